@@ -1,0 +1,64 @@
+#include "ui/TextTable.h"
+
+#include <pugixml.hpp>
+
+#include "ui/XmlFile.h"
+
+namespace ui {
+
+TextTable& TextTable::global() {
+    static TextTable table;
+    return table;
+}
+
+LoadResult TextTable::loadFile(const std::filesystem::path& file) {
+    std::string content;
+    if (LoadResult r = readXmlFile(file, content); !r) return r;
+    LoadResult r = loadXml(content);
+    if (!r) r.error = file.string() + ": " + r.error;
+    return r;
+}
+
+LoadResult TextTable::loadXml(std::string_view xml) {
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
+    if (!parsed) return LoadResult::failure(describeParseError(xml, parsed));
+    pugi::xml_node root = doc.document_element();
+    // Parse fully before changing the table, so a bad file changes nothing.
+    std::map<std::string, std::string, std::less<>> loaded;
+    for (pugi::xml_node node : root.children()) {
+        if (node.type() != pugi::node_element || !equalsIgnoreCase(node.name(), "Text")) continue;
+        pugi::xml_attribute id = node.attribute("id");
+        pugi::xml_attribute value = node.attribute("value");
+        if (!id || !value) continue;
+        loaded[id.value()] = value.value();
+    }
+    for (auto& [id, value] : loaded) m_texts[id] = std::move(value);
+    return {};
+}
+
+std::string TextTable::text(std::string_view id) const {
+    auto it = m_texts.find(id);
+    return it == m_texts.end() ? std::string(id) : it->second;
+}
+
+bool TextTable::contains(std::string_view id) const { return m_texts.find(id) != m_texts.end(); }
+
+std::string TextTable::substitute(std::string_view source) const {
+    std::string out;
+    out.reserve(source.size());
+    size_t i = 0;
+    while (i < source.size()) {
+        size_t start = source.find("%{", i);
+        if (start == std::string_view::npos) break;
+        size_t end = source.find('}', start + 2);
+        if (end == std::string_view::npos) break;
+        out.append(source.substr(i, start - i));
+        out += text(source.substr(start + 2, end - start - 2));
+        i = end + 1;
+    }
+    out.append(source.substr(i));
+    return out;
+}
+
+}  // namespace ui

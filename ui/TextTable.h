@@ -1,0 +1,48 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+// Outcome of reading a file the toolkit depends on; the message says what went wrong.
+struct LoadResult {
+    bool ok = true;
+    std::string error;
+    explicit operator bool() const { return ok; }
+    static LoadResult failure(std::string message) { return {false, std::move(message)}; }
+};
+
+// The process-wide text table of the current language: text id -> text.
+//
+// A language file is XML whose root's children named "Text" (any case) carry an "id" and a
+// "value" attribute. Loading adds its entries and replaces ids already present; ids the new
+// file lacks keep their old texts, so a partly translated language still shows something.
+// Looking up an id that no file defined yields the id itself.
+class TextTable {
+public:
+    // The table every window and page reads.
+    static TextTable& global();
+
+    LoadResult loadFile(const std::filesystem::path& file);
+    LoadResult loadXml(std::string_view xml);
+
+    // The text of `id`, or `id` itself when no loaded file defines it.
+    std::string text(std::string_view id) const;
+    bool contains(std::string_view id) const;
+
+    // Replaces every "%{id}" in `text` by the text of that id; other text is kept as is.
+    std::string substitute(std::string_view text) const;
+
+    void clear() { m_texts.clear(); }
+    const std::map<std::string, std::string, std::less<>>& entries() const { return m_texts; }
+
+private:
+    std::map<std::string, std::string, std::less<>> m_texts;
+};
+
+// Shorthand for TextTable::global().text(id).
+inline std::string text(std::string_view id) { return TextTable::global().text(id); }
+
+}  // namespace ui
