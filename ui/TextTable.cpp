@@ -6,28 +6,28 @@
 
 namespace ui {
 
-TextTable& TextTable::global() {
+TextTable& TextTable::Global() {
     static TextTable table;
     return table;
 }
 
-LoadResult TextTable::loadFile(const std::filesystem::path& file) {
+LoadResult TextTable::LoadFile(const std::filesystem::path& file) {
     std::string content;
-    if (LoadResult r = readXmlFile(file, content); !r) return r;
-    LoadResult r = loadXml(content);
+    if (LoadResult r = ReadXmlFile(file, content); !r) return r;
+    LoadResult r = LoadXml(content);
     if (!r) r.error = file.string() + ": " + r.error;
     return r;
 }
 
-LoadResult TextTable::loadXml(std::string_view xml) {
+LoadResult TextTable::LoadXml(std::string_view xml) {
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
-    if (!parsed) return LoadResult::failure(describeParseError(xml, parsed));
+    if (!parsed) return LoadResult::Failure(DescribeParseError(xml, parsed));
     pugi::xml_node root = doc.document_element();
     // Parse fully before changing the table, so a bad file changes nothing.
     std::map<std::string, std::string, std::less<>> loaded;
     for (pugi::xml_node node : root.children()) {
-        if (node.type() != pugi::node_element || !equalsIgnoreCase(node.name(), "Text")) continue;
+        if (node.type() != pugi::node_element || !EqualsIgnoreCase(node.name(), "Text")) continue;
         pugi::xml_attribute id = node.attribute("id");
         pugi::xml_attribute value = node.attribute("value");
         if (!id || !value) continue;
@@ -37,14 +37,14 @@ LoadResult TextTable::loadXml(std::string_view xml) {
     return {};
 }
 
-std::string TextTable::text(std::string_view id) const {
+std::string TextTable::Text(std::string_view id) const {
     auto it = m_texts.find(id);
     return it == m_texts.end() ? std::string(id) : it->second;
 }
 
-bool TextTable::contains(std::string_view id) const { return m_texts.find(id) != m_texts.end(); }
+bool TextTable::Contains(std::string_view id) const { return m_texts.find(id) != m_texts.end(); }
 
-std::string TextTable::substitute(std::string_view source) const {
+std::string TextTable::Substitute(std::string_view source) const {
     std::string out;
     out.reserve(source.size());
     size_t i = 0;
@@ -54,7 +54,7 @@ std::string TextTable::substitute(std::string_view source) const {
         size_t end = source.find('}', start + 2);
         if (end == std::string_view::npos) break;
         out.append(source.substr(i, start - i));
-        out += text(source.substr(start + 2, end - start - 2));
+        out += Text(source.substr(start + 2, end - start - 2));
         i = end + 1;
     }
     out.append(source.substr(i));

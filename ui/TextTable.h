@@ -11,7 +11,7 @@ struct LoadResult {
     bool ok = true;
     std::string error;
     explicit operator bool() const { return ok; }
-    static LoadResult failure(std::string message) { return {false, std::move(message)}; }
+    static LoadResult Failure(std::string message) { return {false, std::move(message)}; }
 };
 
 // The process-wide text table of the current language: text id -> text.
@@ -23,26 +23,28 @@ struct LoadResult {
 class TextTable {
 public:
     // The table every window and page reads.
-    static TextTable& global();
+    static TextTable& Global();
 
-    LoadResult loadFile(const std::filesystem::path& file);
-    LoadResult loadXml(std::string_view xml);
+    LoadResult LoadFile(const std::filesystem::path& file);
+    LoadResult LoadXml(std::string_view xml);
 
     // The text of `id`, or `id` itself when no loaded file defines it.
-    std::string text(std::string_view id) const;
-    bool contains(std::string_view id) const;
+    std::string Text(std::string_view id) const;
+    bool Contains(std::string_view id) const;
 
     // Replaces every "%{id}" in `text` by the text of that id; other text is kept as is.
-    std::string substitute(std::string_view text) const;
+    std::string Substitute(std::string_view text) const;
 
-    void clear() { m_texts.clear(); }
-    const std::map<std::string, std::string, std::less<>>& entries() const { return m_texts; }
+    void Clear() { m_texts.clear(); }
+    const std::map<std::string, std::string, std::less<>>& Entries() const { return m_texts; }
 
 private:
     std::map<std::string, std::string, std::less<>> m_texts;
 };
 
-// Shorthand for TextTable::global().text(id).
-inline std::string text(std::string_view id) { return TextTable::global().text(id); }
+// The text of an id in the current language: TextTable::Global().Text(id).
+inline std::string Text(std::string_view id) { return TextTable::Global().Text(id); }
+// Older spelling, kept until code written against it has moved to Text().
+inline std::string text(std::string_view id) { return Text(id); }
 
 }  // namespace ui

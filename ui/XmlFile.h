@@ -15,11 +15,11 @@ namespace ui {
 inline constexpr size_t kMaxXmlFileBytes = 4 * 1024 * 1024;
 
 // Reads a whole XML file with a size bound; a missing or oversized file is an error.
-LoadResult readXmlFile(const std::filesystem::path& file, std::string& content);
+LoadResult ReadXmlFile(const std::filesystem::path& file, std::string& content);
 
 // "line L, column C: <pugixml's description>" for a failed parse of `xml`.
-std::string describeParseError(std::string_view xml, const pugi::xml_parse_result& result);
+std::string DescribeParseError(std::string_view xml, const pugi::xml_parse_result& result);
 
-bool equalsIgnoreCase(std::string_view a, std::string_view b);
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 }  // namespace ui
