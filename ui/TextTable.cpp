@@ -13,27 +13,33 @@ TextTable& TextTable::Global() {
 
 LoadResult TextTable::LoadFile(const std::filesystem::path& file) {
     std::string content;
-    if (LoadResult r = ReadXmlFile(file, content); !r) return r;
+    if (LoadResult r = ReadXmlFile(file, content); !r)
+        return r;
     LoadResult r = LoadXml(content);
-    if (!r) r.error = file.string() + ": " + r.error;
+    if (!r)
+        r.error = file.string() + ": " + r.error;
     return r;
 }
 
 LoadResult TextTable::LoadXml(std::string_view xml) {
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
-    if (!parsed) return LoadResult::Failure(DescribeParseError(xml, parsed));
+    if (!parsed)
+        return LoadResult::Failure(DescribeParseError(xml, parsed));
     pugi::xml_node root = doc.document_element();
     // Parse fully before changing the table, so a bad file changes nothing.
     std::map<std::string, std::string, std::less<>> loaded;
     for (pugi::xml_node node : root.children()) {
-        if (node.type() != pugi::node_element || !EqualsIgnoreCase(node.name(), "Text")) continue;
+        if (node.type() != pugi::node_element || !EqualsIgnoreCase(node.name(), "Text"))
+            continue;
         pugi::xml_attribute id = node.attribute("id");
         pugi::xml_attribute value = node.attribute("value");
-        if (!id || !value) continue;
+        if (!id || !value)
+            continue;
         loaded[id.value()] = value.value();
     }
-    for (auto& [id, value] : loaded) m_texts[id] = std::move(value);
+    for (auto& [id, value] : loaded)
+        m_texts[id] = std::move(value);
     return {};
 }
 
@@ -42,7 +48,9 @@ std::string TextTable::Text(std::string_view id) const {
     return it == m_texts.end() ? std::string(id) : it->second;
 }
 
-bool TextTable::Contains(std::string_view id) const { return m_texts.find(id) != m_texts.end(); }
+bool TextTable::Contains(std::string_view id) const {
+    return m_texts.find(id) != m_texts.end();
+}
 
 std::string TextTable::Substitute(std::string_view source) const {
     std::string out;
@@ -50,9 +58,11 @@ std::string TextTable::Substitute(std::string_view source) const {
     size_t i = 0;
     while (i < source.size()) {
         size_t start = source.find("%{", i);
-        if (start == std::string_view::npos) break;
+        if (start == std::string_view::npos)
+            break;
         size_t end = source.find('}', start + 2);
-        if (end == std::string_view::npos) break;
+        if (end == std::string_view::npos)
+            break;
         out.append(source.substr(i, start - i));
         out += Text(source.substr(start + 2, end - start - 2));
         i = end + 1;

@@ -43,8 +43,12 @@ private:
 };
 
 // The text of an id in the current language: TextTable::Global().Text(id).
-inline std::string Text(std::string_view id) { return TextTable::Global().Text(id); }
+inline std::string Text(std::string_view id) {
+    return TextTable::Global().Text(id);
+}
 // Older spelling, kept until code written against it has moved to Text().
-inline std::string text(std::string_view id) { return Text(id); }
+inline std::string text(std::string_view id) {
+    return Text(id);
+}
 
 }  // namespace ui

@@ -6,7 +6,8 @@ namespace {
 
 TEST(TextTable, SwitchKeepsIdsTheNewFileLacks) {
     ui::TextTable table;
-    ASSERT_TRUE(table.LoadXml(R"(<Language><Text id="*200" value="Old"/><Text id="*088" value="Title"/></Language>)"));
+    ASSERT_TRUE(table.LoadXml(
+        R"(<Language><Text id="*200" value="Old"/><Text id="*088" value="Title"/></Language>)"));
     ASSERT_TRUE(table.LoadXml(R"(<Language><TEXT id="*088" value="Titel"/></Language>)"));
     EXPECT_EQ(table.Text("*200"), "Old") << "an id the new language lacks must keep its previous text";
     EXPECT_EQ(table.Text("*088"), "Titel");
@@ -19,7 +20,8 @@ TEST(TextTable, MissingIdShowsItself) {
 
 TEST(TextTable, EntriesWithoutIdOrValueAndOtherElementsAreIgnored) {
     ui::TextTable table;
-    ASSERT_TRUE(table.LoadXml(R"(<L><Text id="*1"/><Text value="x"/><Note id="*2" value="n"/><Text id="*3" value="ok"/></L>)"));
+    ASSERT_TRUE(table.LoadXml(
+        R"(<L><Text id="*1"/><Text value="x"/><Note id="*2" value="n"/><Text id="*3" value="ok"/></L>)"));
     EXPECT_EQ(table.Entries().size(), 1u);
     EXPECT_EQ(table.Text("*3"), "ok");
 }

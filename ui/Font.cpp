@@ -1,0 +1,28 @@
+#include "ui/Font.h"
+
+namespace ui {
+
+void FontTable::Set(int index, const FontDesc& font) {
+    if (index < 0 || index > 4096)
+        return;
+    if (index >= static_cast<int>(m_fonts.size())) {
+        m_fonts.resize(index + 1, m_default);
+        m_defined.resize(index + 1, false);
+    }
+    m_fonts[index] = font;
+    m_defined[index] = true;
+    ++m_version;
+}
+
+const FontDesc& FontTable::Get(int index) const {
+    if (!Has(index))
+        return m_default;
+    return m_fonts[index];
+}
+
+void FontTable::SetDefault(const FontDesc& font) {
+    m_default = font;
+    ++m_version;
+}
+
+}  // namespace ui
