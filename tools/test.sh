@@ -20,23 +20,39 @@ source "$ROOT/tools/wine-env.sh"
 PASSED=0
 FAILED=0
 
-# The wineserver and Xvfb end however the script ends (failure, Ctrl-C, kill).
+# Each step runs in its own process group so that an interrupt ends the step with everything
+# it started; the wineserver and Xvfb end however the script ends (failure, Ctrl-C, kill).
+STEP_PID=""
+on_signal() {
+    trap - INT TERM HUP
+    if [[ -n "$STEP_PID" ]]; then
+        kill -TERM -- "-$STEP_PID" 2>/dev/null
+        wait "$STEP_PID" 2>/dev/null
+    fi
+    echo "interrupted"
+    exit "$1"
+}
 trap talvoran_wine_stop EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
+trap 'on_signal 130' INT
+trap 'on_signal 143' TERM
+trap 'on_signal 129' HUP
 
 # run_step <title> <log file> <command...>: runs quietly, shows the end of the log on failure.
 run_step() {
-    local title="$1" log="$2"
+    local title="$1" log="$2" status
     shift 2
     local began=$SECONDS
-    if "$@" >"$log" 2>&1 </dev/null; then
+    setsid -w "$@" >"$log" 2>&1 </dev/null &
+    STEP_PID=$!
+    wait "$STEP_PID"
+    status=$?
+    STEP_PID=""
+    if ((status == 0)); then
         printf '%-22s ok (%d s)\n' "$title" $((SECONDS - began))
         return 0
     fi
     printf '%-22s FAILED (%d s), end of %s:\n' "$title" $((SECONDS - began)) "${log#"$ROOT"/}"
-    tail -n 80 "$log" | sed 's/^/    /'
+    tail -n 120 "$log" | sed 's/^/    /'
     return 1
 }
 
@@ -50,24 +66,16 @@ count_junit() {
     FAILED=$((FAILED + fail))
 }
 
-plain() { "$@"; }
-
-# Runs a command inside the private Wine environment, which ends with it.
-under_wine() {
+# Starts the private Wine environment (display, prefix, wineserver); its output goes to the log.
+wine_up() {
     talvoran_wine_env
-    local status=1
-    if talvoran_xvfb_start && talvoran_wine_prepare && talvoran_wineserver_start; then
-        "$@"
-        status=$?
-    fi
-    talvoran_wine_stop
-    return $status
+    talvoran_xvfb_start && talvoran_wine_prepare && talvoran_wineserver_start
 }
 
-# suite <preset> <runner> <ctest arguments...>: configure, build, then ctest (run through
-# <runner>: plain or under_wine) with a JUnit report.
+# suite <preset> native|wine <ctest arguments...>: configure, build, then ctest with a JUnit
+# report; for "wine" the tests run inside the private Wine environment, which ends with them.
 suite() {
-    local preset="$1" runner="$2"
+    local preset="$1" where="$2"
     shift 2
     local dir="$ROOT/build/$preset" junit="$LOGS/$preset-tests.xml"
     rm -f "$junit"
@@ -76,9 +84,17 @@ suite() {
         FAILED=$((FAILED + 1))
         return 1
     fi
+    if [[ $where == wine ]] && ! wine_up >"$LOGS/$preset-wine.log" 2>&1; then
+        echo "$preset: starting Wine FAILED:"
+        sed 's/^/    /' "$LOGS/$preset-wine.log"
+        talvoran_wine_stop
+        FAILED=$((FAILED + 1))
+        return 1
+    fi
     run_step "$preset: tests" "$LOGS/$preset-tests.log" \
-        "$runner" ctest --test-dir "$dir" --output-on-failure --output-junit "$junit" "$@"
+        ctest --test-dir "$dir" --output-on-failure --output-junit "$junit" "$@"
     local status=$?
+    [[ $where == wine ]] && talvoran_wine_stop
     count_junit "$junit"
     if ((status != 0)) && ! grep -q 'status="fail"' "$junit" 2>/dev/null; then
         FAILED=$((FAILED + 1))
@@ -92,10 +108,10 @@ if ! run_step "setup" "$LOGS/setup.log" bash "$ROOT/tools/setup.sh"; then
     exit 1
 fi
 
-suite native plain -j "$JOBS" --timeout 600 --no-tests=error
-suite native-tsan plain -j "$JOBS" --timeout 600 -L threads --no-tests=ignore
+suite native native -j "$JOBS" --timeout 600 --no-tests=error
+suite native-tsan native -j "$JOBS" --timeout 600 -L threads --no-tests=ignore
 # One test at a time under Wine: the Windows tests share one display and one Wine session.
-suite mingw under_wine -j 1 --timeout 300 --no-tests=error
+suite mingw wine -j 1 --timeout 300 --no-tests=error
 
 echo "total $((SECONDS - began_all)) s; logs in build/logs/"
 echo "$PASSED passed, $FAILED failed"
