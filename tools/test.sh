@@ -84,12 +84,16 @@ suite() {
         FAILED=$((FAILED + 1))
         return 1
     fi
-    if [[ $where == wine ]] && ! wine_up >"$LOGS/$preset-wine.log" 2>&1; then
-        echo "$preset: starting Wine FAILED:"
-        sed 's/^/    /' "$LOGS/$preset-wine.log"
-        talvoran_wine_stop
-        FAILED=$((FAILED + 1))
-        return 1
+    if [[ $where == wine ]]; then
+        local began=$SECONDS
+        if ! wine_up >"$LOGS/$preset-wine.log" 2>&1 </dev/null; then
+            echo "$preset: starting Wine FAILED:"
+            sed 's/^/    /' "$LOGS/$preset-wine.log"
+            talvoran_wine_stop
+            FAILED=$((FAILED + 1))
+            return 1
+        fi
+        printf '%-22s ok (%d s)\n' "$preset: Wine on $DISPLAY" $((SECONDS - began))
     fi
     run_step "$preset: tests" "$LOGS/$preset-tests.log" \
         ctest --test-dir "$dir" --output-on-failure --output-junit "$junit" "$@"
