@@ -43,10 +43,7 @@ trap talvoran_wine_stop EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
-talvoran_wine_env
-talvoran_xvfb_start || exit 1
-talvoran_wine_prepare || exit 1
-talvoran_wineserver_start || exit 1
+talvoran_wine_up || exit 1
 
 wine "$EXE" >"$LOGS/run-program.log" 2>&1 </dev/null &
 program=$!

@@ -66,12 +66,6 @@ count_junit() {
     FAILED=$((FAILED + fail))
 }
 
-# Starts the private Wine environment (display, prefix, wineserver); its output goes to the log.
-wine_up() {
-    talvoran_wine_env
-    talvoran_xvfb_start && talvoran_wine_prepare && talvoran_wineserver_start
-}
-
 # suite <preset> native|wine <ctest arguments...>: configure, build, then ctest with a JUnit
 # report; for "wine" the tests run inside the private Wine environment, which ends with them.
 suite() {
@@ -86,7 +80,7 @@ suite() {
     fi
     if [[ $where == wine ]]; then
         local began=$SECONDS
-        if ! wine_up >"$LOGS/$preset-wine.log" 2>&1 </dev/null; then
+        if ! talvoran_wine_up >"$LOGS/$preset-wine.log" 2>&1 </dev/null; then
             echo "$preset: starting Wine FAILED:"
             sed 's/^/    /' "$LOGS/$preset-wine.log"
             talvoran_wine_stop

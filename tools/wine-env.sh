@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared Wine environment for running the Windows build here: a private Wine prefix under
 # build/ and, when there is no screen, a private Xvfb display. Source it, then:
 #
@@ -6,14 +7,17 @@
 #   talvoran_wine_prepare [desktop] create and set up the prefix once (needs DISPLAY);
 #                                   "desktop" keeps Wine's windows managed by the window manager
 #   talvoran_wineserver_start      keep one wineserver (and Wine's session) alive between programs
+#   talvoran_wine_up               all of the above for tests: env, Xvfb, prefix, wineserver
 #   talvoran_wine_stop             end the wineserver and the private Xvfb (safe to call twice)
+#
+# For example, to run the Windows tests by hand after a build of the mingw tree:
+#   source tools/wine-env.sh && talvoran_wine_up && ctest --test-dir build/mingw; talvoran_wine_stop
 #
 # Defaults: prefix build/wine/prefix, Xvfb screen 1920x1080x24 on the first free display
 # from :90 (TALVORAN_XVFB_FIRST overrides). Nothing outside build/ and the display is touched.
 
 TALVORAN_ROOT="${TALVORAN_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 TALVORAN_XVFB_PID=""
-TALVORAN_XVFB_DISPLAY=""
 
 talvoran_wine_env() {
     export WINEPREFIX="${1:-${TALVORAN_WINEPREFIX:-$TALVORAN_ROOT/build/wine/prefix}}"
@@ -24,6 +28,9 @@ talvoran_wine_env() {
 
 # Displays :71 and :72 are kept for other people's private servers on this machine.
 talvoran_xvfb_start() {
+    if [[ -n "$TALVORAN_XVFB_PID" ]] && kill -0 "$TALVORAN_XVFB_PID" 2>/dev/null; then
+        return 0  # this shell's display is already up
+    fi
     local n="${TALVORAN_XVFB_FIRST:-90}" last=$(( ${TALVORAN_XVFB_FIRST:-90} + 100 ))
     local log="$TALVORAN_ROOT/build/logs/xvfb.log"
     mkdir -p "$(dirname "$log")"
@@ -39,7 +46,6 @@ talvoran_xvfb_start() {
             fi
             if [[ -S /tmp/.X11-unix/X$n ]] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
                 TALVORAN_XVFB_PID=$pid
-                TALVORAN_XVFB_DISPLAY=":$n"
                 export DISPLAY=":$n"
                 return 0
             fi
@@ -102,6 +108,10 @@ talvoran_wineserver_start() {
     local log="$TALVORAN_ROOT/build/logs/wineserver.log"
     mkdir -p "$(dirname "$log")"
     wineserver -p >"$log" 2>&1 </dev/null && wineboot >>"$log" 2>&1 </dev/null
+}
+
+talvoran_wine_up() {
+    talvoran_wine_env "$@" && talvoran_xvfb_start && talvoran_wine_prepare test && talvoran_wineserver_start
 }
 
 talvoran_wine_stop() {
