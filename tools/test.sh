@@ -5,7 +5,8 @@
 #   mingw        the Windows build and its tests, run by ctest under Wine on a private Xvfb
 # Build and test logs go to build/logs/ and are shown only when a step fails. The last line is
 # "N passed, N failed" over all three suites (a setup, configure or build step that fails, or a
-# ctest run that fails outside any test case, counts as one failure); the exit code is non-zero
+# ctest run that fails outside any test case, counts as one failure; skipped and disabled tests
+# count as neither); the exit code is non-zero
 # when anything failed.
 set -uo pipefail
 
