@@ -6,8 +6,7 @@
 # Build and test logs go to build/logs/ and are shown only when a step fails. The last line is
 # "N passed, N failed" over all three suites (a setup, configure or build step that fails, or a
 # ctest run that fails outside any test case, counts as one failure; skipped and disabled tests
-# count as neither); the exit code is non-zero
-# when anything failed.
+# count as neither); the exit code is non-zero when anything failed.
 set -uo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
