@@ -9,7 +9,7 @@ DEPS="${TALVORAN_DEPS_DIR:-$ROOT/build/.deps}"
 PACKAGES=(
   build-essential cmake ninja-build pkg-config dpkg-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
-  wine wine64 xvfb xauth x11-utils xdotool imagemagick
+  wine wine64 fonts-wine xvfb xauth x11-utils xdotool imagemagick
   googletest libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
   clang clang-format libclang-rt-14-dev
   fonts-liberation fonts-dejavu-core fonts-noto-cjk fonts-thai-tlwg

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds every tree and runs every test:
+#   native       portable code and its tests with AddressSanitizer + UndefinedBehaviorSanitizer
+#   native-tsan  the tests labelled "threads" under ThreadSanitizer
+#   mingw        the Windows build and its tests, run by ctest under Wine on a private Xvfb
+# Build and test logs go to build/logs/ and are shown only when a step fails. The last line is
+# "N passed, N failed" over all three suites (a setup, configure or build step that fails, or a
+# ctest run that fails outside any test case, counts as one failure; skipped and disabled tests
+# count as neither); the exit code is non-zero when anything failed.
+set -uo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$ROOT" || exit 1
+LOGS="$ROOT/build/logs"
+mkdir -p "$LOGS"
+JOBS="${TALVORAN_JOBS:-2}"
+
+source "$ROOT/tools/wine-env.sh"
+
+PASSED=0
+FAILED=0
+
+# Each step runs in its own process group so that an interrupt ends the step with everything
+# it started; the wineserver and Xvfb end however the script ends (failure, Ctrl-C, kill).
+STEP_PID=""
+on_signal() {
+    trap - INT TERM HUP
+    if [[ -n "$STEP_PID" ]]; then
+        kill -TERM -- "-$STEP_PID" 2>/dev/null
+        wait "$STEP_PID" 2>/dev/null
+    fi
+    echo "interrupted"
+    exit "$1"
+}
+trap talvoran_wine_stop EXIT
+trap 'on_signal 130' INT
+trap 'on_signal 143' TERM
+trap 'on_signal 129' HUP
+
+# run_step <title> <log file> <command...>: runs quietly, shows the end of the log on failure.
+run_step() {
+    local title="$1" log="$2" status
+    shift 2
+    local began=$SECONDS
+    setsid -w "$@" >"$log" 2>&1 </dev/null &
+    STEP_PID=$!
+    wait "$STEP_PID"
+    status=$?
+    STEP_PID=""
+    if ((status == 0)); then
+        printf '%-22s ok (%d s)\n' "$title" $((SECONDS - began))
+        return 0
+    fi
+    printf '%-22s FAILED (%d s), end of %s:\n' "$title" $((SECONDS - began)) "${log#"$ROOT"/}"
+    tail -n 120 "$log" | sed 's/^/    /'
+    return 1
+}
+
+# count_junit <file>: adds the passed and failed test cases of a ctest JUnit report.
+count_junit() {
+    local file="$1" run fail
+    [[ -f "$file" ]] || return 0
+    run=$(grep -o '<testcase [^>]*status="run"' "$file" | wc -l)
+    fail=$(grep -o '<testcase [^>]*status="fail"' "$file" | wc -l)
+    PASSED=$((PASSED + run))
+    FAILED=$((FAILED + fail))
+}
+
+# suite <preset> native|wine <ctest arguments...>: configure, build, then ctest with a JUnit
+# report; for "wine" the tests run inside the private Wine environment, which ends with them.
+suite() {
+    local preset="$1" where="$2"
+    shift 2
+    local dir="$ROOT/build/$preset" junit="$LOGS/$preset-tests.xml"
+    rm -f "$junit"
+    if ! run_step "$preset: configure" "$LOGS/$preset-configure.log" cmake --preset "$preset" ||
+        ! run_step "$preset: build" "$LOGS/$preset-build.log" cmake --build "$dir" -j "$JOBS"; then
+        FAILED=$((FAILED + 1))
+        return 1
+    fi
+    if [[ $where == wine ]]; then
+        local began=$SECONDS
+        if ! talvoran_wine_up >"$LOGS/$preset-wine.log" 2>&1 </dev/null; then
+            echo "$preset: starting Wine FAILED:"
+            sed 's/^/    /' "$LOGS/$preset-wine.log"
+            talvoran_wine_stop
+            FAILED=$((FAILED + 1))
+            return 1
+        fi
+        printf '%-22s ok (%d s)\n' "$preset: Wine on $DISPLAY" $((SECONDS - began))
+    fi
+    run_step "$preset: tests" "$LOGS/$preset-tests.log" \
+        ctest --test-dir "$dir" --output-on-failure --output-junit "$junit" "$@"
+    local status=$?
+    [[ $where == wine ]] && talvoran_wine_stop
+    count_junit "$junit"
+    if ((status != 0)) && ! grep -q 'status="fail"' "$junit" 2>/dev/null; then
+        FAILED=$((FAILED + 1))
+    fi
+    return $status
+}
+
+began_all=$SECONDS
+if ! run_step "setup" "$LOGS/setup.log" bash "$ROOT/tools/setup.sh"; then
+    echo "0 passed, 1 failed"
+    exit 1
+fi
+
+suite native native -j "$JOBS" --timeout 600 --no-tests=error
+suite native-tsan native -j "$JOBS" --timeout 600 -L threads --no-tests=ignore
+# One test at a time under Wine: the Windows tests share one display and one Wine session.
+suite mingw wine -j 1 --timeout 300 --no-tests=error
+
+echo "total $((SECONDS - began_all)) s; logs in build/logs/"
+echo "$PASSED passed, $FAILED failed"
+((FAILED == 0))
