@@ -46,7 +46,7 @@ bool DropDownWindow::Open() {
     int left = std::clamp(static_cast<int>(topLeft.x), static_cast<int>(monitor.rcWork.left),
                           std::max(static_cast<int>(monitor.rcWork.left), static_cast<int>(monitor.rcWork.right) - width));
 
-    m_hwnd = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, L"", WS_POPUP, left, top, width, height,
+    m_hwnd = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kClassName, L"", WS_POPUP, left, top, width, height,
                              m_owner.Handle(), nullptr, m_system.Instance(), this);
     if (!m_hwnd)
         return false;
@@ -54,9 +54,7 @@ bool DropDownWindow::Open() {
     if (m_hot >= m_visible)
         m_top = std::min(m_hot, count - m_visible);
     m_combo.SetDropped(true);
-    ShowWindow(m_hwnd, SW_SHOW);
-    SetForegroundWindow(m_hwnd);
-    SetFocus(m_hwnd);
+    ShowWindow(m_hwnd, SW_SHOWNOACTIVATE);
     SetCapture(m_hwnd);
     return true;
 }
@@ -122,26 +120,26 @@ LRESULT DropDownWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_KEYDOWN:
-            if (wParam == VK_ESCAPE)
-                Dismiss();
-            else if (wParam == VK_RETURN && m_hot >= 0)
-                Pick(m_hot);
-            else if (wParam == VK_UP)
-                SetHot(std::max(0, m_hot - 1));
-            else if (wParam == VK_DOWN)
-                SetHot(std::min(m_combo.GetCount() - 1, m_hot + 1));
+            OnKey(wParam);
             return 0;
         case WM_CAPTURECHANGED:
             if (reinterpret_cast<HWND>(lParam) != m_hwnd)
                 Dismiss();
             return 0;
-        case WM_ACTIVATE:
-            if (LOWORD(wParam) == WA_INACTIVE)
-                Dismiss();
-            return 0;
         default:
             return DefWindowProcW(m_hwnd, msg, wParam, lParam);
     }
+}
+
+void DropDownWindow::OnKey(WPARAM vk) {
+    if (vk == VK_ESCAPE)
+        Dismiss();
+    else if (vk == VK_RETURN && m_hot >= 0)
+        Pick(m_hot);  // `this` may be gone
+    else if (vk == VK_UP)
+        SetHot(std::max(0, m_hot - 1));
+    else if (vk == VK_DOWN)
+        SetHot(std::min(m_combo.GetCount() - 1, m_hot + 1));
 }
 
 RECT DropDownWindow::ItemRect(int index) const {
@@ -190,6 +188,9 @@ void DropDownWindow::Dismiss() {
 
 // The window goes first: the "itemselect" handler may open a dialog or rebuild the page.
 void DropDownWindow::Pick(int index) {
+    CControlUI* item = m_combo.GetItemAt(index);
+    if (!item || !item->IsEnabled())
+        return;
     CComboUI& combo = m_combo;
     Destroy();
     combo.SelectItem(index, false, true);

@@ -10,8 +10,10 @@ class Win32Window;
 class Win32WindowSystem;
 
 // The pop-up list of a combo box: a top-most window below the combo (above it when the
-// work area ends), drawn in the combo's item look. It holds the mouse capture while open,
-// so a click outside it only closes it; Escape or losing activation closes it too.
+// work area ends), drawn in the combo's item look. It never takes the activation (the
+// window with the combo keeps the keyboard and hands its keys on), and it holds the mouse
+// capture while open, so a click outside it only closes it; Escape, losing the capture or
+// the owner losing the activation close it too.
 // Picking an item selects it in the combo (which notifies "itemselect") and closes.
 //
 //   move          -> hot item follows the pointer
@@ -29,6 +31,10 @@ public:
 
     bool Open();
     bool IsOpen() const { return m_hwnd != nullptr; }
+    // A key pressed in the owner window while the list is open.
+    void OnKey(WPARAM vk);
+    // Closes without choosing anything.
+    void Dismiss();
     HWND Handle() const { return m_hwnd; }
 
 private:
@@ -39,8 +45,6 @@ private:
     RECT ItemRect(int index) const;
     void SetHot(int index);
     void Pick(int index);
-    // Closes without choosing anything.
-    void Dismiss();
     void Destroy();
 
     Win32WindowSystem& m_system;

@@ -364,6 +364,10 @@ LRESULT Win32Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_KILLFOCUS:
             Manager().OnWindowKillFocus();
             return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE && m_dropDown && m_dropDown->IsOpen())
+                m_dropDown->Dismiss();
+            break;
         case WM_CAPTURECHANGED:
             // Capture taken by someone else (a drop-down, the system) ends a drag quietly.
             if (reinterpret_cast<HWND>(lParam) != hwnd && Manager().GetCapture())
@@ -475,6 +479,10 @@ bool Win32Window::HandleInput(UINT msg, WPARAM wParam, LPARAM lParam) {
             return true;
         }
         case WM_KEYDOWN:
+            if (m_dropDown && m_dropDown->IsOpen()) {
+                m_dropDown->OnKey(wParam);  // an open list has the keys
+                return true;
+            }
             pm.OnKeyDown(static_cast<uint32_t>(wParam), CurrentKeyState());
             return true;
         case WM_CHAR: {

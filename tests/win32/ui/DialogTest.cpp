@@ -102,6 +102,7 @@ TEST_F(DialogTest, ReturnsOneForOkAndTwoForCancelAndCloseWhileTheOwnerTakesNoInp
             GetWindowRect(self, &mine);
             // Clicking the owner's button first must do nothing while the dialog is up.
             ClickAt(CenterOf(owner, "ownerbtn"));
+            Settle(200);  // the click has reached (or been refused by) the owner
             if (std::string(c.how) == "WM_CLOSE") {
                 ::PostMessageW(self, WM_CLOSE, 0, 0);
             } else {

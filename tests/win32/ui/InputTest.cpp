@@ -28,6 +28,7 @@ const char* const kControls = R"(
 class InputTest : public Win32UiTest {
 protected:
     TestWindow& OpenControls() {
+        MoveMouse({5, 5});  // away from where the window appears
         TestWindow& w = Open(kControls);
         SetForegroundWindow(Hwnd(w));
         Settle();
