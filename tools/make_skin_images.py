@@ -175,11 +175,11 @@ def edits():
     save("edit_disabled.png", box("disabled_fill", "disabled_border"))
 
 
-# ---- slider: track 24 x 6 (corner='3,3,3,3'), thumb 16 x 16 ----
+# ---- slider: track 24 x 20 with the bar in the middle (corner='4,0,4,0'), thumb 16 x 16 ----
 def sliders():
     for name, colour in [("slider_track", "hover"), ("slider_fill", "accent")]:
-        img = Image(24, 6)
-        img.rounded(0, 0, 24, 6, 3, P[colour])
+        img = Image(24, 20)
+        img.rounded(0, 7, 24, 13, 3, P[colour])
         save(name + ".png", img)
     for state, ring, core in [("", "accent", "text"), ("_hot", "accent_hover", "white"), ("_pushed", "accent_pressed", "white")]:
         img = Image(16, 16)
@@ -205,9 +205,10 @@ def lists():
     img.rounded(0, 0, 24, 24, 3, P["selection"])
     img.rounded(0, 3, 3, 21, 1.5, P["accent"])
     save("list_sel.png", img)  # corner='4,4,4,4'
-    for name, points in [("tree_collapsed", [(4.5, 2.5), (8.0, 6.0), (4.5, 9.5)]),
-                         ("tree_expanded", [(2.5, 4.5), (6.0, 8.0), (9.5, 4.5)])]:
-        img = Image(12, 12)
+    # 16 x 24: the chevron sits in the middle of a tree row's folder button.
+    for name, points in [("tree_collapsed", [(6.5, 8.5), (10.0, 12.0), (6.5, 15.5)]),
+                         ("tree_expanded", [(4.5, 10.5), (8.0, 14.0), (11.5, 10.5)])]:
+        img = Image(16, 24)
         img.polyline(points, 1.6, P["muted"])
         save(name + ".png", img)
 
@@ -230,8 +231,8 @@ def window():
             img.rounded(0, 0, 28, 24, 3, P["hover" if state == "hot" else "pressed"])
         img.polyline([(9.5, 12.5), (18.5, 12.5)], 1.5, P["text" if bg else "muted"])
         save("caption_min_%s.png" % state, img)
-    img = Image(8, 24)
-    img.rounded(1, 0, 7, 24, 3, P["border_hover"])
+    img = Image(6, 24)
+    img.rounded(0, 0, 6, 24, 3, P["border_hover"])
     save("scroll_thumb.png", img)  # corner='3,3,3,3'
 
 

@@ -224,6 +224,10 @@ void DropDownWindow::Paint(HDC dc) {
                                                               : info.textColor;
             if (bk)
                 canvas.FillRect(rc, bk);
+            if (i == m_hot && !info.hotImage.IsEmpty())
+                canvas.DrawImage(rc, info.hotImage, false);
+            else if (selected && !info.selectedImage.IsEmpty())
+                canvas.DrawImage(rc, info.selectedImage, false);
             CControlUI* item = m_combo.GetItemAt(i);
             bool enabled = item && item->IsEnabled();
             canvas.DrawText(rc.Deflated(Scale(info.textPadding, scale)), item ? item->GetText() : std::string(),

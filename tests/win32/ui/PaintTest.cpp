@@ -1,6 +1,7 @@
 // Painting a layout through the host (WM_PRINTCLIENT into an off-screen DIB) gives the
 // expected colours: plain fills, skin images with alpha, the disabled look, the 150 % scale.
 #include "tests/win32/ui/Win32Fixture.h"
+#include "ui/List.h"
 #include "ui/win32/GdiHandle.h"
 #include "ui/win32/Win32Window.h"
 
@@ -69,6 +70,27 @@ TEST_F(PaintTest, SkinImagesBlendWithAlphaStretchByNineGridAndGreyWhenDisabled) 
     EXPECT_EQ(shot.At(290, 30), 0x0F1115u) << "a missing image draws nothing";
 }
 
+TEST_F(PaintTest, ListSelectionAndScrollThumbUseTheirSkinImages) {
+    UseSharedImages();
+    TestWindow& w = Open(R"(
+      <HorizontalLayout bkcolor="#FF0F1115">
+        <List name="list" width="200" height="100" vscrollbar="true" itemheight="30"
+              itemselectedimage="file='Image\list_sel.png' corner='4,4,4,4'"
+              scrollthumbimage="file='Image\scroll_thumb.png' corner='3,3,3,3'">
+          <ListLabelElement name="i0"/><ListLabelElement name="i1"/><ListLabelElement name="i2"/>
+          <ListLabelElement name="i3"/><ListLabelElement name="i4"/><ListLabelElement name="i5"/>
+        </List>
+      </HorizontalLayout>)");
+    auto* list = Get<ui::CListUI>(w, "list");
+    ASSERT_NE(list, nullptr);
+    list->SelectItem(1, false, false);
+    Snapshot shot(Hwnd(w));
+    EXPECT_EQ(shot.At(100, 45), 0x5C1C26u) << "the selection image fills the selected item";
+    EXPECT_EQ(shot.At(1, 45), 0xE8364Au) << "with its accent bar at the left";
+    EXPECT_EQ(shot.At(100, 75), 0x0F1115u) << "other items stay plain";
+    EXPECT_EQ(shot.At(196, 20), 0x4A5262u) << "the scroll thumb is the skin's";
+}
+
 TEST_F(PaintTest, AtOneHundredFiftyPercentSizesAndFontsScale) {
     auto widthOf = [&](int scale) {
         ui::CPaintManagerUI::SetScale(scale);
@@ -100,6 +122,11 @@ TEST_F(PaintTest, ChangingTheFontTableRecreatesFonts) {
     pm.Fonts().Set(3, {"Tahoma", 24, true});
     int after = pm.Metrics()->MeasureText("Sensitivity", pm.Fonts().Get(3)).cx;
     EXPECT_GT(after, before * 3 / 2) << "a font changed at run time must be made again";
+    pm.Fonts().Set(3, {"Tahoma", 16, false});
+    int regular = pm.Metrics()->MeasureText("Sensitivity", pm.Fonts().Get(3)).cx;
+    pm.Fonts().Set(3, {"Tahoma", 16, true});
+    int bold = pm.Metrics()->MeasureText("Sensitivity", pm.Fonts().Get(3)).cx;
+    EXPECT_GT(bold, regular) << "bold is a different, wider face";
 }
 
 }  // namespace
