@@ -43,11 +43,12 @@ bool DropDownWindow::Open() {
     int top = topLeft.y;
     if (top + height > monitor.rcWork.bottom)
         top = topLeft.y - box.Height() - height;  // no room below: open above the box
-    int left = std::clamp(static_cast<int>(topLeft.x), static_cast<int>(monitor.rcWork.left),
-                          std::max(static_cast<int>(monitor.rcWork.left), static_cast<int>(monitor.rcWork.right) - width));
+    int left = std::clamp(
+        static_cast<int>(topLeft.x), static_cast<int>(monitor.rcWork.left),
+        std::max(static_cast<int>(monitor.rcWork.left), static_cast<int>(monitor.rcWork.right) - width));
 
-    m_hwnd = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kClassName, L"", WS_POPUP, left, top, width, height,
-                             m_owner.Handle(), nullptr, m_system.Instance(), this);
+    m_hwnd = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kClassName, L"", WS_POPUP,
+                             left, top, width, height, m_owner.Handle(), nullptr, m_system.Instance(), this);
     if (!m_hwnd)
         return false;
     m_hot = m_combo.GetCurSel();
@@ -219,7 +220,7 @@ void DropDownWindow::Paint(HDC dc) {
             Rect rc{r.left, r.top, r.right, r.bottom};
             bool selected = i == m_combo.GetCurSel();
             Color bk = i == m_hot && info.hotBkColor ? info.hotBkColor : selected ? info.selectedBkColor : 0;
-            Color text = i == m_hot && info.hotTextColor   ? info.hotTextColor
+            Color text = i == m_hot && info.hotTextColor      ? info.hotTextColor
                          : selected && info.selectedTextColor ? info.selectedTextColor
                                                               : info.textColor;
             if (bk)
@@ -230,8 +231,9 @@ void DropDownWindow::Paint(HDC dc) {
                 canvas.DrawImage(rc, info.selectedImage, false);
             CControlUI* item = m_combo.GetItemAt(i);
             bool enabled = item && item->IsEnabled();
-            canvas.DrawText(rc.Deflated(Scale(info.textPadding, scale)), item ? item->GetText() : std::string(),
-                            enabled ? text : info.disabledTextColor, font, info.textStyle | kEndEllipsis);
+            canvas.DrawText(rc.Deflated(Scale(info.textPadding, scale)),
+                            item ? item->GetText() : std::string(), enabled ? text : info.disabledTextColor,
+                            font, info.textStyle | kEndEllipsis);
         }
         canvas.DrawBorder(all, border, m_border, 0);
     }

@@ -86,7 +86,8 @@ GdiCanvas::~GdiCanvas() {
 
 void GdiCanvas::ApplyClip() {
     const Rect& r = m_clips.back();
-    GdiObject<HRGN> region(CreateRectRgn(r.left, r.top, std::max(r.left, r.right), std::max(r.top, r.bottom)));
+    GdiObject<HRGN> region(
+        CreateRectRgn(r.left, r.top, std::max(r.left, r.right), std::max(r.top, r.bottom)));
     SelectClipRgn(m_dc, region.Get());
 }
 
@@ -165,8 +166,8 @@ void GdiCanvas::DrawBorder(const Rect& r, Color c, int width, int round) {
 void GdiCanvas::DrawImage(const Rect& controlRect, const ImageDesc& image, bool disabled) {
     if (image.IsEmpty())
         return;
-    const DibSection* dib = ImageCache::Instance().Frame(m_manager.ResolveImagePath(image.file), image.frame,
-                                                         disabled);
+    const DibSection* dib =
+        ImageCache::Instance().Frame(m_manager.ResolveImagePath(image.file), image.frame, disabled);
     if (!dib)
         return;
     int scale = CPaintManagerUI::GetScale();
@@ -215,7 +216,8 @@ void GdiCanvas::DrawImage(const Rect& controlRect, const ImageDesc& image, bool 
                   {sx[col], sy[row], sx[col + 1], sy[row + 1]}, image.fade);
 }
 
-void GdiCanvas::DrawText(const Rect& r, std::string_view utf8, Color c, const FontDesc& font, unsigned style) {
+void GdiCanvas::DrawText(const Rect& r, std::string_view utf8, Color c, const FontDesc& font,
+                         unsigned style) {
     if (utf8.empty() || r.IsEmpty())
         return;
     std::wstring text = Widen(utf8);

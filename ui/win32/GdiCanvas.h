@@ -25,7 +25,8 @@ public:
     void GradientRect(const Rect& r, Color from, Color to, bool vertical) override;
     void DrawBorder(const Rect& r, Color c, int width, int round) override;
     void DrawImage(const Rect& controlRect, const ImageDesc& image, bool disabled) override;
-    void DrawText(const Rect& r, std::string_view utf8, Color c, const FontDesc& font, unsigned style) override;
+    void DrawText(const Rect& r, std::string_view utf8, Color c, const FontDesc& font,
+                  unsigned style) override;
     void PushClip(const Rect& r) override;
     void PopClip() override;
 

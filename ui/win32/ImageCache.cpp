@@ -1,8 +1,10 @@
 #include "ui/win32/ImageCache.h"
 
 #include "ui/win32/WinApi.h"
-#include <objidl.h>
-// GDI+ expects min/max as names it can find.
+
+#include <objidl.h>  // PROPID, which the GDI+ headers need
+
+// GDI+ expects min and max as names it can find.
 #include <algorithm>
 using std::max;
 using std::min;
@@ -94,9 +96,10 @@ std::unique_ptr<DecodedImage> ImageCache::Decode(const std::filesystem::path& fi
         bool made = dib->Create(image->width, image->height);
         if (made) {
             for (int y = 0; y < image->height; ++y)
-                std::memcpy(dib->Bits() + static_cast<size_t>(y) * image->width,
-                            static_cast<const unsigned char*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride,
-                            static_cast<size_t>(image->width) * 4);
+                std::memcpy(
+                    dib->Bits() + static_cast<size_t>(y) * image->width,
+                    static_cast<const unsigned char*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride,
+                    static_cast<size_t>(image->width) * 4);
         }
         bitmap.UnlockBits(&data);
         if (!made)

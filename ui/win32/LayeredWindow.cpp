@@ -19,8 +19,9 @@ bool LayeredWindow::Create(HWND owner) {
         return true;
     if (!m_system.RegisterPopupClass(kClassName, DefWindowProcW))
         return false;
-    m_hwnd = CreateWindowExW(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kClassName,
-                             L"", WS_POPUP, 0, 0, 1, 1, owner, nullptr, m_system.Instance(), nullptr);
+    m_hwnd =
+        CreateWindowExW(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kClassName,
+                        L"", WS_POPUP, 0, 0, 1, 1, owner, nullptr, m_system.Instance(), nullptr);
     return m_hwnd != nullptr;
 }
 

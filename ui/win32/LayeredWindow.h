@@ -23,7 +23,8 @@ public:
     bool Create(HWND owner);
     // Shows `pixels` (top-down rows of premultiplied 0xAARRGGBB, width x height) with its
     // top-left at `screenPos`, faded as a whole by `opacity`.
-    bool Update(const std::vector<uint32_t>& pixels, int width, int height, POINT screenPos, BYTE opacity = 255);
+    bool Update(const std::vector<uint32_t>& pixels, int width, int height, POINT screenPos,
+                BYTE opacity = 255);
     void Hide();
     HWND Handle() const { return m_hwnd; }
 

@@ -164,7 +164,8 @@ void Win32Window::Center() {
     Rect self = GetWindowRect();
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
-    HWND anchor = m_ownerHwnd && IsWindowVisible(m_ownerHwnd) && !IsIconic(m_ownerHwnd) ? m_ownerHwnd : m_hwnd;
+    HWND anchor =
+        m_ownerHwnd && IsWindowVisible(m_ownerHwnd) && !IsIconic(m_ownerHwnd) ? m_ownerHwnd : m_hwnd;
     GetMonitorInfoW(MonitorFromWindow(anchor, MONITOR_DEFAULTTONEAREST), &monitor);
     Rect work{monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right, monitor.rcWork.bottom};
     Rect area = work;
@@ -367,6 +368,9 @@ LRESULT Win32Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_INACTIVE && m_dropDown && m_dropDown->IsOpen())
                 m_dropDown->Dismiss();
+            // Another window took the activation: a click outside a menu, or Alt+Tab.
+            if (LOWORD(wParam) == WA_INACTIVE && m_window.IsTransientPopup())
+                Close(2);
             break;
         case WM_CAPTURECHANGED:
             // Capture taken by someone else (a drop-down, the system) ends a drag quietly.
@@ -392,7 +396,8 @@ LRESULT Win32Window::HitTest(LPARAM lParam) {
     GetClientRect(m_hwnd, &client);
     // The caption rectangle gives its insets from the left, top and right, and its height.
     Rect band{caption.left, caption.top, client.right - caption.right, caption.bottom};
-    if (!band.IsEmpty() && band.Contains({pt.x, pt.y}) && !IsInteractive(Manager().FindControl(Point{pt.x, pt.y})))
+    if (!band.IsEmpty() && band.Contains({pt.x, pt.y}) &&
+        !IsInteractive(Manager().FindControl(Point{pt.x, pt.y})))
         return HTCAPTION;
     return HTCLIENT;
 }
@@ -481,6 +486,10 @@ bool Win32Window::HandleInput(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_KEYDOWN:
             if (m_dropDown && m_dropDown->IsOpen()) {
                 m_dropDown->OnKey(wParam);  // an open list has the keys
+                return true;
+            }
+            if (wParam == VK_ESCAPE && m_window.IsTransientPopup()) {
+                Close(2);
                 return true;
             }
             pm.OnKeyDown(static_cast<uint32_t>(wParam), CurrentKeyState());

@@ -41,8 +41,9 @@ public:
         if (msg.sType == "mouseenter" || msg.sType == "mouseleave")
             return;  // too many to read
         if (auto* status = m_pm.FindControl("status"))
-            status->SetText("Last notification: \"" + msg.sType + "\" from " + (name.empty() ? "(unnamed)" : name) +
-                            ", wParam " + std::to_string(msg.wParam) + ", lParam " + std::to_string(msg.lParam));
+            status->SetText("Last notification: \"" + msg.sType + "\" from " +
+                            (name.empty() ? "(unnamed)" : name) + ", wParam " + std::to_string(msg.wParam) +
+                            ", lParam " + std::to_string(msg.lParam));
     }
 
     void OnFinalMessage() override { PostQuitMessage(0); }
@@ -58,7 +59,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
         ui::CPaintManagerUI::SetScale(150);
     GalleryWindow window;
     if (!window.Create(nullptr, "Talvoran skin gallery", ui::kStylePopup | ui::kStyleMinimizeBox, {})) {
-        MessageBoxW(nullptr, ui::win32::Widen(window.GetBuildError()).c_str(), L"Talvoran skin gallery", MB_ICONERROR);
+        MessageBoxW(nullptr, ui::win32::Widen(window.GetBuildError()).c_str(), L"Talvoran skin gallery",
+                    MB_ICONERROR);
         return 1;
     }
     window.CenterWindow();

@@ -25,7 +25,8 @@ public:
             PostMessage(kMsgRunScript);
         else if (msg.sType == "click" && msg.pSender->GetName() == "okbtn")
             Close(1);
-        else if (msg.sType == "click" && (msg.pSender->GetName() == "cancelbtn" || msg.pSender->GetName() == "closebtn"))
+        else if (msg.sType == "click" &&
+                 (msg.pSender->GetName() == "cancelbtn" || msg.pSender->GetName() == "closebtn"))
             Close(2);
     }
     intptr_t HandleCustomMessage(unsigned msg, uintptr_t, intptr_t, bool& handled) override {

@@ -4,7 +4,9 @@
 #include "ui/Button.h"
 #include "ui/Combo.h"
 #include "ui/Edit.h"
+#include "ui/List.h"
 #include "ui/Slider.h"
+#include "ui/TreeView.h"
 #include "ui/win32/DropDownWindow.h"
 
 namespace {
@@ -57,7 +59,8 @@ TEST_F(InputTest, ClicksOnButtonOptionAndCheckBoxNotifyAsInTheToolkit) {
     Click(w, "c");
     ASSERT_TRUE(PumpUntil([&] { return w.Only({"selectchanged"}).size() >= 2; }));
     Settle();
-    EXPECT_EQ(w.Only({"selectchanged"}), (std::vector<Note>{{"selectchanged", "c", 1}, {"selectchanged", "c", 0}}));
+    EXPECT_EQ(w.Only({"selectchanged"}),
+              (std::vector<Note>{{"selectchanged", "c", 1}, {"selectchanged", "c", 0}}));
 }
 
 TEST_F(InputTest, HoverSendsEnterAndLeave) {
@@ -77,8 +80,8 @@ TEST_F(InputTest, SliderDragPastTheEndSendsChangingThenOneChangedAtMax) {
     POINT from = ToScreen(Hwnd(w), r.Center());
     POINT past = ToScreen(Hwnd(w), {r.right + 40, r.top + 5});
     SendAll({MouseInput(MOUSEEVENTF_MOVE, from), MouseInput(MOUSEEVENTF_LEFTDOWN),
-             MouseInput(MOUSEEVENTF_MOVE, {(from.x + past.x) / 2, from.y}), MouseInput(MOUSEEVENTF_MOVE, past),
-             MouseInput(MOUSEEVENTF_LEFTUP)});
+             MouseInput(MOUSEEVENTF_MOVE, {(from.x + past.x) / 2, from.y}),
+             MouseInput(MOUSEEVENTF_MOVE, past), MouseInput(MOUSEEVENTF_LEFTUP)});
     ASSERT_TRUE(PumpUntil([&] { return !w.Only({"valuechanged"}).empty(); })) << "the drag never ended";
     Settle();
     auto notes = w.Only({"valuechanging", "valuechanged"});
@@ -173,6 +176,57 @@ TEST_F(InputTest, PasteTakesOnlyTheDigitsOfTheClipboard) {
     }());
     ASSERT_TRUE(PumpUntil([&] { return !e->GetText().empty(); })) << "nothing was pasted";
     EXPECT_EQ(e->GetText(), "456");
+}
+
+TEST_F(InputTest, ListSelectsOnClickAsksForAMenuOnRightClickAndScrollsByWheel) {
+    MoveMouse({5, 5});
+    TestWindow& w = Open(R"(
+      <List name="Macro_Info_list_M72" height="100" width="200" itemheight="25" vscrollbar="true" menu="true">
+        <ListLabelElement name="i0" text="one"/><ListLabelElement name="i1" text="two"/>
+        <ListLabelElement name="i2" text="three"/><ListLabelElement name="i3" text="four"/>
+        <ListLabelElement name="i4" text="five"/><ListLabelElement name="i5" text="six"/>
+      </List>)");
+    SetForegroundWindow(Hwnd(w));
+    Settle();
+    auto* list = Get<ui::CListUI>(w, "Macro_Info_list_M72");
+    w.notes.clear();
+    Click(w, "i1");
+    ASSERT_TRUE(PumpUntil([&] { return !w.Only({"itemselect"}).empty(); }));
+    EXPECT_EQ(w.Only({"itemselect"}), (std::vector<Note>{{"itemselect", "Macro_Info_list_M72", 1, -1}}));
+
+    POINT at = CenterOf(w, "i1");
+    SendAll({MouseInput(MOUSEEVENTF_MOVE, at), MouseInput(MOUSEEVENTF_RIGHTDOWN),
+             MouseInput(MOUSEEVENTF_RIGHTUP)});
+    ASSERT_TRUE(PumpUntil([&] { return !w.Only({"menu"}).empty(); })) << "a right click asked for no menu";
+    EXPECT_EQ(w.Only({"menu"})[0].sender, "Macro_Info_list_M72");
+
+    INPUT wheel = MouseInput(MOUSEEVENTF_WHEEL);
+    wheel.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
+    SendAll({wheel});
+    ASSERT_TRUE(PumpUntil([&] { return list->GetScrollPos() > 0; })) << "the wheel did not scroll the list";
+}
+
+TEST_F(InputTest, TreeFolderButtonCollapsesAndExpandsItsNode) {
+    MoveMouse({5, 5});
+    TestWindow& w = Open(R"(
+      <TreeView name="tree" height="120" width="200" itemheight="24">
+        <TreeNode name="group" text="Shooter"><TreeNode name="leaf" text="Rapid fire"/></TreeNode>
+      </TreeView>)");
+    SetForegroundWindow(Hwnd(w));
+    Settle();
+    auto* group = Get<ui::CTreeNodeUI>(w, "group");
+    auto* leaf = Get<ui::CTreeNodeUI>(w, "leaf");
+    ASSERT_TRUE(group && leaf);
+    w.notes.clear();
+    ClickAt(ToScreen(Hwnd(w), group->GetFolderRect().Center()));
+    ASSERT_TRUE(PumpUntil([&] { return !group->IsExpanded(); }))
+        << "the folder button did not collapse the node";
+    EXPECT_FALSE(leaf->IsVisible());
+    ClickAt(ToScreen(Hwnd(w), group->GetFolderRect().Center()));
+    ASSERT_TRUE(PumpUntil([&] { return group->IsExpanded(); }));
+    EXPECT_TRUE(leaf->IsVisible());
+    Settle();
+    EXPECT_EQ(w.Only({"itemexpand"}).size(), 2u);
 }
 
 }  // namespace

@@ -103,4 +103,37 @@ TEST_F(PopupTest, AnimatedPictureCyclesItsFramesAndStops) {
     EXPECT_EQ(gif->GetFrame(), 0) << "a stopped picture stays on its first frame";
 }
 
+// A menu in the shape the program's context menus take: a transient pop-up window.
+class MenuWindow : public TestWindow {
+public:
+    using TestWindow::TestWindow;
+    bool IsTransientPopup() const override { return true; }
+};
+
+TEST_F(PopupTest, MenuWindowClosesOnAnOutsideClickOrEscapeButNotOnItsOwnItems) {
+    MoveMouse({5, 5});
+    TestWindow& owner = Open(R"(<Button name="ownerbtn" height="40" width="120" bkcolor="#FF2A2E36"/>)");
+    skin.Write("XML\\menu.xml",
+               uitest::WindowXml(R"(<Button name="menu_Name_New" height="30" bkcolor="#FF232730"/>)",
+                                 R"(size="160,60")"));
+    for (const char* how : {"outside click", "Escape"}) {
+        SCOPED_TRACE(how);
+        MenuWindow menu("XML\\menu.xml", "TalvoranTestMenu");
+        ASSERT_TRUE(menu.Create(&owner, "", ui::kStylePopup | ui::kStyleToolWindow | ui::kStyleTopMost,
+                                {700, 120, 860, 180}));
+        menu.ShowWindow(true, true);
+        Settle();
+        Click(menu, "menu_Name_New");
+        ASSERT_TRUE(PumpUntil([&] { return !menu.Only({"click"}).empty(); }))
+            << "the menu item took no click";
+        EXPECT_TRUE(menu.GetHost()->IsAlive()) << "clicking an item inside does not close the menu by itself";
+        if (std::string(how) == "Escape")
+            TypeKeys({VK_ESCAPE});
+        else
+            ClickAt(CenterOf(owner, "ownerbtn"));
+        EXPECT_TRUE(PumpUntil([&] { return !menu.GetHost()->IsAlive(); })) << "the menu stayed open";
+        EXPECT_EQ(menu.finalMessages, 1);
+    }
+}
+
 }  // namespace

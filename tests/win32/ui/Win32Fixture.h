@@ -107,8 +107,9 @@ protected:
     void UseSharedImages() {
         std::filesystem::path from = ui::win32::ProgramFolder() / "res" / "Skin" / "Image";
         ASSERT_TRUE(std::filesystem::exists(from / "btn_normal.png")) << "no skin images at " << from;
-        std::filesystem::copy(from, skin.Dir() / "Image",
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(
+            from, skin.Dir() / "Image",
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     }
     static HWND Hwnd(ui::WindowImplBase& w) { return static_cast<HWND>(w.GetHost()->NativeHandle()); }
     template <class T>
