@@ -572,4 +572,12 @@ std::vector<unsigned> Win32Window::GetImageFrameDelays(const std::string& file) 
     return ImageCache::Instance().FrameDelays(Manager().ResolveImagePath(file));
 }
 
+void Win32Window::MoveCursorTo(Point clientPt) {
+    if (!m_hwnd)
+        return;
+    POINT pt{clientPt.x, clientPt.y};
+    ClientToScreen(m_hwnd, &pt);
+    SetCursorPos(pt.x, pt.y);
+}
+
 }  // namespace ui::win32

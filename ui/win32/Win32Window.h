@@ -57,6 +57,7 @@ public:
     std::string GetClipboardText() override;
     ITextMetrics& Metrics() override { return m_metrics; }
     std::vector<unsigned> GetImageFrameDelays(const std::string& file) override;
+    void MoveCursorTo(Point clientPt) override;
 
     HWND Handle() const { return m_hwnd; }
     FontCache& Fonts() { return m_fonts; }

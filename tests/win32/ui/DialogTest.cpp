@@ -11,23 +11,30 @@ using namespace win32test;
 
 constexpr unsigned kMsgRunScript = ui::kMsgUser + 77;
 
-// A question dialog in the shape of the program's message box: OK closes with 1, cancel
-// and the close button with 2. It deletes itself when it ends. Once it is shown, it runs
-// `script` from its own loop.
-class QuestionDialog : public ui::WindowImplBase {
+// A dialog over one of the program's real layouts that, once shown, runs `script` from
+// inside its own modal loop. It deletes itself when it ends.
+class ScriptedDialog : public ui::WindowImplBase {
 public:
-    QuestionDialog(int* finals, std::function<void(QuestionDialog&)> script)
-        : m_finals(finals), m_script(std::move(script)) {}
-    std::string GetWindowClassName() const override { return "TalvoranTestQuestion"; }
-    std::string GetSkinFile() const override { return "XML\\question.xml"; }
+    ScriptedDialog(std::string className, std::filesystem::path folder, std::string file, int* finals,
+                   std::function<void(ScriptedDialog&)> script)
+        : m_className(std::move(className)),
+          m_folder(std::move(folder)),
+          m_file(std::move(file)),
+          m_finals(finals),
+          m_script(std::move(script)) {}
+    std::string GetWindowClassName() const override { return m_className; }
+    std::filesystem::path GetSkinFolder() const override { return m_folder; }
+    std::string GetSkinFile() const override { return m_file; }
     void Notify(ui::TNotifyUI& msg) override {
         if (msg.sType == "windowinit")
             PostMessage(kMsgRunScript);
-        else if (msg.sType == "click" && msg.pSender->GetName() == "okbtn")
+        else if (msg.sType == "click" && (Named(msg, "btn_ok") || Named(msg, "okbtn")))
             Close(1);
-        else if (msg.sType == "click" &&
-                 (msg.pSender->GetName() == "cancelbtn" || msg.pSender->GetName() == "closebtn"))
+        else if (msg.sType == "click" && (Named(msg, "btn_cancel") || Named(msg, "btn_colse") ||
+                                          Named(msg, "cancelbtn") || Named(msg, "closebtn")))
             Close(2);
+        else if (msg.sType == "textchanged")
+            typed.push_back(msg.pSender->GetName() + "=" + msg.pSender->GetText());
     }
     intptr_t HandleCustomMessage(unsigned msg, uintptr_t, intptr_t, bool& handled) override {
         handled = msg == kMsgRunScript;
@@ -39,39 +46,38 @@ public:
         ++*m_finals;
         delete this;
     }
+    HWND Hwnd() const { return static_cast<HWND>(GetHost()->NativeHandle()); }
+    POINT CenterOf(std::string_view name) {
+        ui::CControlUI* c = m_pm.FindControl(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c ? ToScreen(Hwnd(), c->GetPos().Center()) : POINT{};
+    }
+
+    std::vector<std::string> typed;
 
 private:
+    static bool Named(const ui::TNotifyUI& msg, std::string_view name) {
+        return msg.pSender && msg.pSender->GetName() == name;
+    }
+    std::string m_className;
+    std::filesystem::path m_folder;
+    std::string m_file;
     int* m_finals;
-    std::function<void(QuestionDialog&)> m_script;
+    std::function<void(ScriptedDialog&)> m_script;
 };
-
-const char* const kQuestionXml = R"(<?xml version="1.0" encoding="utf-8"?>
-<Window size="240,120" caption="0,0,0,30">
-  <Font id="0" name="Tahoma" size="12" default="true"/>
-  <VerticalLayout bkcolor="#FF15171C" inset="10,10,10,10" childpadding="8">
-    <HorizontalLayout height="30">
-      <Label text="Overwrite the device settings?" textcolor="#FFE6E8EB"/>
-      <Button name="closebtn" width="24" text="x" textcolor="#FFE6E8EB" bkcolor="#FF2A2E36"/>
-    </HorizontalLayout>
-    <Control/>
-    <HorizontalLayout height="30" childpadding="10">
-      <Control/>
-      <Button name="okbtn" width="80" text="OK" textcolor="#FF0B0D10" bkcolor="#FFE8364A"/>
-      <Button name="cancelbtn" width="80" text="Cancel" textcolor="#FFE6E8EB" bkcolor="#FF2A2E36"/>
-    </HorizontalLayout>
-  </VerticalLayout>
-</Window>)";
 
 class DialogTest : public Win32UiTest {
 protected:
-    void SetUp() override {
-        Win32UiTest::SetUp();
-        skin.Write("XML\\question.xml", kQuestionXml);
+    // The program's message box layout over `owner`, shown modally; returns the result.
+    int RunQuestion(ui::WindowImplBase* owner, std::function<void(ScriptedDialog&)> script) {
+        return RunModal(owner, "MessageBox", ui::win32::ProgramFolder() / "res" / "Skin",
+                        "XML\\MessageBox.xml", std::move(script));
     }
-    // Creates the dialog over `owner` and shows it modally; returns the result.
-    int RunQuestion(ui::WindowImplBase* owner, std::function<void(QuestionDialog&)> script) {
-        auto* dialog = new QuestionDialog(&finals, std::move(script));
-        if (!dialog->Create(owner, "Question", ui::kStylePopup, {})) {
+    int RunModal(ui::WindowImplBase* owner, std::string className, std::filesystem::path folder,
+                 std::string file, std::function<void(ScriptedDialog&)> script) {
+        auto* dialog = new ScriptedDialog(std::move(className), std::move(folder), std::move(file), &finals,
+                                          std::move(script));
+        if (!dialog->Create(owner, "MessageBox", ui::kStylePopup | ui::kStyleToolWindow, {})) {
             ADD_FAILURE() << dialog->GetBuildError();
             delete dialog;
             return -1;
@@ -90,25 +96,22 @@ struct CloseCase {
 TEST_F(DialogTest, ReturnsOneForOkAndTwoForCancelAndCloseWhileTheOwnerTakesNoInput) {
     TestWindow& owner = Open(R"(<Button name="ownerbtn" height="40" width="120" bkcolor="#FF2A2E36"/>)");
     HWND ownerHwnd = Hwnd(owner);
-    const CloseCase cases[] = {{"okbtn", 1}, {"cancelbtn", 2}, {"closebtn", 2}, {"WM_CLOSE", 2}};
+    const CloseCase cases[] = {{"btn_ok", 1}, {"btn_cancel", 2}, {"btn_colse", 2}, {"WM_CLOSE", 2}};
     for (const CloseCase& c : cases) {
         SCOPED_TRACE(c.how);
         owner.notes.clear();
         bool ownerEnabledWhileShown = true;
         int before = finals;
-        int result = RunQuestion(&owner, [&](QuestionDialog& dialog) {
+        int result = RunQuestion(&owner, [&](ScriptedDialog& dialog) {
             ownerEnabledWhileShown = IsWindowEnabled(ownerHwnd) != FALSE;
-            HWND self = static_cast<HWND>(dialog.GetHost()->NativeHandle());
-            RECT mine{};
-            GetWindowRect(self, &mine);
+            HWND self = dialog.Hwnd();
             // Clicking the owner's button first must do nothing while the dialog is up.
             ClickAt(CenterOf(owner, "ownerbtn"));
             Settle(200);  // the click has reached (or been refused by) the owner
             if (std::string(c.how) == "WM_CLOSE") {
                 ::PostMessageW(self, WM_CLOSE, 0, 0);
             } else {
-                ui::CControlUI* button = dialog.GetPaintManager().FindControl(c.how);
-                ClickAt(ToScreen(self, button->GetPos().Center()));
+                ClickAt(dialog.CenterOf(c.how));
             }
         });
         EXPECT_EQ(result, c.expected);
@@ -126,7 +129,7 @@ TEST_F(DialogTest, ReturnsOneForOkAndTwoForCancelAndCloseWhileTheOwnerTakesNoInp
 
 TEST_F(DialogTest, CloseCompletesLaterAndTheFirstResultWins) {
     TestWindow& owner = Open(R"(<Control/>)");
-    int result = RunQuestion(&owner, [&](QuestionDialog& dialog) {
+    int result = RunQuestion(&owner, [&](ScriptedDialog& dialog) {
         dialog.Close(1);
         EXPECT_TRUE(dialog.GetHost()->IsAlive()) << "the window still exists right after Close";
         dialog.Close(2);
@@ -137,9 +140,9 @@ TEST_F(DialogTest, CloseCompletesLaterAndTheFirstResultWins) {
 TEST_F(DialogTest, ShowingAndClosingADialogAHundredTimesLeavesNoGdiObjects) {
     TestWindow& owner = Open(R"(<Control bkcolor="#FF15171C"/>)");
     auto cycle = [&] {
-        int result = RunQuestion(&owner, [](QuestionDialog& dialog) {
+        int result = RunQuestion(&owner, [](ScriptedDialog& dialog) {
             // Paint it for real (fonts, back buffer) before closing.
-            UpdateWindow(static_cast<HWND>(dialog.GetHost()->NativeHandle()));
+            UpdateWindow(dialog.Hwnd());
             dialog.Close(1);
         });
         EXPECT_EQ(result, 1);
@@ -158,6 +161,22 @@ TEST_F(DialogTest, ShowingAndClosingADialogAHundredTimesLeavesNoGdiObjects) {
     DWORD after = CountGdiObjects();
     EXPECT_EQ(finals, 101);
     EXPECT_EQ(after, before) << "GDI objects leaked over 100 dialogs";
+}
+
+TEST_F(DialogTest, ColourPickerLayoutFromItsOwnSkinFolderTakesTypedValues) {
+    TestWindow& owner = Open(R"(<Control bkcolor="#FF15171C"/>)");
+    std::vector<std::string> typed;
+    int result = RunModal(&owner, "ColorPicker", ui::win32::ProgramFolder() / "res" / "TalvoranSkin",
+                          "XML\\ColorPicker.xml", [&](ScriptedDialog& dialog) {
+                              ClickAt(dialog.CenterOf("r_edit"));
+                              Settle(100);
+                              TypeKeys({VK_END, VK_BACK, '2', '0', '0'});
+                              Settle(200);
+                              typed = dialog.typed;
+                              ClickAt(dialog.CenterOf("okbtn"));
+                          });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(typed, (std::vector<std::string>{"r_edit=", "r_edit=2", "r_edit=20", "r_edit=200"}));
 }
 
 }  // namespace

@@ -136,4 +136,14 @@ TEST_F(PopupTest, MenuWindowClosesOnAnOutsideClickOrEscapeButNotOnItsOwnItems) {
     }
 }
 
+TEST_F(PopupTest, MovingThePointerPlacesTheSystemCursor) {
+    TestWindow& w = Open(R"(<Control name="color_rainbow_control"/>)");
+    w.GetPaintManager().GetHost()->MoveCursorTo({37, 21});
+    POINT pt{};
+    GetCursorPos(&pt);
+    POINT expected = ToScreen(Hwnd(w), {37, 21});
+    EXPECT_EQ(pt.x, expected.x);
+    EXPECT_EQ(pt.y, expected.y);
+}
+
 }  // namespace
