@@ -45,9 +45,8 @@ int encodedSizeB(const MacroEvent& e) {
 
 std::vector<uint8_t> encodeB(const MacroFamilySpec& spec, std::span<const MacroEvent> events, int loopMode,
                              int count, bool stop) {
-    std::vector<uint8_t> out;
-    out.push_back(stop ? 1 : 0);
-    out.resize(headerSize(spec), 0);  // length, filled in below
+    std::vector<uint8_t> out(headerSize(spec), 0);  // flag, then the length, filled in below
+    out[0] = stop ? 1 : 0;
     if (writesLoopB(loopMode)) {
         out.push_back(kLoop);
         out.push_back(loopMode == 0 ? static_cast<uint8_t>(count - 1) : 0xFF);

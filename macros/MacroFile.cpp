@@ -92,7 +92,7 @@ bool ImportMacro(const std::filesystem::path& path, MacroFamily family, MacroLis
         return false;
     auto macro = recordFrom(family, std::span<const uint8_t>(*image).first(recordSize));
     if (macro->name.empty())
-        macro->name = " ";
+        macro->name.assign(1, ' ');  // an imported macro always has a name
     list.push_back(std::move(macro));
     return true;
 }

@@ -14,6 +14,8 @@ int levelIndex(int level) {
 
 // The registry keeps these numbers as text; read them the way the system does: leading
 // blanks, an optional sign, digits, and whatever follows ignored (no digits reads as 0).
+// The values are 32-bit: the system itself may store the page-scroll marker of
+// WheelScrollLines as the unsigned 4294967295, which means -1.
 int parseLeadingInt(const std::string& text) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
@@ -21,13 +23,15 @@ int parseLeadingInt(const std::string& text) {
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+'))
         negative = text[i++] == '-';
-    long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > 1000000000L)
-            break;  // far beyond any setting; avoid overflow
-    }
-    return static_cast<int>(negative ? -value : value);
+    constexpr long long kLimit = 0xFFFFFFFFLL;
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = std::min(kLimit, value * 10 + (text[i] - '0'));
+    if (negative)
+        value = -value;
+    if (value > 0x7FFFFFFFLL)
+        value -= 0x100000000LL;  // the unsigned form of a negative value
+    return static_cast<int>(std::max(value, -0x80000000LL));
 }
 
 }  // namespace

@@ -79,7 +79,8 @@ TEST_F(PointerSettingsTest, WheelScrollLines) {
         int lines;
         int oneScreen;
     };
-    const Case cases[] = {{"-1", -1, 1}, {"0", 3, 0}, {"9", 9, 0}, {"x", 3, 0}};
+    const Case cases[] = {{"-1", -1, 1},         {"0", 3, 0},           {"9", 9, 0},           {"x", 3, 0},
+                          {"4294967295", -1, 1}, {"4294967294", -2, 0}, {"99999999999", -1, 1}};
     for (const Case& c : cases) {
         desktopKey()["WheelScrollLines"] = c.text;
         ReadPointerSettings(settings, system);
