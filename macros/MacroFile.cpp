@@ -30,12 +30,16 @@ void appendRecord(std::vector<uint8_t>& out, const MacroRecord& macro, size_t na
 }  // namespace
 
 std::optional<std::vector<uint8_t>> readMacroFileImage(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return std::nullopt;
-    std::vector<uint8_t> image(kMacroFileReadLimit);
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    if (size < 0 || !in)
+        return std::nullopt;
+    std::vector<uint8_t> image(std::min<size_t>(static_cast<size_t>(size), kMacroFileReadLimit));
     in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));
-    image.resize(static_cast<size_t>(in.gcount()));
+    image.resize(static_cast<size_t>(in.gcount()));  // the file may have shrunk meanwhile
     return image;
 }
 
