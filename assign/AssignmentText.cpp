@@ -51,7 +51,7 @@ std::string textId(int number) {
 }
 
 std::string languageText(int number) {
-    return ui::text(textId(number));
+    return ui::Text(textId(number));
 }
 
 std::string fromTable(int value, std::initializer_list<ValueText> table) {
@@ -67,7 +67,7 @@ std::string mouseButtonText(uint8_t p1) {
 
 std::string consumerText(uint8_t p1, uint8_t p2) {
     std::string id = consumerUsageTextId(static_cast<uint16_t>(p1 << 8 | p2));
-    return id.empty() ? std::string() : ui::text(id);
+    return id.empty() ? std::string() : ui::Text(id);
 }
 
 std::string macroName(MacroNameLookup* names, uint8_t p1, uint8_t p2) {

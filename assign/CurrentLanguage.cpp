@@ -33,12 +33,12 @@ std::string currentLanguageName() {
         std::lock_guard lock(g_mutex);
         raw = g_name;
     }
-    return ui::TextTable::global().substitute(raw);
+    return ui::TextTable::Global().Substitute(raw);
 }
 
 bool isFrenchKeyboardLayout() {
     std::string name = currentLanguageName();
     if (name.empty())
         return false;
-    return equalsIgnoreAsciiCase(name, ui::text("*200"));
+    return equalsIgnoreAsciiCase(name, ui::Text("*200"));
 }

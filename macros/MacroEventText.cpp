@@ -51,15 +51,15 @@ std::string modifierName(int bit) {
 std::string buttonText(int bit) {
     switch (bit) {
         case 1:
-            return ui::text("*054");
+            return ui::Text("*054");
         case 2:
-            return ui::text("*055");
+            return ui::Text("*055");
         case 4:
-            return ui::text("*056");
+            return ui::Text("*056");
         case 8:
-            return ui::text("*078");
+            return ui::Text("*078");
         case 16:
-            return ui::text("*079");
+            return ui::Text("*079");
         default:
             return {};
     }

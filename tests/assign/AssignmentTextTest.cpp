@@ -283,7 +283,7 @@ TEST_F(AssignmentTextTest, ASwitchOfLanguageChangesEveryText) {
     useLanguage("de", "German", "French");
     EXPECT_EQ(format(AssignFamily::M72, 0, 0, 0), "de095");
     EXPECT_EQ(format(AssignFamily::M20, 13, 0, 0), "de098");
-    ui::TextTable::global().clear();
+    ui::TextTable::Global().Clear();
     EXPECT_EQ(format(AssignFamily::M72, 0, 0, 0), "*095") << "a missing id shows itself";
 }
 

@@ -23,9 +23,9 @@ TEST(KeyboardKeyText, KindsShowTheirMarkup) {
 
 TEST(KeyboardKeyText, ToolkitSubstitutesTheLanguageTexts) {
     ui::TextTable table;
-    ASSERT_TRUE(table.loadXml(R"(<L><Text id="9" value="Now:"/><Text id="39" value="Macro"/></L>)"));
+    ASSERT_TRUE(table.LoadXml(R"(<L><Text id="9" value="Now:"/><Text id="39" value="Macro"/></L>)"));
     KeyboardKeyRecord key{0x04, 0xC2, KeyboardKeyRecord::kMacro, nullptr, "Burst", "A"};
-    EXPECT_EQ(table.substitute(KeyboardKeyText(key)), "Now: Macro--Burst");
+    EXPECT_EQ(table.Substitute(KeyboardKeyText(key)), "Now: Macro--Burst");
 }
 
 TEST(KeyboardCodes, SlotsAndCombinations) {

@@ -13,7 +13,7 @@ class LanguageFixture : public ::testing::Test {
 protected:
     void SetUp() override { useLanguage("en", "English", "French"); }
     void TearDown() override {
-        ui::TextTable::global().clear();
+        ui::TextTable::Global().Clear();
         setCurrentLanguageName("");
     }
 
@@ -28,14 +28,14 @@ protected:
             xml += "<Text id=\"" + std::string(id) + "\" value=\"" + value + "\"/>";
         }
         xml += "</Language>";
-        ui::TextTable::global().clear();
-        ASSERT_TRUE(ui::TextTable::global().loadXml(xml));
+        ui::TextTable::Global().Clear();
+        ASSERT_TRUE(ui::TextTable::Global().LoadXml(xml));
         setCurrentLanguageName(shownName);
     }
 
     static std::string text(int n) {
         char id[8];
         std::snprintf(id, sizeof id, "*%03d", n);
-        return ui::text(id);
+        return ui::Text(id);
     }
 };

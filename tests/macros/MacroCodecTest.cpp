@@ -13,12 +13,12 @@ using Events = std::vector<MacroEvent>;
 class MacroCodecTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ui::TextTable::global().clear();
-        ASSERT_TRUE(ui::TextTable::global().loadXml(
+        ui::TextTable::Global().Clear();
+        ASSERT_TRUE(ui::TextTable::Global().LoadXml(
             R"(<L><Text id="*054" value="Left"/><Text id="*055" value="Right"/><Text id="*056" value="Middle"/>)"
             R"(<Text id="*078" value="Back"/><Text id="*079" value="Forward"/></L>)"));
     }
-    void TearDown() override { ui::TextTable::global().clear(); }
+    void TearDown() override { ui::TextTable::Global().Clear(); }
 
     static std::vector<std::string> texts(const DecodedMacro& d) {
         std::vector<std::string> out;
