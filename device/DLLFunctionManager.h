@@ -125,10 +125,12 @@ public:
     bool writeFireSlot(Family family, int slot, int countCode, int time) const;
     bool readFireMacro(Family family, int index, FireMacroBuffer& buffer) const;
     bool writeFireMacro(Family family, int index, const FireMacroBuffer& buffer) const;
-    // Rate (and mode when the rate read succeeds). `lightingKind` is the M72 speed slider's
-    // user data: "RGB" (any case) selects the rgb flag 0.
-    bool readBreathLighting(Family family, BreathLighting& lighting,
-                            std::string_view lightingKind = {}) const;
+    // Rate, then mode: on the M72 and M43 the mode only when the rate read succeeded, on the
+    // M41 always, followed by the 32 light-strip entries and the light power when `strip` is
+    // given. `lightingKind` is the M72 speed slider's user data: "RGB" (any case) selects the
+    // rgb flag 0.
+    bool readBreathLighting(Family family, BreathLighting& lighting, std::string_view lightingKind = {},
+                            M41Strip* strip = nullptr) const;
     bool writeBreathLighting(Family family, const BreathLighting& lighting,
                              std::string_view lightingKind = {}) const;
     bool readStripEntry(int index, std::array<uint8_t, 3>& entry) const;

@@ -166,7 +166,8 @@ bool DLLFunctionManager::writeFireMacro(Family family, int index, const FireMacr
                static_cast<contract::i8>(b.yCorrection), b.red, b.green, b.blue) == 0;
 }
 
-bool DLLFunctionManager::readBreathLighting(Family family, BreathLighting& l, std::string_view kind) const {
+bool DLLFunctionManager::readBreathLighting(Family family, BreathLighting& l, std::string_view kind,
+                                            M41Strip* strip) const {
     const int rateSlot = slotOf(MouseExport::Device_Get_LED_Breath_Rate);
     int result = kEmptySlot;
     switch (family) {
@@ -181,9 +182,24 @@ bool DLLFunctionManager::readBreathLighting(Family family, BreathLighting& l, st
             result = callAs<contract::FnGetBreathRateM43>(family, rateSlot, &l.speed);
             break;
     }
-    if (result != 0)
-        return false;
-    return mouse<MouseExport::Device_Get_LED_Breath_Mode>(family, &l.mode) == 0;
+    if (family != Family::M41) {
+        if (result != 0)
+            return false;
+        return mouse<MouseExport::Device_Get_LED_Breath_Mode>(family, &l.mode) == 0;
+    }
+    bool allRead = result == 0;
+    allRead = mouse<MouseExport::Device_Get_LED_Breath_Mode>(family, &l.mode) == 0 && allRead;
+    if (strip) {
+        for (int index = 0; index < contract::kStripEntries; ++index) {
+            auto& entry = strip->entries[index];
+            if (!readStripEntry(index, entry)) {
+                entry = {0, 0, 0};
+                allRead = false;
+            }
+        }
+        allRead = readLedPower(strip->power) && allRead;
+    }
+    return allRead;
 }
 
 bool DLLFunctionManager::writeBreathLighting(Family family, const BreathLighting& l,

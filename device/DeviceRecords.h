@@ -77,3 +77,9 @@ struct BreathLighting {
     int speed = 0;
     int brightness = 0;
 };
+
+// The M41 light strip as the breathing-lighting read of the M41 also delivers it.
+struct M41Strip {
+    std::array<std::array<uint8_t, 3>, 32> entries{};  // all 0 where a read failed
+    int power = 0;
+};

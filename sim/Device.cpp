@@ -290,7 +290,7 @@ void Device::run() {
         if (m_restarting && m_restartEnd < wakeAt)
             wakeAt = m_restartEnd;
         m_wake.wait_until(lock, wakeAt, [&] {
-            return m_stop || !m_events.empty() || (m_resetPending && m_resetCallback) ||
+            return m_stop || !m_events.empty() || (m_resetPending && m_resetCallback && presentLocked()) ||
                    (m_restarting && SteadyClock::now() >= m_restartEnd);
         });
         if (m_stop)

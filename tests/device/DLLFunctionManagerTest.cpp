@@ -382,3 +382,17 @@ TEST_F(SimulatorTest, M20MacroReadKeepsTheCountedBytes) {
     EXPECT_EQ(back.data, macro.data);
     EXPECT_EQ(back.deviceIndex, 289);
 }
+
+TEST_F(SimulatorTest, M41LightingReadAlsoDeliversTheLightStrip) {
+    control(Family::M41).setVariant(1);
+    ASSERT_EQ(open(Family::M41), 0);
+    ASSERT_TRUE(manager().writeStripEntry(4, {7, 8, 9}));
+    ASSERT_TRUE(manager().writeBreathLighting(Family::M41, {5, 3, 1}));
+    control(Family::M41).failExport("Device_Get_LED_Breath_Rate_M41");
+    BreathLighting lighting;
+    M41Strip strip;
+    EXPECT_FALSE(manager().readBreathLighting(Family::M41, lighting, {}, &strip));
+    EXPECT_EQ(lighting.mode, 5) << "the M41 reads its mode even when the rate read fails";
+    EXPECT_EQ(strip.entries[4], (std::array<uint8_t, 3>{7, 8, 9}));
+    EXPECT_EQ(strip.power, 1);
+}
