@@ -3,16 +3,15 @@
 
 #include <cstdint>
 
+#include "device/FamilyRegistry.h"
 #include "sim/ImageBytes.h"
 
 namespace sim {
 
 enum class Button { Dpi, Profile };
 
-enum class SimFamily : uint8_t { K30, M20, M20_Driver, M41, M43, M72 };
-
 struct FamilySpec {
-    SimFamily family;
+    Family family;
     const char* code;  // "M72"; names the state files
     int imageSize;
     uint16_t productId;
@@ -30,7 +29,7 @@ struct FamilySpec {
 const FamilySpec& thisFamily();
 
 // Family id byte stored in the image header.
-inline uint8_t familyId(SimFamily family) {
+inline uint8_t familyId(Family family) {
     return static_cast<uint8_t>(family) + 1;
 }
 

@@ -170,7 +170,7 @@ constexpr std::array<uint8_t, kK30KeyCount> kK30Keys{
     0x7E, 0x65, 0x91, 0x50, 0x51, 0x4F, 0x62, 0x63,  // Fn Menu ...
 };
 
-void writeHeader(Bytes& image, SimFamily family) {
+void writeHeader(Bytes& image, Family family) {
     image[0] = layout::kMagic[0];
     image[1] = layout::kMagic[1];
     image[2] = layout::kMagic[2];
@@ -179,7 +179,7 @@ void writeHeader(Bytes& image, SimFamily family) {
 
 // ---- image builders ----------------------------------------------------------------------
 
-Bytes mouseImage(SimFamily family, const MousePreset& p) {
+Bytes mouseImage(Family family, const MousePreset& p) {
     namespace L = layout::mouse;
     Bytes image(L::kImageSize, 0);
     writeHeader(image, family);
@@ -192,8 +192,8 @@ Bytes mouseImage(SimFamily family, const MousePreset& p) {
     setU8(image, L::kLedBrightness, p.ledBrightness);
     setU8(image, L::kLedRgbFlag, 1);
     setU8(image, L::kLedPower, 1);
-    setU16(image, L::kVid, 0x7A1B);
-    setU16(image, L::kPid, 0x08B8);
+    setU16(image, L::kVid, VendorId);
+    setU16(image, L::kPid, familyInfo(family).productId);
     for (int level = 0; level < 7; ++level) {
         const int at = L::kLevels + level * L::kLevelSize;
         setU16(image, at, p.levels[level].code);
@@ -229,9 +229,9 @@ Bytes mouseImage(SimFamily family, const MousePreset& p) {
     return image;
 }
 
-Bytes m20Image(SimFamily family, const M20Preset& p) {
+Bytes m20Image(Family family, const M20Preset& p) {
     namespace L = layout::m20;
-    const bool driver = family == SimFamily::M20_Driver;
+    const bool driver = family == Family::M20_Driver;
     Bytes image(driver ? L::kDriverImageSize : L::kImageSize, 0);
     writeHeader(image, family);
     setU8(image, L::kLevelCount, p.levelCount);
@@ -243,8 +243,8 @@ Bytes m20Image(SimFamily family, const M20Preset& p) {
     setU8(image, L::kLedMode, p.ledMode);
     setU8(image, L::kLedSpeed, p.ledSpeed);
     setU8(image, L::kKeyCount, 8);
-    setU16(image, L::kVid, 0x7A1B);
-    setU16(image, L::kPid, 0x08A0);
+    setU16(image, L::kVid, VendorId);
+    setU16(image, L::kPid, familyInfo(family).productId);
     for (int level = 0; level < 7; ++level) {
         const int at = L::kLevels + level * L::kLevelSize;
         setU16(image, at, p.levels[level].code);
@@ -286,7 +286,7 @@ Bytes m20Image(SimFamily family, const M20Preset& p) {
 Bytes k30Image() {
     namespace L = layout::k30;
     Bytes image(L::kImageSize, 0);
-    writeHeader(image, SimFamily::K30);
+    writeHeader(image, Family::K30);
     for (int profile = 0; profile < 2; ++profile) {
         const int base = L::kProfile0 + profile * L::kProfileStride;
         for (int key = 0; key < kK30KeyCount; ++key)
@@ -310,43 +310,43 @@ int k30DefaultFnCode(int fnIndex) {
     return fnIndex >= 0 && fnIndex < 12 ? 0xA0 + fnIndex : 0;
 }
 
-Bytes factoryImage(SimFamily family, int preset) {
+Bytes factoryImage(Family family, int preset) {
     if (preset < 1 || preset > kPresetCount)
         return {};
     switch (family) {
-        case SimFamily::K30:
+        case Family::K30:
             return preset == 1 ? k30Image() : Bytes{};
-        case SimFamily::M20:
-        case SimFamily::M20_Driver:
+        case Family::M20:
+        case Family::M20_Driver:
             return m20Image(family, kM20Presets[preset - 1]);
-        case SimFamily::M41:
-        case SimFamily::M43:
-        case SimFamily::M72:
+        case Family::M41:
+        case Family::M43:
+        case Family::M72:
             return mouseImage(family, kMousePresets[preset - 1]);
     }
     return {};
 }
 
-std::string factoryFileName(SimFamily family, int preset) {
+std::string factoryFileName(Family family, int preset) {
     if (preset < 1 || preset > kPresetCount)
         return {};
     const char* pattern = nullptr;
     switch (family) {
-        case SimFamily::K30:
+        case Family::K30:
             return preset == 1 ? "DefaultData_1.bin" : "";
-        case SimFamily::M20:
+        case Family::M20:
             pattern = "QLMXM20Data_Cfg%d.bin";
             break;
-        case SimFamily::M20_Driver:
+        case Family::M20_Driver:
             pattern = "Driver_QLMXM20Data_Cfg%d.bin";
             break;
-        case SimFamily::M41:
+        case Family::M41:
             pattern = "QLMXM41BData_Cfg%d.bin";
             break;
-        case SimFamily::M43:
+        case Family::M43:
             pattern = "QLMXM43BData_Cfg%d.bin";
             break;
-        case SimFamily::M72:
+        case Family::M72:
             pattern = "QLMXM7A005AData_Cfg%d.bin";
             break;
     }

@@ -12,11 +12,11 @@ namespace sim {
 inline constexpr int kPresetCount = 3;
 
 // The image of factory preset 1..3 (K30: only 1, the default-data image).
-Bytes factoryImage(SimFamily family, int preset);
+Bytes factoryImage(Family family, int preset);
 
 // The file the program reads the preset from: "QLMXM7A005AData_Cfg2.bin", "DefaultData_1.bin".
 // Empty for a preset the family does not have.
-std::string factoryFileName(SimFamily family, int preset);
+std::string factoryFileName(Family family, int preset);
 
 // Key code the K30 factory image gives key index j, and FN key i (0..11).
 int k30DefaultKeyCode(int keyIndex);

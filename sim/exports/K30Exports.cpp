@@ -142,14 +142,14 @@ void status(const Bytes& image, int& keyMode, int& level) {
 }
 
 Bytes freshImage() {
-    return sim::factoryImage(sim::SimFamily::K30, 1);
+    return sim::factoryImage(Family::K30, 1);
 }
 
 }  // namespace
 
 const sim::FamilySpec& sim::thisFamily() {
-    static const FamilySpec spec{SimFamily::K30, "K30", L::kImageSize, 0x08A5,    true,
-                                 false,          press, status,        freshImage};
+    static const FamilySpec spec{Family::K30, "K30", L::kImageSize, 0x08A5,    true,
+                                 false,       press, status,        freshImage};
     return spec;
 }
 

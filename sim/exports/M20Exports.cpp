@@ -24,14 +24,14 @@ using sim::kFailure;
 namespace {
 
 #if defined(SIM_FAMILY_M20_DRIVER)
-constexpr sim::SimFamily kFamily = sim::SimFamily::M20_Driver;
+constexpr Family kFamily = Family::M20_Driver;
 constexpr int kImageSize = L::kDriverImageSize;
 constexpr int kKeys = L::kDriverKeys;
 constexpr int kMacroEnd = L::kDriverMacroMemoryEnd;
 constexpr int kNameBeforeAddress = 32;  // a macro's bytes start at its address
 constexpr int kEventWriteSize = contract::kDriverMacroEventWriteSize;
 #elif defined(SIM_FAMILY_M20)
-constexpr sim::SimFamily kFamily = sim::SimFamily::M20;
+constexpr Family kFamily = Family::M20;
 constexpr int kImageSize = L::kImageSize;
 constexpr int kKeys = L::kKeys;
 constexpr int kMacroEnd = L::kMacroMemoryEnd;

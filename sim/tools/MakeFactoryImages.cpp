@@ -14,11 +14,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    constexpr sim::SimFamily kFamilies[] = {sim::SimFamily::K30,        sim::SimFamily::M20,
-                                            sim::SimFamily::M20_Driver, sim::SimFamily::M41,
-                                            sim::SimFamily::M43,        sim::SimFamily::M72};
+    constexpr Family kAllFamilies[] = {Family::K30, Family::M20, Family::M20_Driver,
+                                       Family::M41, Family::M43, Family::M72};
     int written = 0;
-    for (const sim::SimFamily family : kFamilies) {
+    for (const Family family : kAllFamilies) {
         for (int preset = 1; preset <= sim::kPresetCount; ++preset) {
             const std::string name = sim::factoryFileName(family, preset);
             if (name.empty())

@@ -16,7 +16,8 @@ struct Region {
 };
 
 void expectDisjoint(std::vector<Region> regions, int imageSize) {
-    std::sort(regions.begin(), regions.end(), [](const Region& a, const Region& b) { return a.offset < b.offset; });
+    std::sort(regions.begin(), regions.end(),
+              [](const Region& a, const Region& b) { return a.offset < b.offset; });
     for (size_t i = 0; i < regions.size(); ++i) {
         EXPECT_GE(regions[i].offset, sim::layout::kMagicSize) << regions[i].name << " covers the header";
         EXPECT_LE(regions[i].offset + regions[i].size, imageSize) << regions[i].name << " leaves the image";

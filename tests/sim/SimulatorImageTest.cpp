@@ -143,8 +143,7 @@ TEST_F(SimulatorTest, BlankDeviceAnswersEUnexpectedUntilAFactoryImageIsWritten) 
         EXPECT_NE(importImage(manager(), family, garbage), 0);
         EXPECT_EQ(readCall(manager(), family), contract::kBlankDevice);
 
-        const std::vector<uint8_t> factory =
-            readFactoryFile(sim::factoryFileName(static_cast<sim::SimFamily>(family), 1));
+        const std::vector<uint8_t> factory = readFactoryFile(sim::factoryFileName(family, 1));
         ASSERT_FALSE(factory.empty());
         ASSERT_EQ(importImage(manager(), family, factory), 0);
         ASSERT_TRUE(reopen(family));
@@ -230,7 +229,7 @@ TEST_F(SimulatorTest, K30TakesOverWritesOnlyAtReload) {
 TEST(FactoryImages, PresetsDifferVisiblyAndCarryTheFamilyHeader) {
     const Family mice[] = {Family::M20, Family::M20_Driver, Family::M41, Family::M43, Family::M72};
     for (const Family family : mice) {
-        const auto simFamily = static_cast<sim::SimFamily>(family);
+        const Family simFamily = family;  // the factory files are named by family
         std::vector<std::vector<uint8_t>> files;
         for (int preset = 1; preset <= 3; ++preset) {
             files.push_back(readFactoryFile(sim::factoryFileName(simFamily, preset)));
