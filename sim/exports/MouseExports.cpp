@@ -10,6 +10,7 @@
 #include "sim/Presets.h"
 #include "sim/exports/ExportHelpers.h"
 #include "sim/exports/MouseFamily.h"
+#include "sim/exports/MouseMacroTable.h"
 
 #define FN(base) SIM_CAT(base, SIM_SUFFIX)
 #define NAME(base) SIM_STR(FN(base))
@@ -21,57 +22,13 @@ using sim::Access;
 using sim::Bytes;
 using sim::device;
 using sim::kFailure;
+using sim::mouse::appendMacro;
+using sim::mouse::macroEntries;
+using sim::mouse::MacroEntry;
+using sim::mouse::macroTableEnd;
+using sim::mouse::removeMacro;
 
 namespace {
-
-// The packed macro table: entries of 16 name bytes, a u16 length and the data. A macro's
-// device index is where its entry starts in the table, so deleting an earlier macro moves
-// the index of every later one.
-struct MacroEntry {
-    int offset;  // image offset of the entry
-    int length;  // data bytes
-};
-
-std::vector<MacroEntry> macroEntries(const Bytes& image) {
-    std::vector<MacroEntry> entries;
-    int offset = L::kMacroTable;
-    const int count = sim::getU8(image, L::kMacroCount);
-    for (int i = 0; i < count; ++i) {
-        const int length = sim::getU16(image, offset + contract::kMacroNameSize);
-        if (offset + L::kMacroEntryHead + length > L::kMacroTableEnd)
-            break;  // a damaged table ends here
-        entries.push_back({offset, length});
-        offset += L::kMacroEntryHead + length;
-    }
-    return entries;
-}
-
-int macroTableEnd(const std::vector<MacroEntry>& entries) {
-    return entries.empty() ? L::kMacroTable
-                           : entries.back().offset + L::kMacroEntryHead + entries.back().length;
-}
-
-void removeMacro(Bytes& image, const std::vector<MacroEntry>& entries, size_t position) {
-    const MacroEntry& entry = entries[position];
-    const int size = L::kMacroEntryHead + entry.length;
-    const int end = macroTableEnd(entries);
-    std::memmove(image.data() + entry.offset, image.data() + entry.offset + size,
-                 static_cast<size_t>(end - entry.offset - size));
-    std::fill(image.begin() + (end - size), image.begin() + end, 0);
-    sim::setU8(image, L::kMacroCount, static_cast<int>(entries.size()) - 1);
-}
-
-bool appendMacro(Bytes& image, const u8* name, const u8* data, int length) {
-    const std::vector<MacroEntry> entries = macroEntries(image);
-    const int end = macroTableEnd(entries);
-    if (entries.size() >= 255 || end + L::kMacroEntryHead + length > L::kMacroTableEnd)
-        return false;
-    sim::copyIn(image, end, name, contract::kMacroNameSize);
-    sim::setU16(image, end + contract::kMacroNameSize, length);
-    sim::copyIn(image, end + L::kMacroEntryHead, data, length);
-    sim::setU8(image, L::kMacroCount, static_cast<int>(entries.size()) + 1);
-    return true;
-}
 
 int keyOffset(int profileFrom1, int positionFrom1) {
     return L::kKeys + ((profileFrom1 - 1) * L::kMaxKeys + (positionFrom1 - 1)) * 4;
@@ -454,79 +411,10 @@ SIM_EXPORT int FN(Devcie_Import_Patch_Code)(const u8*, int) {
 }
 
 #if defined(SIM_FAMILY_M41)
-// ---- M41 light strip and restart report ----
-SIM_EXPORT int FN(Device_SetResetCallBack)(contract::ResetCallback callback, void* context) {
-    if (device().call(NAME(Device_SetResetCallBack), Access::Open, [](Bytes&) { return 0; }) != 0)
-        return kFailure;
-    return device().setResetCallback(callback, context);
-}
-SIM_EXPORT int FN(Devcie_Get_Uart_Led_Data)(int index, u8* a, u8* b, u8* c) {
-    if (index < 0 || index >= contract::kStripEntries)
-        return device().call(NAME(Devcie_Get_Uart_Led_Data), Access::Get, [](Bytes&) { return kFailure; });
-    return sim::getThreeBytes(NAME(Devcie_Get_Uart_Led_Data), L::kStrip + index * 3, a, b, c);
-}
-SIM_EXPORT int FN(Devcie_Set_Uart_Led_Data)(int index, u8 a, u8 b, u8 c) {
-    if (index < 0 || index >= contract::kStripEntries)
-        return device().call(NAME(Devcie_Set_Uart_Led_Data), Access::Set, [](Bytes&) { return kFailure; });
-    return sim::setThreeBytes(NAME(Devcie_Set_Uart_Led_Data), L::kStrip + index * 3, a, b, c);
-}
-SIM_EXPORT int FN(Devcie_Get_Led_Mode_Data)(u8* modes) {
-    return sim::getBlock(NAME(Devcie_Get_Led_Mode_Data), L::kLedModeData, modes, contract::kLedModeDataSize);
-}
-SIM_EXPORT int FN(Devcie_Set_Led_Mode_Data)(const u8* modes) {
-    return sim::setBlock(NAME(Devcie_Set_Led_Mode_Data), L::kLedModeData, modes, contract::kLedModeDataSize);
-}
-SIM_EXPORT int FN(Devcie_Get_LED_Power)(int* power) {
-    return sim::getByteField(NAME(Devcie_Get_LED_Power), L::kLedPower, power);
-}
-SIM_EXPORT int FN(Devcie_Set_LED_Power)(int power) {
-    return sim::setByteField(NAME(Devcie_Set_LED_Power), L::kLedPower, power, 0, 1);
-}
-SIM_EXPORT int FN(Device_Get_Uart_Led_Voice_Control)(u8* level, u8* voice, u8* test) {
-    return sim::getThreeBytes(NAME(Device_Get_Uart_Led_Voice_Control), L::kVoiceControl, level, voice, test);
-}
-SIM_EXPORT int FN(Device_Set_Uart_Led_Voice_Control)(u8 level, u8 voice, u8 test) {
-    if (voice > 1 || test > 1)
-        return device().call(NAME(Device_Set_Uart_Led_Voice_Control), Access::Set,
-                             [](Bytes&) { return kFailure; });
-    return sim::setThreeBytes(NAME(Device_Set_Uart_Led_Voice_Control), L::kVoiceControl, level, voice, test);
-}
+#include "sim/exports/MouseM41Exports.h"
 #endif
 #if defined(SIM_FAMILY_M72)
-// ---- M72 combination keys, image read and random time ----
-SIM_EXPORT int FN(Devcie_Get_Combo_Key)(int record, u8* b0, u8* b1, u8* b2, u8* b3) {
-    return device().call(NAME(Devcie_Get_Combo_Key), Access::Get, [&](Bytes& image) {
-        if (record < 1 || record > 4 || !b0 || !b1 || !b2 || !b3)
-            return kFailure;
-        const int offset = L::kComboKeys + (record - 1) * 4;
-        *b0 = image[offset];
-        *b1 = image[offset + 1];
-        *b2 = image[offset + 2];
-        *b3 = image[offset + 3];
-        return 0;
-    });
-}
-SIM_EXPORT int FN(Devcie_Set_Combo_Key)(int record, u8 b0, u8 b1, u8 b2, u8 b3) {
-    return device().call(NAME(Devcie_Set_Combo_Key), Access::Set, [&](Bytes& image) {
-        if (record < 1 || record > 4)
-            return kFailure;
-        const int offset = L::kComboKeys + (record - 1) * 4;
-        image[offset] = b0;
-        image[offset + 1] = b1;
-        image[offset + 2] = b2;
-        image[offset + 3] = b3;
-        return 0;
-    });
-}
-SIM_EXPORT int FN(Devcie_Get_Device_Data)(u8* image, int size) {
-    return sim::saveImage(NAME(Devcie_Get_Device_Data), image, size);
-}
-SIM_EXPORT int Device_Get_Increased_Random_Time(int* time) {
-    return sim::getByteField("Device_Get_Increased_Random_Time", L::kRandomTime, time);
-}
-SIM_EXPORT int Device_Set_Increased_Random_Time(int time) {
-    return sim::setByteField("Device_Set_Increased_Random_Time", L::kRandomTime, time, 0, 255);
-}
+#include "sim/exports/MouseM72Exports.h"
 #endif
 
 // Every export of the table that this family binds must exist here with the contract's shape.

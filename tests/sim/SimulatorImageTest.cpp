@@ -229,15 +229,14 @@ TEST_F(SimulatorTest, K30TakesOverWritesOnlyAtReload) {
 TEST(FactoryImages, PresetsDifferVisiblyAndCarryTheFamilyHeader) {
     const Family mice[] = {Family::M20, Family::M20_Driver, Family::M41, Family::M43, Family::M72};
     for (const Family family : mice) {
-        const Family simFamily = family;  // the factory files are named by family
         std::vector<std::vector<uint8_t>> files;
         for (int preset = 1; preset <= 3; ++preset) {
-            files.push_back(readFactoryFile(sim::factoryFileName(simFamily, preset)));
+            files.push_back(readFactoryFile(sim::factoryFileName(family, preset)));
             const auto& file = files.back();
             ASSERT_EQ(file.size(), family == Family::M20_Driver ? 40960u : 2048u)
-                << sim::factoryFileName(simFamily, preset);
+                << sim::factoryFileName(family, preset);
             EXPECT_EQ(file[0], 'T');
-            EXPECT_EQ(file[3], sim::familyId(simFamily));
+            EXPECT_EQ(file[3], sim::familyId(family));
         }
         // Level counts differ between the three presets.
         const int countOffset = family == Family::M20 || family == Family::M20_Driver ? 9 : 10;

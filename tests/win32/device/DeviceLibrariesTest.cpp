@@ -121,6 +121,19 @@ TEST(DeviceLibraries, EveryExportTheManagerLooksUpIsInTheDlls) {
     EXPECT_EQ(total, 269);
 }
 
+TEST(DeviceLibraries, TheLoaderNeverSearchesTheCurrentDirectory) {
+    // The current directory holds the libraries; a loader for an empty folder must not find them.
+    const std::string programFolder = platform::programFolder();
+    SetCurrentDirectoryW(widen(programFolder).c_str());
+    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "talvoran-empty-folder";
+    std::filesystem::create_directories(empty);
+    auto loader = platform::makeFolderLibraryLoader(empty.string());
+    EXPECT_EQ(loader->load("Corvane_M72"), nullptr) << "a library was picked up from the current directory";
+    EXPECT_NE(platform::makeFolderLibraryLoader(programFolder)->load("Corvane_M72"), nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(empty, ignored);
+}
+
 TEST(DeviceLibraries, TheManagerBindsEverySlotFromTheProgramFolder) {
     DLLFunctionManager& manager = DLLFunctionManager::GetInstance();
     EXPECT_EQ(&manager, &DLLFunctionManager::GetInstance());
