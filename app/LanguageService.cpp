@@ -14,7 +14,9 @@ LanguageService& LanguageService::Obtain(std::string_view fileName) {
 
 bool LanguageService::Load(std::string_view fileName) {
     // The name comes from the skin; keep it inside the language folder.
-    if (fileName.empty() || fileName.find("..") != std::string_view::npos) return false;
+    if (fileName.empty() || fileName.find("..") != std::string_view::npos)
+        return false;
     std::string relative = "Languages\\" + std::string(fileName);
-    return static_cast<bool>(ui::TextTable::Global().LoadFile(ui::CPaintManagerUI::ResolveSkinPath(relative)));
+    return static_cast<bool>(
+        ui::TextTable::Global().LoadFile(ui::CPaintManagerUI::ResolveSkinPath(relative)));
 }

@@ -13,12 +13,16 @@ bool WarrningMessage::Ask(ui::WindowImplBase* owner, std::string_view text) {
 void WarrningMessage::InitWindow() {
     ResizeToSkinSize();
     CenterWindow();
-    if (ui::CControlUI* label = m_pm.FindControl("label_display")) label->SetText(m_text);
+    if (ui::CControlUI* label = m_pm.FindControl("label_display"))
+        label->SetText(m_text);
 }
 
 void WarrningMessage::Notify(ui::TNotifyUI& msg) {
-    if (msg.sType != "click" || !msg.pSender) return;
+    if (msg.sType != "click" || !msg.pSender)
+        return;
     const std::string& name = msg.pSender->GetName();
-    if (name == "btn_ok") Close(1);
-    else if (name == "btn_cancel" || name == "btn_colse") Close(2);
+    if (name == "btn_ok")
+        Close(1);
+    else if (name == "btn_cancel" || name == "btn_colse")
+        Close(2);
 }

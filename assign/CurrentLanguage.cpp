@@ -42,3 +42,19 @@ bool isFrenchKeyboardLayout() {
         return false;
     return equalsIgnoreAsciiCase(name, ui::Text("*200"));
 }
+
+namespace {
+CachedLanguageTexts g_cached;
+}
+
+void refreshCachedLanguageTexts() {
+    CachedLanguageTexts fresh{ui::Text("*015"), ui::Text("*016"), ui::Text("*017"), ui::Text("*195"),
+                              ui::Text("*196")};
+    std::lock_guard lock(g_mutex);
+    g_cached = std::move(fresh);
+}
+
+CachedLanguageTexts cachedLanguageTexts() {
+    std::lock_guard lock(g_mutex);
+    return g_cached;
+}

@@ -13,3 +13,12 @@ std::string currentLanguageName();
 // True when the current language name equals, ignoring case, language text 200 (the name
 // under which the French language files present themselves). No language means no French.
 bool isFrenchKeyboardLayout();
+
+// The texts of ids "*015", "*016", "*017", "*195" and "*196" as they were when the main
+// window last applied a language; the macro folder page labels events with them.
+struct CachedLanguageTexts {
+    std::string text015, text016, text017, text195, text196;
+};
+// Re-reads the five texts from the current text table.
+void refreshCachedLanguageTexts();
+CachedLanguageTexts cachedLanguageTexts();

@@ -15,14 +15,16 @@ bool ColorPicker::Pick(ui::WindowImplBase* owner, Argb& colour) {
     }
     // The dialog deletes itself when it closes; only the result survives it.
     bool ok = dialog->ShowModal() == 1;
-    if (ok) colour = (colour & 0xFF000000) | (picked & 0x00FFFFFF);
+    if (ok)
+        colour = (colour & 0xFF000000) | (picked & 0x00FFFFFF);
     return ok;
 }
 
 std::filesystem::path ColorPicker::GetSkinFolder() const {
     // The picker has a skin folder of its own beside the main skin: res\TalvoranSkin\.
     std::filesystem::path main = ui::CPaintManagerUI::GetResourcePath();
-    if (!main.has_filename()) main = main.parent_path();
+    if (!main.has_filename())
+        main = main.parent_path();
     return main.parent_path() / "TalvoranSkin";
 }
 
@@ -36,7 +38,8 @@ void ColorPicker::InitWindow() {
     m_redEdit = dynamic_cast<ui::CEditUI*>(find("r_edit"));
     m_greenEdit = dynamic_cast<ui::CEditUI*>(find("g_edit"));
     m_blueEdit = dynamic_cast<ui::CEditUI*>(find("b_edit"));
-    if (m_field) m_field->SetEventHandler([this](ui::TEventUI& e) { return OnFieldEvent(e); });
+    if (m_field)
+        m_field->SetEventHandler([this](ui::TEventUI& e) { return OnFieldEvent(e); });
 
     ResizeToSkinSize();
     CenterWindow();
@@ -52,7 +55,8 @@ void ColorPicker::InitWindow() {
 }
 
 void ColorPicker::Notify(ui::TNotifyUI& msg) {
-    if (!msg.pSender) return;
+    if (!msg.pSender)
+        return;
     const std::string& name = msg.pSender->GetName();
     if (msg.sType == "click") {
         if (name == "okbtn") {
@@ -67,13 +71,18 @@ void ColorPicker::Notify(ui::TNotifyUI& msg) {
         ShowColour(c);
         ShowEdits(c);
     } else if (msg.sType == "textchanged" && !m_updatingEdits) {
-        if (msg.pSender == m_redEdit) OnChannelTyped(m_redEdit, m_red);
-        else if (msg.pSender == m_greenEdit) OnChannelTyped(m_greenEdit, m_green);
-        else if (msg.pSender == m_blueEdit) OnChannelTyped(m_blueEdit, m_blue);
+        if (msg.pSender == m_redEdit)
+            OnChannelTyped(m_redEdit, m_red);
+        else if (msg.pSender == m_greenEdit)
+            OnChannelTyped(m_greenEdit, m_green);
+        else if (msg.pSender == m_blueEdit)
+            OnChannelTyped(m_blueEdit, m_blue);
     }
 }
 
-void ColorPicker::OnFinalMessage() { delete this; }
+void ColorPicker::OnFinalMessage() {
+    delete this;
+}
 
 void ColorPicker::OnChannelTyped(ui::CEditUI* edit, uint8_t& channel) {
     std::string text = edit->GetText();
@@ -91,17 +100,20 @@ void ColorPicker::OnChannelTyped(ui::CEditUI* edit, uint8_t& channel) {
 bool ColorPicker::OnFieldEvent(ui::TEventUI& event) {
     switch (event.Type) {
         case ui::EventType::ButtonDown:
-            if (m_marker) m_marker->SetVisible(false);
+            if (m_marker)
+                m_marker->SetVisible(false);
             m_dragging = true;
             PickAt(event.ptMouse);
             return false;
         case ui::EventType::MouseMove:
-            if (m_dragging) PickAt(event.ptMouse);
+            if (m_dragging)
+                PickAt(event.ptMouse);
             return false;
         case ui::EventType::ButtonUp:
             if (m_dragging) {
                 PlaceMarkerAt(event.ptMouse);
-                if (m_marker) m_marker->SetVisible(true);
+                if (m_marker)
+                    m_marker->SetVisible(true);
                 m_dragging = false;
             }
             return false;
@@ -113,25 +125,31 @@ bool ColorPicker::OnFieldEvent(ui::TEventUI& event) {
 void ColorPicker::PickAt(ui::Point pt) {
     ui::Rect field = m_field->GetPos();
     ui::Point clamped{std::clamp(pt.x, field.left, field.right), std::clamp(pt.y, field.top, field.bottom)};
-    if (clamped != pt && m_pm.GetHost()) m_pm.GetHost()->MoveCursorTo(clamped);
-    float w = static_cast<float>(std::max(1, field.Width())), h = static_cast<float>(std::max(1, field.Height()));
+    if (clamped != pt && m_pm.GetHost())
+        m_pm.GetHost()->MoveCursorTo(clamped);
+    float w = static_cast<float>(std::max(1, field.Width())),
+          h = static_cast<float>(std::max(1, field.Height()));
     m_hsl.h = (clamped.x - field.left) / w * 360;
     m_hsl.s = (h - (clamped.y - field.top)) / h;
     Argb c = HslToArgb(m_hsl);
     ShowColour(c);
     ShowEdits(c);
-    if (m_lightnessBar) m_lightnessBar->SetBkColor2(HslToArgb({m_hsl.h, m_hsl.s, 0.5f}));
+    if (m_lightnessBar)
+        m_lightnessBar->SetBkColor2(HslToArgb({m_hsl.h, m_hsl.s, 0.5f}));
 }
 
 void ColorPicker::ShowHsl(const Hsl& hsl) {
     m_hsl = hsl;
-    if (m_lightness) m_lightness->SetValue(static_cast<int>(hsl.l * 255));
-    if (m_lightnessBar) m_lightnessBar->SetBkColor2(HslToArgb({hsl.h, hsl.s, 0.5f}));
+    if (m_lightness)
+        m_lightness->SetValue(static_cast<int>(hsl.l * 255));
+    if (m_lightnessBar)
+        m_lightnessBar->SetBkColor2(HslToArgb({hsl.h, hsl.s, 0.5f}));
     PlaceMarker(hsl.h, hsl.s);
 }
 
 void ColorPicker::ShowColour(Argb colour) {
-    if (m_current) m_current->SetBkColor(colour | 0xFF000000);
+    if (m_current)
+        m_current->SetBkColor(colour | 0xFF000000);
 }
 
 void ColorPicker::ShowEdits(Argb colour) {
@@ -139,14 +157,18 @@ void ColorPicker::ShowEdits(Argb colour) {
     m_green = GreenOf(colour);
     m_blue = BlueOf(colour);
     m_updatingEdits = true;
-    if (m_redEdit) m_redEdit->SetText(std::to_string(m_red));
-    if (m_greenEdit) m_greenEdit->SetText(std::to_string(m_green));
-    if (m_blueEdit) m_blueEdit->SetText(std::to_string(m_blue));
+    if (m_redEdit)
+        m_redEdit->SetText(std::to_string(m_red));
+    if (m_greenEdit)
+        m_greenEdit->SetText(std::to_string(m_green));
+    if (m_blueEdit)
+        m_blueEdit->SetText(std::to_string(m_blue));
     m_updatingEdits = false;
 }
 
 void ColorPicker::PlaceMarker(float h, float s) {
-    if (!m_field || !m_marker) return;
+    if (!m_field || !m_marker)
+        return;
     ui::Rect field = m_field->GetPos();
     ui::Point centre{field.left + static_cast<int>(field.Width() * h / 360),
                      field.top + field.Height() - static_cast<int>(s * field.Height())};
@@ -154,7 +176,8 @@ void ColorPicker::PlaceMarker(float h, float s) {
 }
 
 void ColorPicker::PlaceMarkerAt(ui::Point centre) {
-    if (!m_marker || !m_marker->GetParent()) return;
+    if (!m_marker || !m_marker->GetParent())
+        return;
     ui::Rect parent = m_marker->GetParent()->GetPos();
     int w = m_marker->GetFixedWidth(), h = m_marker->GetFixedHeight();
     int left = centre.x - parent.left - w / 2, top = centre.y - parent.top - h / 2;

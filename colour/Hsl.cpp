@@ -10,7 +10,8 @@ Hsl RgbToHsl(int red, int green, int blue) {
     float max = std::max({r, g, b}), min = std::min({r, g, b});
     Hsl hsl;
     hsl.l = (max + min) / 2;
-    if (max == min) return hsl;
+    if (max == min)
+        return hsl;
     float d = max - min;
     hsl.s = 2 * hsl.l <= 1 ? d / (max + min) : d / (2 - max - min);
     float h;
@@ -28,13 +29,18 @@ namespace {
 
 float Hue(float p, float q, float t) {
     t -= std::floor(t);  // wrap into 0..1
-    if (t < 1.0f / 6) return p + (q - p) * 6 * t;
-    if (t < 0.5f) return q;
-    if (t < 2.0f / 3) return p + (q - p) * (2.0f / 3 - t) * 6;
+    if (t < 1.0f / 6)
+        return p + (q - p) * 6 * t;
+    if (t < 0.5f)
+        return q;
+    if (t < 2.0f / 3)
+        return p + (q - p) * (2.0f / 3 - t) * 6;
     return p;
 }
 
-uint8_t Channel(float v) { return static_cast<uint8_t>(std::clamp(v * 255.0f, 0.0f, 255.0f)); }
+uint8_t Channel(float v) {
+    return static_cast<uint8_t>(std::clamp(v * 255.0f, 0.0f, 255.0f));
+}
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 namespace platform {
 
 // Natively no system sends device-change messages; tests deliver them by hand.
-std::unique_ptr<DeviceNotificationRegistration> registerHidNotifications(void*) { return nullptr; }
+std::unique_ptr<DeviceNotificationRegistration> registerHidNotifications(void*) {
+    return nullptr;
+}
 
 }  // namespace platform

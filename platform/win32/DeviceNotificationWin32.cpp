@@ -1,5 +1,5 @@
-#include <windows.h>
 #include <dbt.h>
+#include <windows.h>
 
 #include "platform/DeviceNotification.h"
 
@@ -7,7 +7,8 @@ namespace platform {
 namespace {
 
 // The HID device-interface class.
-constexpr GUID kHidInterfaceClass = {0x4D1E55B2, 0xF16F, 0x11CF, {0x88, 0xCB, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30}};
+constexpr GUID kHidInterfaceClass = {
+    0x4D1E55B2, 0xF16F, 0x11CF, {0x88, 0xCB, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30}};
 
 class Registration final : public DeviceNotificationRegistration {
 public:
@@ -25,9 +26,10 @@ std::unique_ptr<DeviceNotificationRegistration> registerHidNotifications(void* n
     filter.dbcc_size = sizeof(filter);
     filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
     filter.dbcc_classguid = kHidInterfaceClass;
-    HDEVNOTIFY handle = RegisterDeviceNotificationW(static_cast<HWND>(nativeWindow), &filter,
-                                                    DEVICE_NOTIFY_WINDOW_HANDLE);
-    if (!handle) return nullptr;
+    HDEVNOTIFY handle =
+        RegisterDeviceNotificationW(static_cast<HWND>(nativeWindow), &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
+    if (!handle)
+        return nullptr;
     return std::make_unique<Registration>(handle);
 }
 

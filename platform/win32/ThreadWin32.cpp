@@ -19,9 +19,11 @@ DWORD WINAPI runBody(void* parameter) {
 bool startDetachedThread(std::function<void()> body, bool highest) {
     auto owned = std::make_unique<std::function<void()>>(std::move(body));
     UniqueHandle thread(CreateThread(nullptr, 0, runBody, owned.get(), CREATE_SUSPENDED, nullptr));
-    if (!thread) return false;
+    if (!thread)
+        return false;
     owned.release();  // the thread owns the body now
-    if (highest) SetThreadPriority(thread.get(), THREAD_PRIORITY_HIGHEST);
+    if (highest)
+        SetThreadPriority(thread.get(), THREAD_PRIORITY_HIGHEST);
     ResumeThread(thread.get());
     return true;
 }

@@ -39,7 +39,8 @@ protected:
         skin.Write("res/TalvoranSkin/XML/ColorPicker.xml", kPickerSkin);
         skin.Write("res/Skin/XML/owner.xml", WindowXml("<Button name=\"swatch\"/>"));
         owner = std::make_unique<TestWindow>("XML\\owner.xml");
-        ASSERT_TRUE(owner->Create(nullptr, "Owner", ui::kStyleVisible, {100, 100, 900, 700})) << owner->GetBuildError();
+        ASSERT_TRUE(owner->Create(nullptr, "Owner", ui::kStyleVisible, {100, 100, 900, 700}))
+            << owner->GetBuildError();
     }
     void TearDown() override {
         owner.reset();
@@ -64,7 +65,8 @@ TEST_F(ColorPickerTest, OpensOnPureRedWithMarkerAtTopLeftAndSliderAt127) {
         EXPECT_EQ(dynamic_cast<ui::CSliderUI*>(w.Find("color_lightness_slider"))->GetValue(), 127);
         ui::Rect field = w.Find("color_rainbow_control")->GetPos();
         ui::Point marker = w.Find("color_location_control")->GetPos().Center();
-        EXPECT_EQ(marker, (ui::Point{field.left, field.top})) << "hue 0 is the left edge, saturation 1 the top";
+        EXPECT_EQ(marker, (ui::Point{field.left, field.top}))
+            << "hue 0 is the left edge, saturation 1 the top";
         EXPECT_EQ(w.Find("current_color_control")->GetBkColor(), 0xFFFF0000u);
         w.Click("cancelbtn");
     });

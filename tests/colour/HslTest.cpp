@@ -10,9 +10,9 @@ TEST(Hsl, KnownColoursConvertBothWays) {
         float h, s, l;
     };
     const Case cases[] = {
-        {0xFFFF0000, 0, 1, 0.5f},   {0xFF00FF00, 120, 1, 0.5f}, {0xFF0000FF, 240, 1, 0.5f},
-        {0xFFFFFFFF, 0, 0, 1},      {0xFF000000, 0, 0, 0},      {0xFF808080, 0, 0, 128 / 255.0f},
-        {0xFFFF8000, 30, 1, 0.5f},  {0xFF400020, 330, 1, 0.125f},
+        {0xFFFF0000, 0, 1, 0.5f},  {0xFF00FF00, 120, 1, 0.5f},   {0xFF0000FF, 240, 1, 0.5f},
+        {0xFFFFFFFF, 0, 0, 1},     {0xFF000000, 0, 0, 0},        {0xFF808080, 0, 0, 128 / 255.0f},
+        {0xFFFF8000, 30, 1, 0.5f}, {0xFF400020, 330, 1, 0.125f},
     };
     for (const Case& c : cases) {
         Hsl hsl = RgbToHsl(RedOf(c.rgb), GreenOf(c.rgb), BlueOf(c.rgb));
