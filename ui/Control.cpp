@@ -308,7 +308,7 @@ void CControlUI::PaintBkColor(IRenderCanvas& canvas) {
     if (m_bkColor == 0)
         return;
     if (m_bkColor2 != 0)
-        canvas.GradientRect(m_rcItem, m_bkColor, m_bkColor2, true);
+        canvas.GradientRect(m_rcItem, m_bkColor, m_bkColor2, !m_gradientHorizontal);
     else
         canvas.FillRect(m_rcItem, m_bkColor);
 }

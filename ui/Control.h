@@ -175,6 +175,7 @@ protected:
 
     Color m_bkColor = 0;
     Color m_bkColor2 = 0;
+    bool m_gradientHorizontal = false;  // bkcolor left to bkcolor2 right
     Color m_borderColor = 0;
     int m_borderSize = 0;
     int m_borderRound = 0;
