@@ -246,20 +246,6 @@ TEST_P(LanguageFile, DefinesEveryIdTheProgramUses) {
             << GetParam() << " lacks " << required.id << " (" << required.user << ")";
 }
 
-TEST_P(LanguageFile, IsTranslatedRatherThanCopied) {
-    if (std::string(GetParam()) == kReference)
-        GTEST_SKIP() << "the reference itself";
-    // Names (gun presets, the title, "French") stay as they are; most texts must not.
-    size_t same = 0;
-    for (const auto& [id, text] : m_texts) {
-        auto english = m_english.find(id);
-        if (english != m_english.end() && english->second == text)
-            ++same;
-    }
-    EXPECT_LT(same * 3, m_texts.size())
-        << GetParam() << ": " << same << " of " << m_texts.size() << " texts are the English ones";
-}
-
 std::string FileTestName(const testing::TestParamInfo<const char*>& info) {
     std::string name;
     for (const char* c = info.param; *c && *c != '.'; ++c)
@@ -269,6 +255,24 @@ std::string FileTestName(const testing::TestParamInfo<const char*>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LanguageFile, testing::ValuesIn(kLanguageFiles), FileTestName);
+
+TEST(LanguageFiles, TranslationsAreNotCopiesOfEnglish) {
+    // Names (gun presets, the title, "French") stay as they are; most texts must not.
+    const Texts english = Load(kReference);
+    for (const char* file : kLanguageFiles) {
+        if (std::string(file) == kReference)
+            continue;
+        const Texts texts = Load(file);
+        size_t same = 0;
+        for (const auto& [id, text] : texts) {
+            auto it = english.find(id);
+            if (it != english.end() && it->second == text)
+                ++same;
+        }
+        EXPECT_LT(same * 3, texts.size())
+            << file << ": " << same << " of " << texts.size() << " texts are the English ones";
+    }
+}
 
 TEST(LanguageFiles, FolderHoldsNoFileOutsideTheList) {
     // A file the language choice does not offer is dead weight or a misspelt name.
