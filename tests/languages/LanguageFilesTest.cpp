@@ -3,7 +3,6 @@
 // every id the program and its skins ask for.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <map>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "ui/TextTable.h"
+#include "ui/XmlFile.h"
 
 namespace {
 
@@ -143,9 +143,10 @@ std::string Join(const std::vector<std::string>& ids) {
     return out.empty() ? "none" : out;
 }
 
-// printf placeholders in order (their order is the argument order).
+// printf placeholders in order (their order is the argument order). The space flag is left
+// out so that French "100 % de" is not taken for one.
 std::vector<std::string> Placeholders(const std::string& text) {
-    static const std::regex kPrintf(R"(%[-+ #0]*[0-9]*(?:\.[0-9]+)?(?:ll|l|h)?[diuxXsc])");
+    static const std::regex kPrintf(R"(%[-+#0]*[0-9]*(?:\.[0-9]+)?(?:ll|l|h)?[diuxXsc])");
     std::vector<std::string> found;
     for (std::sregex_iterator it(text.begin(), text.end(), kPrintf), end; it != end; ++it)
         found.push_back(it->str());
@@ -200,7 +201,9 @@ TEST_P(LanguageFile, EachIdIsWellFormedAndDefinedOnce) {
     ASSERT_TRUE(doc.load_file((kLanguagesDir / GetParam()).c_str()));
     static const std::regex kIdForm(R"(\*[0-9]{3})");
     std::set<std::string> seen;
-    for (pugi::xml_node node : doc.document_element().children("Text")) {
+    for (pugi::xml_node node : doc.document_element().children()) {
+        if (node.type() != pugi::node_element || !ui::EqualsIgnoreCase(node.name(), "Text"))
+            continue;
         std::string id = node.attribute("id").value();
         EXPECT_TRUE(std::regex_match(id, kIdForm)) << "badly formed id \"" << id << "\"";
         EXPECT_TRUE(node.attribute("value")) << id << " has no value attribute";
