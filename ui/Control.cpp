@@ -117,6 +117,13 @@ Rect CControlUI::GetFloatPos() const {
     return Scale(m_rcFloatPos, CPaintManagerUI::GetScale());
 }
 
+void CControlUI::SetFloatPos(const Rect& pos) {
+    int scale = CPaintManagerUI::GetScale();
+    m_rcFloatPos = {pos.left * 100 / scale, pos.top * 100 / scale, pos.right * 100 / scale, pos.bottom * 100 / scale};
+    m_fixed = {m_rcFloatPos.Width(), m_rcFloatPos.Height()};
+    NeedUpdate();
+}
+
 void CControlUI::SetFixedWidth(int cx) {
     m_fixed.cx = std::max(0, cx);
     NeedUpdate();
@@ -278,6 +285,11 @@ void CControlUI::DoEvent(TEventUI& event) {
     }
 }
 
+void CControlUI::Event(TEventUI& event) {
+    if (m_eventHandler && !m_eventHandler(event)) return;
+    DoEvent(event);
+}
+
 bool CControlUI::Activate() {
     return IsVisible() && IsEnabled();
 }
@@ -296,7 +308,7 @@ void CControlUI::PaintBkColor(IRenderCanvas& canvas) {
     if (m_bkColor == 0)
         return;
     if (m_bkColor2 != 0)
-        canvas.GradientRect(m_rcItem, m_bkColor, m_bkColor2, true);
+        canvas.GradientRect(m_rcItem, m_bkColor, m_bkColor2, !m_gradientHorizontal);
     else
         canvas.FillRect(m_rcItem, m_bkColor);
 }

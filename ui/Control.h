@@ -93,6 +93,8 @@ public:
     bool IsFloat() const { return m_float; }
     void SetFloat(bool f);
     Rect GetFloatPos() const;
+    // Moves a float control to `pos` (in pixels at the current scale, relative to its parent).
+    void SetFloatPos(const Rect& pos);
     // The size this control wants inside `available`; 0 in a dimension means "stretch".
     virtual Size EstimateSize(Size available);
 
@@ -113,6 +115,11 @@ public:
 
     // Input
     virtual void DoEvent(TEventUI& event);
+    // A window may watch a control's raw input: the handler sees each event first and
+    // returns false to keep it from the control.
+    void SetEventHandler(std::function<bool(TEventUI&)> handler) { m_eventHandler = std::move(handler); }
+    // Delivers an event: the handler first, then DoEvent.
+    void Event(TEventUI& event);
     // The control's main action (a click); returns false when it cannot act.
     virtual bool Activate();
 
@@ -168,10 +175,12 @@ protected:
 
     Color m_bkColor = 0;
     Color m_bkColor2 = 0;
+    bool m_gradientHorizontal = false;  // bkcolor left to bkcolor2 right
     Color m_borderColor = 0;
     int m_borderSize = 0;
     int m_borderRound = 0;
     ImageDesc m_bkImage;
+    std::function<bool(TEventUI&)> m_eventHandler;
 };
 
 }  // namespace ui

@@ -112,6 +112,8 @@ BuildResult CDialogBuilder::BuildDocument(const pugi::xml_node& root, IDialogBui
             continue;
         if (IsResourceTag(child.name())) {
             ApplyResources(child, manager);
+        } else if (EqualsIgnoreCase(child.name(), "Include") && !first) {
+            IncludeResources(child.attribute("source").as_string(), manager);
         } else if (!first) {
             first = BuildControl(child, callback, manager, 1);
         }
@@ -195,6 +197,24 @@ void CDialogBuilder::AddChild(CControlUI* parent, CControlUI* child) {
             return;
     }
     delete child;  // the parent cannot hold it (a label with children, a combo given a button)
+}
+
+void CDialogBuilder::IncludeResources(std::string_view skinFile, CPaintManagerUI* manager) {
+    static thread_local int includeDepth = 0;
+    if (includeDepth >= kMaxIncludeDepth || !manager) return;
+    std::string content;
+    if (!ReadXmlFile(CPaintManagerUI::ResolveSkinPath(skinFile), content)) return;
+    pugi::xml_document doc;
+    if (!doc.load_buffer(content.data(), content.size())) return;
+    ++includeDepth;
+    for (pugi::xml_node child : doc.document_element().children()) {
+        if (child.type() != pugi::node_element) continue;
+        if (IsResourceTag(child.name()))
+            ApplyResources(child, manager);
+        else if (EqualsIgnoreCase(child.name(), "Include"))
+            IncludeResources(child.attribute("source").as_string(), manager);
+    }
+    --includeDepth;
 }
 
 bool CDialogBuilder::Include(const pugi::xml_node& node, CControlUI* parent, IDialogBuilderCallback* callback,

@@ -33,7 +33,8 @@ struct BuildResult {
 //
 // The root element is usually <Window>, whose attributes (size, caption, mininfo, ...) go
 // to the paint manager, and whose <Font>, <Default> and <Include> children set up fonts,
-// default attribute lists and nested layout files. The first control element is the root.
+// default attribute lists and nested layout files (an <Include> before the first control
+// takes the fonts and default lists of another layout file, so windows share one style). The first control element is the root.
 // Every control first takes the default attribute list of its tag, then its own
 // attributes in document order; unknown attributes are ignored.
 class CDialogBuilder {
@@ -57,6 +58,8 @@ private:
                        CPaintManagerUI* manager, int depth);
     void AddChild(CControlUI* parent, CControlUI* child);
     void ApplyResources(const pugi::xml_node& node, CPaintManagerUI* manager);
+    // A window-level <Include> shares fonts and default attribute lists between layouts.
+    void IncludeResources(std::string_view skinFile, CPaintManagerUI* manager);
     bool Include(const pugi::xml_node& node, CControlUI* parent, IDialogBuilderCallback* callback,
                  CPaintManagerUI* manager, int depth);
 

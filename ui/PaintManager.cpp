@@ -273,12 +273,12 @@ void CPaintManagerUI::SetHot(CControlUI* control, Point pt) {
         TEventUI leave{EventType::MouseLeave, m_hot, Now(), pt};
         CControlUI* old = m_hot;
         m_hot = nullptr;
-        old->DoEvent(leave);
+        old->Event(leave);
     }
     m_hot = control;
     if (m_hot && m_hot->IsEnabled()) {
         TEventUI enter{EventType::MouseEnter, m_hot, Now(), pt};
-        m_hot->DoEvent(enter);
+        m_hot->Event(enter);
     }
 }
 
@@ -286,14 +286,14 @@ void CPaintManagerUI::OnMouseMove(Point pt, uint32_t keyState) {
     UpdateLayout();
     if (m_captured) {
         TEventUI move{EventType::MouseMove, m_captured, Now(), pt, 0, keyState};
-        m_captured->DoEvent(move);
+        m_captured->Event(move);
         return;
     }
     CControlUI* target = EventTarget(pt);
     SetHot(target, pt);
     if (target && target->IsEnabled()) {
         TEventUI move{EventType::MouseMove, target, Now(), pt, 0, keyState};
-        target->DoEvent(move);
+        target->Event(move);
     }
 }
 
@@ -316,7 +316,7 @@ void CPaintManagerUI::OnButtonDown(Point pt, uint32_t keyState) {
         SetFocus(target);
     SetCapture(target);
     TEventUI down{EventType::ButtonDown, target, Now(), pt, 0, keyState};
-    target->DoEvent(down);
+    target->Event(down);
 }
 
 void CPaintManagerUI::OnButtonUp(Point pt, uint32_t keyState) {
@@ -325,7 +325,7 @@ void CPaintManagerUI::OnButtonUp(Point pt, uint32_t keyState) {
     if (!target)
         return;
     TEventUI up{EventType::ButtonUp, target, Now(), pt, 0, keyState};
-    target->DoEvent(up);
+    target->Event(up);
     // The pointer may now rest on another control.
     if (!m_captured)
         SetHot(EventTarget(pt), pt);
@@ -337,7 +337,7 @@ void CPaintManagerUI::OnDoubleClick(Point pt, uint32_t keyState) {
         return;
     SetCapture(target);
     TEventUI dbl{EventType::DblClick, target, Now(), pt, 0, keyState};
-    target->DoEvent(dbl);
+    target->Event(dbl);
 }
 
 void CPaintManagerUI::OnRButtonDown(Point pt) {
@@ -346,7 +346,7 @@ void CPaintManagerUI::OnRButtonDown(Point pt) {
     if (!target || !target->IsEnabled())
         return;
     TEventUI down{EventType::RButtonDown, target, Now(), pt};
-    target->DoEvent(down);
+    target->Event(down);
 }
 
 void CPaintManagerUI::OnRButtonUp(Point pt) {
@@ -354,7 +354,7 @@ void CPaintManagerUI::OnRButtonUp(Point pt) {
     if (!target || !target->IsEnabled())
         return;
     TEventUI up{EventType::RButtonUp, target, Now(), pt};
-    target->DoEvent(up);
+    target->Event(up);
 }
 
 void CPaintManagerUI::OnWheel(Point pt, int notches) {
@@ -364,21 +364,21 @@ void CPaintManagerUI::OnWheel(Point pt, int notches) {
         return;
     TEventUI wheel{EventType::ScrollWheel, target, Now(), pt};
     wheel.wParam = notches;
-    target->DoEvent(wheel);
+    target->Event(wheel);
 }
 
 void CPaintManagerUI::OnKeyDown(uint32_t vk, uint32_t keyState) {
     if (!m_focus || !m_focus->IsEnabled())
         return;
     TEventUI key{EventType::KeyDown, m_focus, Now(), {}, vk, keyState};
-    m_focus->DoEvent(key);
+    m_focus->Event(key);
 }
 
 void CPaintManagerUI::OnChar(uint32_t codePoint) {
     if (!m_focus || !m_focus->IsEnabled())
         return;
     TEventUI ch{EventType::Char, m_focus, Now(), {}, codePoint};
-    m_focus->DoEvent(ch);
+    m_focus->Event(ch);
 }
 
 void CPaintManagerUI::OnWindowKillFocus() {
@@ -392,12 +392,12 @@ void CPaintManagerUI::SetFocus(CControlUI* control) {
     m_focus = nullptr;
     if (old) {
         TEventUI kill{EventType::KillFocus, old, Now(), {}};
-        old->DoEvent(kill);
+        old->Event(kill);
     }
     if (control && control->IsVisible() && control->IsEnabled()) {
         m_focus = control;
         TEventUI set{EventType::SetFocus, control, Now(), {}};
-        control->DoEvent(set);
+        control->Event(set);
     }
 }
 
@@ -448,7 +448,7 @@ void CPaintManagerUI::OnTimer(unsigned nativeId) {
             continue;
         TEventUI tick{EventType::Timer, t.control, Now(), {}};
         tick.wParam = t.id;
-        t.control->DoEvent(tick);
+        t.control->Event(tick);
         return;
     }
 }

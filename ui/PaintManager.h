@@ -36,6 +36,8 @@ public:
     virtual ITextMetrics& Metrics() = 0;
     // Frame delays in milliseconds of an animated skin image; empty when it is not animated.
     virtual std::vector<unsigned> GetImageFrameDelays(const std::string& file) = 0;
+    // Moves the system pointer to a point of this window's client area.
+    virtual void MoveCursorTo(Point) {}
 };
 
 // Per-window hub of the toolkit: the control tree and its name index, notification

@@ -1,5 +1,6 @@
 #include "ui/TextTable.h"
 
+#include <algorithm>
 #include <pugixml.hpp>
 
 #include "ui/XmlFile.h"
@@ -52,6 +53,14 @@ bool TextTable::Contains(std::string_view id) const {
     return m_texts.find(id) != m_texts.end();
 }
 
+std::string TextTable::CanonicalId(std::string_view id) const {
+    // "%{9}" names the program's text "*009" when no text is called just "9".
+    bool digits = !id.empty() && id.size() <= 3 &&
+                  std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits || Contains(id)) return std::string(id);
+    return "*" + std::string(3 - id.size(), '0') + std::string(id);
+}
+
 std::string TextTable::Substitute(std::string_view source) const {
     std::string out;
     out.reserve(source.size());
@@ -64,7 +73,7 @@ std::string TextTable::Substitute(std::string_view source) const {
         if (end == std::string_view::npos)
             break;
         out.append(source.substr(i, start - i));
-        out += Text(source.substr(start + 2, end - start - 2));
+        out += Text(CanonicalId(source.substr(start + 2, end - start - 2)));
         i = end + 1;
     }
     out.append(source.substr(i));

@@ -33,12 +33,14 @@ public:
     bool Contains(std::string_view id) const;
 
     // Replaces every "%{id}" in `text` by the text of that id; other text is kept as is.
+    // A reference by bare number ("%{9}") means the program's text "*009".
     std::string Substitute(std::string_view text) const;
 
     void Clear() { m_texts.clear(); }
     const std::map<std::string, std::string, std::less<>>& Entries() const { return m_texts; }
 
 private:
+    std::string CanonicalId(std::string_view id) const;
     std::map<std::string, std::string, std::less<>> m_texts;
 };
 

@@ -73,6 +73,8 @@ public:
     virtual int FullScreenClientWidth() const = 0;
     // Is there a top-level window of this class (compared without regard to case)?
     virtual bool FindTopLevelWindow(const std::string& className) const = 0;
+    // Ends the process's message loop with `code` once the current message is handled.
+    virtual void PostQuit(int /*code*/) {}
 };
 
 // The scale of all windows for a primary display whose full-screen client area is this

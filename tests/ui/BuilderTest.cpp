@@ -180,6 +180,17 @@ TEST_F(BuilderTest, HostileLayoutsAreBounded) {
     delete loop.root;
 }
 
+TEST_F(BuilderTest, WindowLevelIncludeSharesFontsAndDefaults) {
+    skin.Write("XML\\Styles.xml", R"(<Window><Font id="3" name="Arial" size="11"/>
+        <Default name="Button" value="height=&quot;30&quot;"/></Window>)");
+    skin.Write("XML\\test.xml", R"(<Window size="200,100"><Include source="XML\Styles.xml"/>
+        <VerticalLayout><Button name="b"/></VerticalLayout></Window>)");
+    TestWindow w("XML\\test.xml");
+    ASSERT_TRUE(w.Create(nullptr, "T", 0, {0, 0, 200, 100})) << w.GetBuildError();
+    EXPECT_EQ(w.GetPaintManager().Fonts().Get(3).face, "Arial");
+    EXPECT_EQ(Get<ui::CButtonUI>(w, "b")->GetFixedHeight(), 30);
+}
+
 TEST_F(BuilderTest, IncludeAddsAnotherFilesControls) {
     skin.Write(
         "XML\\part.xml",

@@ -47,6 +47,7 @@ TEST(TextTable, SubstitutesPercentBraceIds) {
     ASSERT_TRUE(table.LoadXml(R"(<L><Text id="*054" value="Left"/></L>)"));
     EXPECT_EQ(table.Substitute("%{*054} / %{*999} {x 4}"), "Left / *999 {x 4}");
     EXPECT_EQ(table.Substitute("broken %{*054"), "broken %{*054");
+    EXPECT_EQ(table.Substitute("%{54}"), "Left") << "a bare number names the program's three-digit id";
 }
 
 }  // namespace

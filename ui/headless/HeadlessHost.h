@@ -57,6 +57,9 @@ public:
     std::string GetClipboardText() override;
     ITextMetrics& Metrics() override { return m_metrics; }
     std::vector<unsigned> GetImageFrameDelays(const std::string& file) override;
+    void MoveCursorTo(Point pt) override { m_cursorMoves.push_back(pt); }
+    // Where code moved the system pointer, in order.
+    const std::vector<Point>& CursorMoves() const { return m_cursorMoves; }
 
     WindowImplBase& Window() { return m_window; }
     CPaintManagerUI& Manager() { return m_window.GetPaintManager(); }
@@ -125,6 +128,7 @@ private:
     mutable std::mutex m_postLock;
     std::deque<Posted> m_posted;
     std::map<unsigned, Timer> m_timers;
+    std::vector<Point> m_cursorMoves;
 };
 
 // The window system of native tests: every window lives in memory; posted messages,

@@ -1,0 +1,133 @@
+#include "app/MainFrame.h"
+
+#include <charconv>
+
+#include "app/PageRegistry.h"
+#include "app/ReadProgress.h"
+#include "device/UsbIdentity.h"
+#include "macros/MacroRoot.h"
+#include "platform/Paths.h"
+#include "ui/Container.h"
+#include "ui/Label.h"
+#include "ui/List.h"
+#include "ui/XmlFile.h"
+
+MainFrame::MainFrame() {
+    // The macro folder exists before any page reads or writes macro files. A folder that
+    // cannot be created is not reported here: the file operations fail in their own places.
+    MacroStorage storage = systemMacroStorage();
+    m_macroFolder = storage.root;
+    createMacroRoot(storage);
+    m_programFolder = platform::programFolderPath();
+}
+
+MainFrame::~MainFrame() {
+    // The main window's end is the program's end.
+    if (ui::IWindowSystem* system = ui::GetWindowSystem())
+        system->PostQuit(0);
+}
+
+bool MainFrame::CreateMainWindow() {
+    unsigned style = ui::kStyleVisible | ui::kStyleOverlapped | ui::kStyleCaption | ui::kStyleSysMenu |
+                     ui::kStyleThickFrame | ui::kStyleMinimizeBox | ui::kStyleMaximizeBox |
+                     ui::kStyleAppWindow | ui::kStyleStaticEdge;
+    return Create(nullptr, "Talvoran", style, {0, 0, 1310, 749});
+}
+
+ui::CControlUI* MainFrame::CreateControl(std::string_view tag) {
+    const PageRegistration* registration = FindPage(tag);
+    if (!registration)
+        return nullptr;
+    // Only the family's own tag makes its page, and only once.
+    int slot = static_cast<int>(registration->family);
+    if (!ui::EqualsIgnoreCase(tag, kPageTags[slot]) || m_pages[slot])
+        return nullptr;
+    CreatedPage created = registration->factory(*this);
+    if (!created.control)
+        return nullptr;
+    m_pages[slot] = created.page;
+    return created.control;
+}
+
+void MainFrame::InitWindow() {
+    ui::IWindowSystem* system = ui::GetWindowSystem();
+    if (system && system->FullScreenClientWidth() > 2560) {
+        ui::CPaintManagerUI::SetScale(150);
+        m_pm.NeedUpdate();
+    }
+    int options = LanguageOptionCount();
+    if (ui::CControlUI* first = m_pm.FindControl("language_1"); options >= 1 && first)
+        ApplyLanguage(first->GetUserData());
+    for (int i = 1; i <= options; ++i) {
+        auto* option = dynamic_cast<ui::CLabelUI*>(m_pm.FindControl("language_" + std::to_string(i)));
+        if (option)
+            m_languageFonts[option->GetFont()] = m_pm.Fonts().Get(option->GetFont());
+    }
+    ResizeToSkinSize();
+    CenterWindow();
+    ShowWindow(true, true);
+    ReadIdentityOverrides();
+    if (GetHost())
+        m_deviceNotification = platform::registerHidNotifications(GetHost()->NativeHandle());
+}
+
+void MainFrame::ReadIdentityOverrides() {
+    struct Override {
+        const char* name;
+        Family family;
+        bool vendor;
+    };
+    static constexpr Override kOverrides[] = {
+        {"pid_M41", Family::M41, false}, {"vid_M41", Family::M41, true},  {"pid_M43", Family::M43, false},
+        {"vid_M43", Family::M43, true},  {"pid_M72", Family::M72, false}, {"vid_M72", Family::M72, true},
+    };
+    for (const Override& o : kOverrides) {
+        ui::CControlUI* label = m_pm.FindControl(o.name);
+        if (!label)
+            continue;
+        // Leading digits of a signed decimal number; no digits reads as 0.
+        std::string text = label->GetText();
+        const char* begin = text.c_str();
+        while (*begin == ' ')
+            ++begin;
+        long value = 0;
+        std::from_chars(begin, text.c_str() + text.size(), value);
+        UsbIdentity& id = usbIdentity(o.family);
+        (o.vendor ? id.vendorId : id.productId) = static_cast<uint16_t>(value);
+    }
+}
+
+void MainFrame::Notify(ui::TNotifyUI& msg) {
+    const std::string name = msg.pSender ? ui::ToLower(msg.pSender->GetName()) : std::string();
+    const std::string type = ui::ToLower(msg.sType);
+    if (type == "windowinit") {
+        StartJob(JobKind::ReadAll, Family::K30, 0);
+    } else if (type == "click") {
+        if (name == "closebtn") {
+            Close(1);
+        } else if (name == "minbtn") {
+            SendMessage(ui::kMsgSysCommand, ui::kSysCommandMinimize, 0);
+        } else if (name.rfind("language_", 0) == 0 && name != "language_option" && name != "language_combo") {
+            int index = 0;
+            auto [ptr, ec] = std::from_chars(name.data() + 9, name.data() + name.size(), index);
+            if (ec == std::errc() && ptr == name.data() + name.size() && index >= 1 &&
+                index <= LanguageOptionCount())
+                SwitchLanguageByOption(msg.pSender);
+        }
+    } else if (type == "itemselect") {
+        if (name == "language_combo") {
+            SwitchLanguageByCombo();
+        } else if (name == "device_combo") {
+            auto* combo = dynamic_cast<ui::IListOwnerUI*>(msg.pSender);
+            auto* tabs = dynamic_cast<ui::CTabLayoutUI*>(m_pm.FindControl("tab_switch"));
+            if (combo && tabs)
+                tabs->SelectItem(combo->GetCurSel());
+        }
+    } else {
+        StartWriteRequest(type, static_cast<int>(msg.wParam));
+    }
+}
+
+void MainFrame::OnFinalMessage() {
+    delete this;
+}

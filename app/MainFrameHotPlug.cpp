@@ -1,0 +1,67 @@
+// Devices arriving and leaving. The system sends a device-change message for every HID
+// interface, whatever its maker, so both paths look at every family.
+#include "app/AppMessages.h"
+#include "app/MainFrame.h"
+#include "device/DLLFunctionManager.h"
+#include "device/M41ResetPending.h"
+#include "device/UsbIdentity.h"
+#include "platform/Clock.h"
+
+intptr_t MainFrame::OnDeviceChange(uintptr_t event, intptr_t data) {
+    const auto* header = reinterpret_cast<const platform::DeviceBroadcastHeader*>(data);
+    if (!header || header->deviceType != platform::kDeviceTypeInterface)
+        return 1;
+    if (event == platform::kDeviceArrival) {
+        // A job thread is using the pages and the libraries: run this when it ends.
+        if (m_jobThreads > 0)
+            m_arrivalDeferred = true;
+        else
+            HandleArrival();
+    } else if (event == platform::kDeviceRemoveComplete) {
+        if (m_jobThreads > 0)
+            m_removalDeferred = true;
+        else
+            RunRemovalProbe();
+    }
+    return 1;
+}
+
+void MainFrame::HandleArrival() {
+    // A restarting M41 announces itself too; its own reset handling reads it again.
+    if (m41ResetPending())
+        return;
+    for (IDevicePage* page : m_pages)
+        if (page && !page->connected())
+            page->ReadAll();
+    PostMessage(kMsgJobFinished, 0, 0);
+}
+
+int MainFrame::ReopenDevice(Family family, const IDevicePage& page) const {
+    DLLFunctionManager& devices = DLLFunctionManager::GetInstance();
+    const UsbIdentity& id = usbIdentity(family);
+    switch (family) {
+        case Family::M41:
+        case Family::M43:
+        case Family::M72:
+            return devices.mouse<contract::MouseExport::InitMCUDevice>(
+                family, int{id.vendorId}, int{id.productId}, page.fireMacroFlag());
+        default:
+            return devices.open(family, id.productId);
+    }
+}
+
+void MainFrame::RunRemovalProbe() {
+    static constexpr unsigned kLostMessage[6] = {kMsgLostK30, kMsgLostM20, kMsgLostM20Driver,
+                                                 kMsgLostM41, kMsgLostM43, kMsgLostM72};
+    for (const FamilyInfo& info : kFamilies) {
+        IDevicePage* page = m_pages[static_cast<int>(info.family)];
+        if (!page || !page->connected())
+            continue;
+        if (ReopenDevice(info.family, *page) == 0)
+            continue;  // still there: simply reopened
+        if (info.family == Family::M41)
+            platform::systemClock().sleepMs(100);
+        PostMessage(kLostMessage[static_cast<int>(info.family)], 0, 0);
+    }
+    PostMessage(kMsgJobFinished, 0, 0);
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include "ui/WindowImplBase.h"
+
+// The program's own modal message box: a text, OK and cancel (and a close button that
+// answers like cancel).
+class WarrningMessage : public ui::WindowImplBase {
+public:
+    // Shows `text` over `owner` and waits; true when the user chose OK.
+    static bool Ask(ui::WindowImplBase* owner, std::string_view text);
+
+    std::string GetWindowClassName() const override { return "MessageBox"; }
+    std::string GetSkinFile() const override { return "XML\\MessageBox.xml"; }
+    void InitWindow() override;
+    void Notify(ui::TNotifyUI& msg) override;
+    void OnFinalMessage() override { delete this; }
+
+private:
+    WarrningMessage(ui::WindowImplBase* owner, std::string_view text) : m_owner(owner), m_text(text) {}
+    ui::WindowImplBase* m_owner;
+    std::string m_text;
+};

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// The owners of macro lists: five mouse families and the keyboard's macro manager.
+enum class MacroFamily : uint8_t { M72, M43, M41, M20, M20_Driver, Keyboard };
+
+// A for M41, M43, M72; B for the M20 series; C for the keyboard.
+enum class MacroEncoding : uint8_t { A, B, C };
+
+// Everything about a family's macros that is data.
+struct MacroFamilySpec {
+    MacroFamily family;
+    MacroEncoding encoding;
+    bool longLength;     // encoding B with a 16-bit length (M20_Driver)
+    size_t nameField;    // bytes of the UTF-16BE name field in files
+    size_t dataField;    // bytes of the data field in files
+    size_t streamLimit;  // a stream must stay below this many bytes
+    std::string_view allMacrosFile;
+    std::string_view groupFolder;    // empty: the family has no macro groups
+    std::string_view controlSuffix;  // of the family's loop controls, e.g. "_M72"
+
+    size_t recordSize() const { return nameField + dataField; }
+    size_t nameUnits() const { return nameField / 2; }
+};
+
+const MacroFamilySpec& macroFamilySpec(MacroFamily family);
+
+// The largest macro file the program reads; bytes past it are ignored.
+inline constexpr size_t kMacroFileReadLimit = 204800;

@@ -1,0 +1,95 @@
+#include <windows.h>
+
+#include <string>
+
+#include "platform/LibraryLoader.h"
+
+namespace platform {
+namespace {
+
+std::wstring widen(std::string_view text) {
+    if (text.empty())
+        return {};
+    const int count = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(count), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), count);
+    return wide;
+}
+
+std::string narrow(const std::wstring& wide) {
+    if (wide.empty())
+        return {};
+    const int count = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                          nullptr, nullptr);
+    std::string text(static_cast<size_t>(count), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), count, nullptr,
+                        nullptr);
+    return text;
+}
+
+// Owns one module handle.
+class Win32Library final : public Library {
+public:
+    explicit Win32Library(HMODULE module) : m_module(module) {}
+    ~Win32Library() override { FreeLibrary(m_module); }
+    Win32Library(const Win32Library&) = delete;
+    Win32Library& operator=(const Win32Library&) = delete;
+
+    void* symbol(const char* name) const override {
+        return reinterpret_cast<void*>(GetProcAddress(m_module, name));
+    }
+
+private:
+    HMODULE m_module;
+};
+
+class Win32FolderLoader final : public LibraryLoader {
+public:
+    explicit Win32FolderLoader(std::string folder) : m_folder(std::move(folder)) {}
+
+    std::unique_ptr<Library> load(std::string_view libraryName) override {
+        const std::wstring path = widen(m_folder) + L"\\" + widen(libraryFileName(libraryName));
+        // A full path plus these flags: the library's own dependencies come from its folder
+        // and the system folder, never from the current directory.
+        HMODULE module = LoadLibraryExW(path.c_str(), nullptr,
+                                        LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (!module && GetLastError() == ERROR_INVALID_PARAMETER) {
+            // Systems without the restricted search flags.
+            module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+        }
+        if (!module)
+            return nullptr;
+        return std::make_unique<Win32Library>(module);
+    }
+
+private:
+    std::string m_folder;
+};
+
+}  // namespace
+
+std::string libraryFileName(std::string_view libraryName) {
+    return std::string(libraryName) + ".dll";
+}
+
+std::string programFolder() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0)
+            return ".";
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    const size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::string(".") : narrow(path.substr(0, slash));
+}
+
+std::unique_ptr<LibraryLoader> makeFolderLibraryLoader(const std::string& folder) {
+    return std::make_unique<Win32FolderLoader>(folder);
+}
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+#include "tests/app/MainFrameFixture.h"
+
+#include "assign/CurrentLanguage.h"
+#include "ui/TextTable.h"
+
+namespace {
+
+using namespace apptest;
+
+class LanguageSwitchTest : public MainFrameTest {
+protected:
+    std::string Title() { return frame->GetTitle(); }
+};
+
+TEST_F(LanguageSwitchTest, StartsInTheFirstOptionsLanguage) {
+    OpenMainFrame();
+    EXPECT_EQ(Title(), "Talvoran");
+    EXPECT_EQ(cachedLanguageTexts().text015, "Delay");
+}
+
+TEST_F(LanguageSwitchTest, OptionSwitchRenamesKeepsMissingIdsAndBroadcasts) {
+    OpenMainFrame();
+    ASSERT_TRUE(WaitForJobs());
+    Broadcasts();
+    ASSERT_TRUE(Host().Click("language_2"));
+    system.PumpUntilIdle();
+    EXPECT_EQ(Title(), "Талворан");
+    EXPECT_EQ(ui::Text("*200"), "French") << "Russian lacks *200, so the English text stays";
+    EXPECT_EQ(cachedLanguageTexts().text015, "Задержка");
+    EXPECT_EQ(Broadcasts(), (std::vector<std::string>{"Change_Language_Profile"}));
+}
+
+TEST_F(LanguageSwitchTest, TitleShowsTheIdWhenNoFileDefinesIt) {
+    skin.Write("Languages\\English.xml", R"(<Language><Text id="*015" value="Delay"/></Language>)");
+    OpenMainFrame();
+    EXPECT_EQ(Title(), "*088");
+}
+
+TEST_F(LanguageSwitchTest, ComboSwitchChangesTextsButNotTheTitle) {
+    OpenMainFrame();
+    ASSERT_TRUE(WaitForJobs());
+    Broadcasts();
+    ASSERT_TRUE(Host().PickComboItem("language_combo", 1));
+    system.PumpUntilIdle();
+    EXPECT_EQ(ui::Text("*088"), "Талворан");
+    EXPECT_EQ(Title(), "Talvoran");
+    EXPECT_TRUE(Broadcasts().empty());
+    EXPECT_EQ(currentLanguageName(), "Russian");
+}
+
+TEST_F(LanguageSwitchTest, LanguageOptionFontsKeepTheirFacesOthersTakeTheChosenOne) {
+    OpenMainFrame();
+    ASSERT_TRUE(WaitForJobs());
+    ASSERT_TRUE(Host().Click("language_3"));  // 简体中文 in font 2
+    const ui::FontTable& fonts = frame->GetPaintManager().Fonts();
+    EXPECT_EQ(fonts.Get(0).face, "Tahoma") << "font 0 draws the other language names";
+    EXPECT_EQ(fonts.Get(1).face, "Noto Sans CJK SC");
+    EXPECT_EQ(fonts.Get(1).size, 16) << "a re-created font keeps its size";
+    EXPECT_TRUE(fonts.Get(1).bold);
+    EXPECT_EQ(fonts.Get(2).face, "Noto Sans CJK SC");
+    EXPECT_EQ(fonts.Default().face, "Noto Sans CJK SC");
+    EXPECT_EQ(Title(), "塔尔沃兰");
+}
+
+TEST_F(LanguageSwitchTest, MissingLanguageFileChangesNothing) {
+    OpenMainFrame();
+    ASSERT_TRUE(WaitForJobs());
+    std::filesystem::remove(skin.Dir() / "Languages" / "Russian.xml");
+    Host().Click("language_2");
+    EXPECT_EQ(Title(), "Talvoran");
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "app/WarrningMessage.h"
+#include "tests/ui/ToolkitFixture.h"
+#include "ui/Label.h"
+
+namespace {
+
+using namespace uitest;
+
+class MessageBoxTest : public ToolkitTest {
+protected:
+    void SetUp() override {
+        skin.Write("XML\\MessageBox.xml", WindowXml(R"(<Label name="label_display" height="40"/>
+            <HorizontalLayout height="30"><Button name="btn_ok"/><Button name="btn_cancel"/><Button name="btn_colse"/></HorizontalLayout>)",
+                                                    R"(size="360,160")"));
+    }
+};
+
+TEST_F(MessageBoxTest, AnswersTrueOnlyForOk) {
+    TestWindow& owner = Open(R"(<Button name="x"/>)");
+    struct Case {
+        const char* button;
+        bool answer;
+    };
+    for (Case c : {Case{"btn_ok", true}, Case{"btn_cancel", false}, Case{"btn_colse", false}}) {
+        std::string shown;
+        bool ownerTookInput = true;
+        system.ScriptModal("MessageBox", [&](ui::headless::HeadlessWindow& w) {
+            shown = w.Find("label_display")->GetText();
+            ownerTookInput = Host(owner).ClickAt({5, 5});
+            w.Click(c.button);
+        });
+        EXPECT_EQ(WarrningMessage::Ask(&owner, "Connect Error"), c.answer) << c.button;
+        EXPECT_EQ(shown, "Connect Error");
+        EXPECT_FALSE(ownerTookInput) << "the owner takes no input while the box is shown";
+    }
+    EXPECT_EQ(system.Find("MessageBox"), nullptr) << "each box is gone after it answered";
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+#pragma once
+// A test fixture with the six native simulator builds: a private state folder, the
+// simulators fast (no latency, instant restarts), a DLLFunctionManager bound to them, and
+// each library's control surface.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "device/DLLFunctionManager.h"
+#include "platform/LibraryLoader.h"
+#include "sim/SimControl.h"
+
+namespace testing_support {
+
+// A library's control surface, looked up by name.
+struct SimControl {
+    std::unique_ptr<platform::Library> library;
+
+    template <typename Fn>
+    Fn* get(const char* name) const {
+        auto* function = reinterpret_cast<Fn*>(library->symbol(name));
+        if (!function)
+            ADD_FAILURE() << "the simulator does not export " << name;
+        return function;
+    }
+    void setPresent(bool present) const { get<sim::SimSetPresentFn>("Sim_SetPresent")(present ? 1 : 0); }
+    void makeBlank() const { get<sim::SimMakeBlankFn>("Sim_MakeBlank")(); }
+    void press(int button) const { get<sim::SimPressButtonFn>("Sim_PressButton")(button); }
+    void setLatency(int ms) const { get<sim::SimSetLatencyFn>("Sim_SetLatency")(ms); }
+    void setRestartTime(int ms) const { get<sim::SimSetRestartTimeFn>("Sim_SetRestartTime")(ms); }
+    void failCall(int n) const { get<sim::SimFailCallFn>("Sim_FailCall")(n); }
+    void failExport(const char* name) const { get<sim::SimFailExportFn>("Sim_FailExport")(name); }
+    void setVariant(int variant) const { get<sim::SimSetVariantFn>("Sim_SetVariant")(variant); }
+    void clearLog() const { get<sim::SimClearCallLogFn>("Sim_ClearCallLog")(); }
+    std::string log() const {
+        const int length = get<sim::SimGetCallLogFn>("Sim_GetCallLog")(nullptr, 0);
+        std::string text(static_cast<size_t>(length) + 1, '\0');
+        get<sim::SimGetCallLogFn>("Sim_GetCallLog")(text.data(), length + 1);
+        text.resize(static_cast<size_t>(length));
+        return text;
+    }
+    void setHook(sim::DeviceChangeHookFn hook, void* context) const {
+        get<sim::SimSetDeviceChangeHookFn>("Sim_SetDeviceChangeHook")(hook, context);
+    }
+};
+
+// Waits up to a few seconds for `done`; for callbacks that arrive on library threads.
+inline bool waitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 500; ++i) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
+class SimulatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/talvoran-sim-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_stateFolder = pattern;
+        setenv("TALVORAN_SIM_STATE", m_stateFolder.c_str(), 1);
+        m_loader = platform::makeFolderLibraryLoader(platform::programFolder());
+        loadAll();
+    }
+
+    void TearDown() override {
+        unloadAll();
+        std::filesystem::remove_all(m_stateFolder);
+    }
+
+    // Loads the libraries (again) and makes them fast.
+    void loadAll() {
+        m_manager = std::make_unique<DLLFunctionManager>(*m_loader);
+        for (const FamilyInfo& info : kFamilies) {
+            SimControl& control = m_controls[static_cast<int>(info.family)];
+            control.library = m_loader->load(info.libraryName);
+            ASSERT_NE(control.library, nullptr) << "simulator " << info.libraryName << " did not load";
+            control.setLatency(0);
+            control.setRestartTime(0);
+        }
+    }
+
+    // Unloads every library, as when the program ends.
+    void unloadAll() {
+        m_manager.reset();
+        for (SimControl& control : m_controls)
+            control.library.reset();
+    }
+
+    DLLFunctionManager& manager() { return *m_manager; }
+    const SimControl& control(Family family) const { return m_controls[static_cast<int>(family)]; }
+    const std::string& stateFolder() const { return m_stateFolder; }
+
+    // Opens a family's device with its registry ids.
+    int open(Family family) { return manager().open(family, familyInfo(family).productId); }
+
+    // Waits until the family's device opens again (after a restart).
+    bool reopen(Family family) {
+        return waitFor([&] { return open(family) == 0; });
+    }
+
+private:
+    std::string m_stateFolder;
+    std::unique_ptr<platform::LibraryLoader> m_loader;
+    std::unique_ptr<DLLFunctionManager> m_manager;
+    std::array<SimControl, 6> m_controls;
+};
+
+}  // namespace testing_support
