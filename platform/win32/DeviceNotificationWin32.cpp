@@ -1,5 +1,6 @@
-#include <dbt.h>
 #include <windows.h>
+
+#include <dbt.h>  // needs the types of <windows.h> first
 
 #include "platform/DeviceNotification.h"
 

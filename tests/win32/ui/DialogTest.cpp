@@ -168,15 +168,17 @@ TEST_F(DialogTest, ColourPickerLayoutFromItsOwnSkinFolderTakesTypedValues) {
     std::vector<std::string> typed;
     int result = RunModal(&owner, "ColorPicker", ui::win32::ProgramFolder() / "res" / "TalvoranSkin",
                           "XML\\ColorPicker.xml", [&](ScriptedDialog& dialog) {
+                              dialog.GetPaintManager().FindControl("r_edit")->SetText("");
                               ClickAt(dialog.CenterOf("r_edit"));
                               Settle(100);
-                              TypeKeys({VK_END, VK_BACK, '2', '0', '0'});
+                              TypeKeys({'2', 'X', '0', '0', '7'});
                               Settle(200);
                               typed = dialog.typed;
                               ClickAt(dialog.CenterOf("okbtn"));
                           });
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(typed, (std::vector<std::string>{"r_edit=", "r_edit=2", "r_edit=20", "r_edit=200"}));
+    EXPECT_EQ(typed, (std::vector<std::string>{"r_edit=2", "r_edit=20", "r_edit=200"}))
+        << "digits only, three at most";
 }
 
 }  // namespace
