@@ -37,6 +37,11 @@ TEST_F(PopupTest, DisplayScaleIsOneHundredFiftyOnlyBeyond2560Pixels) {
     EXPECT_EQ(ui::CPaintManagerUI::GetScale(), GetSystemMetrics(SM_CXFULLSCREEN) > 2560 ? 150 : 100);
 }
 
+TEST_F(PopupTest, PostQuitEndsTheMessageLoopWithItsCode) {
+    system.PostQuit(7);
+    EXPECT_EQ(ui::win32::RunMessageLoop(), 7);
+}
+
 TEST_F(PopupTest, AsyncNotificationsFromAnotherThreadArriveOnTheWindowThread) {
     TestWindow& w = Open(R"(<Control name="page"/>)");
     DWORD uiThread = GetCurrentThreadId();
