@@ -127,6 +127,7 @@ void CComboUI::DoEvent(TEventUI& event) {
     }
     switch (event.Type) {
         case EventType::ButtonDown:
+        case EventType::DblClick:  // the second press of a quick double click opens it too
             SetStateFlag(kStatePushed, true);
             return;
         case EventType::ButtonUp: {

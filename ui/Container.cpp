@@ -153,6 +153,8 @@ void CContainerUI::SetAttribute(std::string_view name, std::string_view value) {
         SetInset(ParseRect(value));
     else if (name == "childpadding")
         SetChildPadding(ParseInt(value));
+    else if (name == "scrollthumbimage")
+        m_scrollThumbImage = ParseImageDesc(value);
     else if (name == "vscrollbar")
         EnableVScroll(ParseBool(value));
     else
@@ -239,7 +241,11 @@ void CContainerUI::DoPaint(IRenderCanvas& canvas, const Rect& dirty) {
         int total = track.Height() + m_scrollRange;
         int thumbH = std::max(barW * 2, track.Height() * track.Height() / std::max(1, total));
         int thumbTop = track.top + (track.Height() - thumbH) * m_scrollPos / std::max(1, m_scrollRange);
-        canvas.FillRect({track.left + 2, thumbTop, track.right - 2, thumbTop + thumbH}, 0x80808A99);
+        Rect thumb{track.left + 2, thumbTop, track.right - 2, thumbTop + thumbH};
+        if (m_scrollThumbImage.IsEmpty())
+            canvas.FillRect(thumb, 0x80808A99);
+        else
+            canvas.DrawImage(thumb, m_scrollThumbImage, false);
     }
     canvas.PopClip();
 }

@@ -71,6 +71,7 @@ protected:
     bool m_vscroll = false;
     int m_scrollPos = 0;
     int m_scrollRange = 0;
+    ImageDesc m_scrollThumbImage;  // drawn instead of the plain thumb when set
 };
 
 // Children stacked top to bottom; those without a fixed height share what is left.

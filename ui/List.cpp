@@ -25,6 +25,10 @@ bool ListInfo::SetAttribute(std::string_view name, std::string_view value) {
         textPadding = ParseRect(value);
     else if (name == "itemheight")
         itemHeight = ParseInt(value, 24);
+    else if (name == "itemhotimage")
+        hotImage = ParseImageDesc(value);
+    else if (name == "itemselectedimage" || name == "selitemimage")
+        selectedImage = ParseImageDesc(value);
     else if (name == "itemshowhtml")
         showHtml = ParseBool(value);
     else if (name == "itemalign") {
@@ -202,6 +206,17 @@ void CListElementUI::PaintBkColor(IRenderCanvas& canvas) {
         c = info.hotBkColor;
     if (c)
         canvas.FillRect(m_rcItem, c);
+}
+
+void CListElementUI::PaintStatusImage(IRenderCanvas& canvas) {
+    CLabelUI::PaintStatusImage(canvas);
+    if (!m_owner)
+        return;
+    const ListInfo& info = m_owner->GetListInfo();
+    if (m_selected && !info.selectedImage.IsEmpty())
+        canvas.DrawImage(m_rcItem, info.selectedImage, !m_enabled);
+    else if ((m_state & kStateHot) && m_enabled && !info.hotImage.IsEmpty())
+        canvas.DrawImage(m_rcItem, info.hotImage, false);
 }
 
 void CListElementUI::PaintText(IRenderCanvas& canvas) {

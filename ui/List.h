@@ -20,6 +20,9 @@ struct ListInfo {
     Color disabledTextColor = 0xFF9AA0A6;
     int itemHeight = 24;
     bool showHtml = false;
+    // Drawn over the item's background when hot or selected (e.g. a rounded highlight).
+    ImageDesc hotImage;
+    ImageDesc selectedImage;
     // Applies an "item..." attribute; false when the name is not one of them.
     bool SetAttribute(std::string_view name, std::string_view value);
 };
@@ -76,6 +79,7 @@ public:
     Size EstimateSize(Size available) override;
     void DoEvent(TEventUI& event) override;
     void PaintBkColor(IRenderCanvas& canvas) override;
+    void PaintStatusImage(IRenderCanvas& canvas) override;
     void PaintText(IRenderCanvas& canvas) override;
 
 protected:

@@ -77,6 +77,12 @@ public:
     virtual void PostQuit(int /*code*/) {}
 };
 
+// The scale of all windows for a primary display whose full-screen client area is this
+// wide: layouts are designed for ordinary screens and shown at 150 % on very wide ones.
+inline int ScaleForScreenWidth(int fullScreenClientWidth) {
+    return fullScreenClientWidth > 2560 ? 150 : 100;
+}
+
 void SetWindowSystem(IWindowSystem* system);
 IWindowSystem* GetWindowSystem();
 

@@ -39,6 +39,9 @@ public:
     // Every window message reaches this first; set `handled` to keep it from the base.
     virtual intptr_t HandleCustomMessage(unsigned msg, uintptr_t wParam, intptr_t lParam, bool& handled);
     virtual void OnFinalMessage() {}
+    // A transient pop-up (a menu) closes itself with result 2 when the user clicks outside
+    // it, switches to another window or presses Escape.
+    virtual bool IsTransientPopup() const { return false; }
 
     // Operations
     bool Create(WindowImplBase* owner, std::string_view title, unsigned style, const Rect& rc);

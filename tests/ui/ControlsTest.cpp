@@ -152,6 +152,21 @@ TEST_F(ControlsTest, ComboPickSendsItemSelectWithOldAndNewIndex) {
     EXPECT_EQ(combo->GetText(), "M72");
 }
 
+TEST_F(ControlsTest, ComboOpensOnEachPressOfADoubleClick) {
+    TestWindow& w = Open(R"(<Combo name="c" height="24"><ListLabelElement text="K30"/></Combo>)");
+    auto* combo = Get<ui::CComboUI>(w, "c");
+    ui::Point pt = combo->GetPos().Center();
+    auto& pm = w.GetPaintManager();
+    pm.OnButtonDown(pt);
+    pm.OnButtonUp(pt);
+    ASSERT_EQ(Host(w).OpenDropDown(), combo);
+    combo->SetDropped(false);
+    // A user who closes the list and clicks again at once sends a double click.
+    pm.OnDoubleClick(pt);
+    pm.OnButtonUp(pt);
+    EXPECT_TRUE(combo->IsDropped()) << "the second press of a double click did not open the list";
+}
+
 TEST_F(ControlsTest, ListSelectsOnClickAndAsksForAMenuOnRightClick) {
     TestWindow& w = Open(R"(<List name="Macro_Info_list_M72" height="100">
         <ListLabelElement name="i0" text="one"/><ListLabelElement name="i1" text="two"/></List>)");

@@ -1,0 +1,43 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "ui/win32/GdiHandle.h"
+
+namespace ui::win32 {
+
+// One decoded skin image: every frame as a premultiplied 32-bit DIB, ready for AlphaBlend,
+// plus a grey copy of each frame for the disabled look, made on first use.
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::unique_ptr<DibSection>> frames;
+    std::vector<std::unique_ptr<DibSection>> greyFrames;  // same length; empty slots until needed
+    std::vector<unsigned> delaysMs;                       // one per frame for animations
+};
+
+// Decodes skin images (PNG with alpha, GIF with frames, BMP, JPEG) through GDI+ once per
+// file and keeps them for the life of the process, so repainting or rebuilding a window
+// never creates new GDI objects for an image it has shown before. UI thread only.
+class ImageCache {
+public:
+    static ImageCache& Instance();
+
+    // The image, or nullptr when the file is missing or not an image (remembered too).
+    const DecodedImage* Get(const std::filesystem::path& file);
+    // The frame to draw: the colour or the grey version, or nullptr.
+    const DibSection* Frame(const std::filesystem::path& file, int frame, bool grey);
+    // Frame delays in milliseconds; empty for a still image.
+    std::vector<unsigned> FrameDelays(const std::filesystem::path& file);
+
+private:
+    ImageCache() = default;
+    DecodedImage* Load(const std::filesystem::path& file);
+    std::unique_ptr<DecodedImage> Decode(const std::filesystem::path& file);
+
+    std::map<std::filesystem::path, std::unique_ptr<DecodedImage>> m_images;
+};
+
+}  // namespace ui::win32

@@ -1,0 +1,583 @@
+// Sections: life (create, show, close, modal) - window procedure - painting - input -
+// paint host services.
+#include "ui/win32/Win32Window.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "ui/Button.h"
+#include "ui/Combo.h"
+#include "ui/Edit.h"
+#include "ui/Slider.h"
+#include "ui/win32/DropDownWindow.h"
+#include "ui/win32/ImageCache.h"
+#include "ui/win32/Utf16.h"
+#include "ui/win32/Win32WindowSystem.h"
+
+namespace ui::win32 {
+namespace {
+
+DWORD ToStyle(unsigned style) {
+    DWORD s = 0;
+    if (style & kStyleVisible)
+        s |= WS_VISIBLE;
+    if (style & kStyleCaption)
+        s |= WS_CAPTION;
+    if (style & kStyleSysMenu)
+        s |= WS_SYSMENU;
+    if (style & kStyleThickFrame)
+        s |= WS_THICKFRAME;
+    if (style & kStyleMinimizeBox)
+        s |= WS_MINIMIZEBOX;
+    if (style & kStyleMaximizeBox)
+        s |= WS_MAXIMIZEBOX;
+    if (style & kStylePopup)
+        s |= WS_POPUP;
+    if (style & kStyleChild)
+        s |= WS_CHILD;
+    return s | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+}
+
+DWORD ToExStyle(unsigned style) {
+    DWORD s = 0;
+    if (style & kStyleToolWindow)
+        s |= WS_EX_TOOLWINDOW;
+    if (style & kStyleTopMost)
+        s |= WS_EX_TOPMOST;
+    if (style & kStyleAppWindow)
+        s |= WS_EX_APPWINDOW;
+    if (style & kStyleStaticEdge)
+        s |= WS_EX_STATICEDGE;
+    return s;
+}
+
+uint32_t CurrentKeyState() {
+    uint32_t state = 0;
+    if (GetKeyState(VK_SHIFT) < 0)
+        state |= kStateShift;
+    if (GetKeyState(VK_CONTROL) < 0)
+        state |= kStateControl;
+    if (GetKeyState(VK_MENU) < 0)
+        state |= kStateAlt;
+    return state;
+}
+
+Point ClientPoint(LPARAM lParam) {
+    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+}
+
+// Controls that take the mouse themselves; anywhere else inside the caption band drags
+// the window.
+bool IsInteractive(CControlUI* c) {
+    return dynamic_cast<CButtonUI*>(c) || dynamic_cast<CEditUI*>(c) || dynamic_cast<CComboUI*>(c) ||
+           dynamic_cast<CSliderUI*>(c) || dynamic_cast<CListElementUI*>(c);
+}
+
+}  // namespace
+
+// ---- life ----
+
+Win32Window::Win32Window(Win32WindowSystem& system, WindowImplBase& window)
+    : m_system(system), m_window(window), m_metrics(window.GetPaintManager(), m_fonts) {}
+
+Win32Window::~Win32Window() {
+    m_inDestructor = true;
+    m_dropDown.reset();
+    if (m_hwnd) {
+        // The window object is going away first: end the native window without calling
+        // back into it.
+        HWND hwnd = m_hwnd;
+        DestroyWindow(hwnd);
+    }
+    if (m_modal)
+        m_modal->done = true;
+    Manager().SetHost(nullptr);
+}
+
+bool Win32Window::Create(WindowImplBase* owner, const std::string& title, unsigned style, const Rect& rc) {
+    std::wstring className = Widen(m_window.GetWindowClassName());
+    if (!m_system.RegisterWindowClass(className))
+        return false;
+    if (owner && owner->GetHost())
+        m_ownerHwnd = static_cast<HWND>(owner->GetHost()->NativeHandle());
+    Manager().SetHost(this);
+    // Made hidden, sized from the skin when no size is given, then shown if asked.
+    HWND hwnd = CreateWindowExW(ToExStyle(style), className.c_str(), Widen(title).c_str(),
+                                ToStyle(style) & ~WS_VISIBLE, rc.left, rc.top, rc.Width(), rc.Height(),
+                                m_ownerHwnd, nullptr, m_system.Instance(), this);
+    if (!hwnd) {
+        Manager().SetHost(nullptr);
+        return false;
+    }
+    if (rc.IsEmpty())
+        m_window.ResizeToSkinSize();
+    if (style & kStyleVisible)
+        Show(true, true);
+    return true;
+}
+
+void Win32Window::Show(bool show, bool activate) {
+    if (!m_hwnd)
+        return;
+    if (show)
+        EnsureLaidOut();
+    ShowWindow(m_hwnd, show ? (activate ? SW_SHOW : SW_SHOWNOACTIVATE) : SW_HIDE);
+    if (show && activate)
+        SetForegroundWindow(m_hwnd);
+}
+
+bool Win32Window::IsShown() const {
+    return m_hwnd && IsWindowVisible(m_hwnd);
+}
+
+void Win32Window::SetTitle(const std::string& title) {
+    if (m_hwnd)
+        SetWindowTextW(m_hwnd, Widen(title).c_str());
+}
+
+std::string Win32Window::GetTitle() const {
+    if (!m_hwnd)
+        return {};
+    int n = GetWindowTextLengthW(m_hwnd);
+    std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+    n = GetWindowTextW(m_hwnd, text.data(), n + 1);
+    text.resize(static_cast<size_t>(std::max(0, n)));
+    return Narrow(text);
+}
+
+Rect Win32Window::GetWindowRect() const {
+    RECT r{};
+    if (m_hwnd)
+        ::GetWindowRect(m_hwnd, &r);
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+void Win32Window::Move(const Rect& rc) {
+    if (m_hwnd)
+        MoveWindow(m_hwnd, rc.left, rc.top, rc.Width(), rc.Height(), TRUE);
+}
+
+void Win32Window::Center() {
+    if (!m_hwnd)
+        return;
+    Rect self = GetWindowRect();
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    HWND anchor =
+        m_ownerHwnd && IsWindowVisible(m_ownerHwnd) && !IsIconic(m_ownerHwnd) ? m_ownerHwnd : m_hwnd;
+    GetMonitorInfoW(MonitorFromWindow(anchor, MONITOR_DEFAULTTONEAREST), &monitor);
+    Rect work{monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right, monitor.rcWork.bottom};
+    Rect area = work;
+    if (anchor == m_ownerHwnd) {
+        RECT o{};
+        ::GetWindowRect(m_ownerHwnd, &o);
+        area = {o.left, o.top, o.right, o.bottom};
+    }
+    int w = self.Width(), h = self.Height();
+    int left = area.left + (area.Width() - w) / 2, top = area.top + (area.Height() - h) / 2;
+    // Never off the work area, so the caption stays reachable.
+    left = std::max(work.left, std::min(left, work.right - w));
+    top = std::max(work.top, std::min(top, work.bottom - h));
+    SetWindowPos(m_hwnd, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Window::SetEnabled(bool enabled) {
+    if (m_hwnd)
+        EnableWindow(m_hwnd, enabled ? TRUE : FALSE);
+}
+
+bool Win32Window::IsEnabled() const {
+    return m_hwnd && IsWindowEnabled(m_hwnd);
+}
+
+// Modal show: the owner is disabled, a local loop runs until this window is destroyed
+// (Close posts the destruction), then the owner is enabled and focused again. The state
+// is shared with this frame because the window may delete itself, and this host, when it
+// is destroyed.
+int Win32Window::ShowModal() {
+    if (!m_hwnd)
+        return -1;
+    auto state = std::make_shared<ModalState>();
+    m_modal = state;
+    HWND owner = m_ownerHwnd;
+    if (owner)
+        EnableWindow(owner, FALSE);
+    Show(true, true);
+    bool quit = false;
+    WPARAM quitCode = 0;
+    MSG msg;
+    while (!state->done) {
+        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            quit = true;
+            quitCode = msg.wParam;
+            break;
+        }
+        if (got < 0)
+            break;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    if (!state->done) {
+        // The loop ended without a close (the application is quitting): end the window.
+        m_modal.reset();
+        if (m_hwnd)
+            DestroyWindow(m_hwnd);
+    }
+    if (owner && IsWindow(owner)) {
+        EnableWindow(owner, TRUE);
+        SetForegroundWindow(owner);
+        SetFocus(owner);
+    }
+    if (quit)
+        PostQuitMessage(static_cast<int>(quitCode));
+    return state->result;
+}
+
+// Closing completes later, like a posted close: the caller may still touch the window.
+void Win32Window::Close(int result) {
+    if (!m_hwnd || m_closing)
+        return;
+    m_closing = true;
+    m_result = result;
+    ::PostMessageW(m_hwnd, kMsgFinishClose, 0, 0);
+}
+
+void Win32Window::FinishClose() {
+    if (!m_hwnd)
+        return;
+    // The owner must be enabled before this window goes, or Windows activates another
+    // program's window instead of the owner.
+    if (m_modal && m_ownerHwnd)
+        EnableWindow(m_ownerHwnd, TRUE);
+    DestroyWindow(m_hwnd);
+}
+
+void Win32Window::OnDestroyed() {
+    SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
+    m_hwnd = nullptr;
+    if (m_modal) {
+        m_modal->done = true;
+        m_modal->result = m_closing ? m_result : 2;
+        m_modal.reset();
+    }
+    if (m_created && !m_inDestructor)
+        m_window.OnHostDestroyed();  // may delete the window and this host
+}
+
+bool Win32Window::PostMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) {
+    HWND hwnd = m_hwnd;
+    return hwnd && ::PostMessageW(hwnd, msg, wParam, lParam);
+}
+
+intptr_t Win32Window::SendMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) {
+    return m_hwnd ? ::SendMessageW(m_hwnd, msg, wParam, lParam) : 0;
+}
+
+// ---- window procedure ----
+
+LRESULT CALLBACK Win32Window::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (msg == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        self = static_cast<Win32Window*>(create->lpCreateParams);
+        self->m_hwnd = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    if (!self)
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    return self->HandleMessage(msg, wParam, lParam);
+}
+
+LRESULT Win32Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    HWND hwnd = m_hwnd;
+    switch (msg) {
+        case WM_CREATE:
+            if (!m_window.OnHostCreated())
+                return -1;
+            m_created = true;
+            return 0;
+        case WM_NCDESTROY:
+            OnDestroyed();  // `this` may be gone afterwards
+            return DefWindowProcW(hwnd, msg, wParam, lParam);
+        case kMsgPumpNotifications:
+            m_wakePosted = false;
+            Manager().PumpNotifications();
+            return 0;
+        case kMsgFinishClose:
+            FinishClose();
+            return 0;
+        default:
+            break;
+    }
+    if (m_created && !m_inDestructor) {
+        bool handled = false;
+        LRESULT r = m_window.OnHostMessage(msg, wParam, lParam, handled);
+        if (handled)
+            return r;
+    }
+    switch (msg) {
+        case WM_CLOSE:
+            Close(static_cast<int>(wParam ? wParam : 2));
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd, &ps);
+            Paint(dc, ps.rcPaint);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_PRINTCLIENT: {
+            RECT client{};
+            GetClientRect(hwnd, &client);
+            Paint(reinterpret_cast<HDC>(wParam), client);
+            return 0;
+        }
+        case WM_SIZE:
+            Manager().SetClientSize({LOWORD(lParam), HIWORD(lParam)});
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case WM_GETMINMAXINFO: {
+            Size min = Manager().GetMinInfo();
+            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+            int scale = CPaintManagerUI::GetScale();
+            if (min.cx > 0)
+                info->ptMinTrackSize.x = Scale(min.cx, scale);
+            if (min.cy > 0)
+                info->ptMinTrackSize.y = Scale(min.cy, scale);
+            return 0;
+        }
+        case WM_NCHITTEST:
+            return HitTest(lParam);
+        case WM_SETCURSOR:
+            if (LOWORD(lParam) == HTCLIENT) {
+                bool text = dynamic_cast<CEditUI*>(Manager().GetHot()) != nullptr;
+                ::SetCursor(LoadCursorW(nullptr, text ? IDC_IBEAM : IDC_ARROW));
+                return TRUE;
+            }
+            break;
+        case WM_TIMER:
+            Manager().OnTimer(static_cast<unsigned>(wParam));
+            return 0;
+        case WM_KILLFOCUS:
+            Manager().OnWindowKillFocus();
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE && m_dropDown && m_dropDown->IsOpen())
+                m_dropDown->Dismiss();
+            // Another window took the activation: a click outside a menu, or Alt+Tab.
+            if (LOWORD(wParam) == WA_INACTIVE && m_window.IsTransientPopup())
+                Close(2);
+            break;
+        case WM_CAPTURECHANGED:
+            // Capture taken by someone else (a drop-down, the system) ends a drag quietly.
+            if (reinterpret_cast<HWND>(lParam) != hwnd && Manager().GetCapture())
+                Manager().ReleaseCapture();
+            return 0;
+        default:
+            if (HandleInput(msg, wParam, lParam))
+                return 0;
+            break;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+LRESULT Win32Window::HitTest(LPARAM lParam) {
+    LRESULT hit = DefWindowProcW(m_hwnd, WM_NCHITTEST, 0, lParam);
+    if (hit != HTCLIENT)
+        return hit;
+    POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ScreenToClient(m_hwnd, &pt);
+    Rect caption = Scale(Manager().GetCaptionRect(), CPaintManagerUI::GetScale());
+    RECT client{};
+    GetClientRect(m_hwnd, &client);
+    // The caption rectangle gives its insets from the left, top and right, and its height.
+    Rect band{caption.left, caption.top, client.right - caption.right, caption.bottom};
+    if (!band.IsEmpty() && band.Contains({pt.x, pt.y}) &&
+        !IsInteractive(Manager().FindControl(Point{pt.x, pt.y})))
+        return HTCAPTION;
+    return HTCLIENT;
+}
+
+// ---- painting ----
+
+void Win32Window::EnsureLaidOut() {
+    RECT client{};
+    GetClientRect(m_hwnd, &client);
+    Manager().SetClientSize({client.right, client.bottom});
+    Manager().UpdateLayout();
+    m_window.OnHostFirstLayout();
+}
+
+// Everything is drawn into a back buffer the size of the client area and copied to the
+// screen in one blit, so nothing flickers.
+void Win32Window::Paint(HDC target, const RECT& dirty) {
+    RECT client{};
+    GetClientRect(m_hwnd, &client);
+    int w = std::max(1L, client.right), h = std::max(1L, client.bottom);
+    if (m_backBuffer.Width() != w || m_backBuffer.Height() != h) {
+        if (!m_backBuffer.Create(w, h))
+            return;
+    }
+    Manager().SetClientSize({client.right, client.bottom});
+    Manager().UpdateLayout();
+    MemoryDC memory;
+    SelectScope select(memory.Get(), m_backBuffer.Get());
+    Rect rc{dirty.left, dirty.top, dirty.right, dirty.bottom};
+    {
+        GdiCanvas canvas(memory.Get(), Manager(), m_fonts, rc);
+        canvas.FillRect(rc, 0xFF000000);
+        Manager().Paint(canvas, rc);
+    }
+    BitBlt(target, rc.left, rc.top, rc.Width(), rc.Height(), memory.Get(), rc.left, rc.top, SRCCOPY);
+}
+
+void Win32Window::Invalidate(const Rect& r) {
+    if (!m_hwnd)
+        return;
+    RECT rc{r.left, r.top, r.right, r.bottom};
+    InvalidateRect(m_hwnd, &rc, FALSE);
+}
+
+// ---- input ----
+
+bool Win32Window::HandleInput(UINT msg, WPARAM wParam, LPARAM lParam) {
+    CPaintManagerUI& pm = Manager();
+    switch (msg) {
+        case WM_MOUSEMOVE:
+            if (!m_trackingLeave) {
+                TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, m_hwnd, 0};
+                m_trackingLeave = TrackMouseEvent(&track) != FALSE;
+            }
+            pm.OnMouseMove(ClientPoint(lParam), CurrentKeyState());
+            return true;
+        case WM_MOUSELEAVE:
+            m_trackingLeave = false;
+            pm.OnMouseLeaveWindow();
+            return true;
+        case WM_LBUTTONDOWN:
+            if (GetFocus() != m_hwnd)
+                ::SetFocus(m_hwnd);
+            pm.OnButtonDown(ClientPoint(lParam), CurrentKeyState());
+            return true;
+        case WM_LBUTTONUP:
+            pm.OnButtonUp(ClientPoint(lParam), CurrentKeyState());
+            return true;
+        case WM_LBUTTONDBLCLK:
+            pm.OnDoubleClick(ClientPoint(lParam), CurrentKeyState());
+            return true;
+        case WM_RBUTTONDOWN:
+            pm.OnRButtonDown(ClientPoint(lParam));
+            return true;
+        case WM_RBUTTONUP:
+            pm.OnRButtonUp(ClientPoint(lParam));
+            return true;
+        case WM_MOUSEWHEEL: {
+            POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            ScreenToClient(m_hwnd, &pt);
+            int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+            if (notches != 0)
+                pm.OnWheel({pt.x, pt.y}, notches);
+            return true;
+        }
+        case WM_KEYDOWN:
+            if (m_dropDown && m_dropDown->IsOpen()) {
+                m_dropDown->OnKey(wParam);  // an open list has the keys
+                return true;
+            }
+            if (wParam == VK_ESCAPE && m_window.IsTransientPopup()) {
+                Close(2);
+                return true;
+            }
+            pm.OnKeyDown(static_cast<uint32_t>(wParam), CurrentKeyState());
+            return true;
+        case WM_CHAR: {
+            // UTF-16 arrives in units; a surrogate pair becomes one code point.
+            static thread_local wchar_t highSurrogate = 0;
+            wchar_t unit = static_cast<wchar_t>(wParam);
+            if (unit >= 0xD800 && unit <= 0xDBFF) {
+                highSurrogate = unit;
+                return true;
+            }
+            uint32_t cp = unit;
+            if (unit >= 0xDC00 && unit <= 0xDFFF && highSurrogate)
+                cp = 0x10000 + ((highSurrogate - 0xD800) << 10) + (unit - 0xDC00);
+            highSurrogate = 0;
+            if (cp >= 0x20 && cp != 0x7F)
+                pm.OnChar(cp);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+// ---- paint host services ----
+
+void Win32Window::SetTimer(unsigned nativeId, unsigned elapseMs) {
+    if (m_hwnd)
+        ::SetTimer(m_hwnd, nativeId, std::max(1u, elapseMs), nullptr);
+}
+
+void Win32Window::KillTimer(unsigned nativeId) {
+    if (m_hwnd)
+        ::KillTimer(m_hwnd, nativeId);
+}
+
+void Win32Window::SetCapture(bool capture) {
+    if (!m_hwnd)
+        return;
+    if (capture)
+        ::SetCapture(m_hwnd);
+    else if (GetCapture() == m_hwnd)
+        ReleaseCapture();
+}
+
+// Any thread may queue a notification; one posted message wakes the UI thread however
+// many are queued before it runs.
+void Win32Window::WakeForNotifications() {
+    HWND hwnd = m_hwnd;
+    if (hwnd && !m_wakePosted.exchange(true))
+        if (!::PostMessageW(hwnd, kMsgPumpNotifications, 0, 0))
+            m_wakePosted = false;
+}
+
+void Win32Window::ShowDropDown(CComboUI* combo) {
+    if (!m_hwnd || !combo)
+        return;
+    m_dropDown = std::make_unique<DropDownWindow>(m_system, *this, *combo);
+    if (!m_dropDown->Open())
+        m_dropDown.reset();
+}
+
+std::string Win32Window::GetClipboardText() {
+    std::string text;
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(m_hwnd))
+        return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            size_t max = GlobalSize(data) / sizeof(wchar_t);
+            text = Narrow(std::wstring_view(chars, wcsnlen(chars, max)));
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+std::vector<unsigned> Win32Window::GetImageFrameDelays(const std::string& file) {
+    return ImageCache::Instance().FrameDelays(Manager().ResolveImagePath(file));
+}
+
+void Win32Window::MoveCursorTo(Point clientPt) {
+    if (!m_hwnd)
+        return;
+    POINT pt{clientPt.x, clientPt.y};
+    ClientToScreen(m_hwnd, &pt);
+    SetCursorPos(pt.x, pt.y);
+}
+
+}  // namespace ui::win32

@@ -1,0 +1,97 @@
+#pragma once
+#include "ui/win32/WinApi.h"
+
+#include <atomic>
+#include <memory>
+
+#include "ui/WindowImplBase.h"
+#include "ui/win32/FontCache.h"
+#include "ui/win32/GdiCanvas.h"
+#include "ui/win32/GdiHandle.h"
+
+namespace ui::win32 {
+
+class Win32WindowSystem;
+class DropDownWindow;
+
+// Private messages of the host, above the application's WM_USER range.
+enum HostMessage : UINT {
+    kMsgPumpNotifications = WM_APP + 0x3A0,  // async notifications are queued
+    kMsgFinishClose = WM_APP + 0x3A1,        // Close(result) was called
+};
+
+// One native window for a WindowImplBase: creation from the toolkit's styles, the window
+// procedure (subclass first, then the base), double-buffered painting of the control
+// tree, decoded mouse and keyboard input, timers, capture, the clipboard, modal loops and
+// closing. The window may delete itself (and this host) in OnHostDestroyed.
+class Win32Window final : public IWindowHost, public IPaintHost {
+public:
+    Win32Window(Win32WindowSystem& system, WindowImplBase& window);
+    ~Win32Window() override;
+
+    // IWindowHost
+    bool Create(WindowImplBase* owner, const std::string& title, unsigned style, const Rect& rc) override;
+    bool IsAlive() const override { return m_hwnd != nullptr; }
+    void Show(bool show, bool activate) override;
+    bool IsShown() const override;
+    void SetTitle(const std::string& title) override;
+    std::string GetTitle() const override;
+    Rect GetWindowRect() const override;
+    void Move(const Rect& rc) override;
+    void Center() override;
+    void SetEnabled(bool enabled) override;
+    bool IsEnabled() const override;
+    int ShowModal() override;
+    void Close(int result) override;
+    bool PostMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) override;
+    intptr_t SendMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) override;
+    void* NativeHandle() const override { return m_hwnd; }
+
+    // IPaintHost
+    void Invalidate(const Rect& r) override;
+    void SetTimer(unsigned nativeId, unsigned elapseMs) override;
+    void KillTimer(unsigned nativeId) override;
+    void SetCapture(bool capture) override;
+    void WakeForNotifications() override;
+    void ShowDropDown(CComboUI* combo) override;
+    std::string GetClipboardText() override;
+    ITextMetrics& Metrics() override { return m_metrics; }
+    std::vector<unsigned> GetImageFrameDelays(const std::string& file) override;
+    void MoveCursorTo(Point clientPt) override;
+
+    HWND Handle() const { return m_hwnd; }
+    FontCache& Fonts() { return m_fonts; }
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+private:
+    struct ModalState {
+        bool done = false;
+        int result = 2;
+    };
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    bool HandleInput(UINT msg, WPARAM wParam, LPARAM lParam);
+    void Paint(HDC target, const RECT& dirty);
+    void EnsureLaidOut();
+    void FinishClose();
+    void OnDestroyed();
+    LRESULT HitTest(LPARAM lParam);
+    CPaintManagerUI& Manager() { return m_window.GetPaintManager(); }
+
+    Win32WindowSystem& m_system;
+    WindowImplBase& m_window;
+    HWND m_hwnd = nullptr;
+    HWND m_ownerHwnd = nullptr;
+    bool m_created = false;
+    bool m_closing = false;
+    bool m_inDestructor = false;
+    bool m_trackingLeave = false;
+    int m_result = 2;
+    std::shared_ptr<ModalState> m_modal;  // shared with ShowModal's frame, which may outlive this
+    std::atomic<bool> m_wakePosted{false};
+    FontCache m_fonts;
+    GdiMetrics m_metrics;
+    DibSection m_backBuffer;
+    std::unique_ptr<DropDownWindow> m_dropDown;
+};
+
+}  // namespace ui::win32

@@ -1,0 +1,88 @@
+#include "ui/win32/Win32WindowSystem.h"
+
+#include "ui/PaintManager.h"
+#include "ui/win32/Utf16.h"
+#include "ui/win32/Win32Window.h"
+
+namespace ui::win32 {
+
+Win32WindowSystem::Win32WindowSystem(HINSTANCE instance) : m_instance(instance) {
+    m_previous = GetWindowSystem();
+    SetWindowSystem(this);
+}
+
+Win32WindowSystem::~Win32WindowSystem() {
+    if (GetWindowSystem() == this)
+        SetWindowSystem(m_previous);
+}
+
+std::unique_ptr<IWindowHost> Win32WindowSystem::CreateHost(WindowImplBase& window) {
+    return std::make_unique<Win32Window>(*this, window);
+}
+
+int Win32WindowSystem::FullScreenClientWidth() const {
+    return GetSystemMetrics(SM_CXFULLSCREEN);
+}
+
+bool Win32WindowSystem::FindTopLevelWindow(const std::string& className) const {
+    return FindWindowW(Widen(className).c_str(), nullptr) != nullptr;
+}
+
+void Win32WindowSystem::ApplyDisplayScale() const {
+    CPaintManagerUI::SetScale(ScaleForScreenWidth(FullScreenClientWidth()));
+}
+
+bool Win32WindowSystem::Register(const std::wstring& name, WNDPROC proc, UINT style) {
+    if (name.empty())
+        return false;
+    if (m_registered.count(name))
+        return true;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = style;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = m_instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = name.c_str();
+    // A class left registered by an earlier system object in this process is reused.
+    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        return false;
+    m_registered.insert(name);
+    return true;
+}
+
+bool Win32WindowSystem::RegisterWindowClass(const std::wstring& name) {
+    return Register(name, &Win32Window::WindowProc, CS_DBLCLKS);
+}
+
+bool Win32WindowSystem::RegisterPopupClass(const wchar_t* name, WNDPROC proc) {
+    // The drop shadow is the system's; our pop-ups paint everything else themselves.
+    return Register(name, proc, CS_DBLCLKS | CS_DROPSHADOW);
+}
+
+int RunMessageLoop() {
+    MSG msg;
+    BOOL got;
+    while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return got < 0 ? 1 : static_cast<int>(msg.wParam);
+}
+
+std::filesystem::path ProgramFolder() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n == 0)
+            return {};
+        if (n < buffer.size()) {
+            buffer.resize(n);
+            break;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    return std::filesystem::path(buffer).parent_path();
+}
+
+}  // namespace ui::win32

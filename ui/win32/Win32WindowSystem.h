@@ -1,0 +1,49 @@
+#pragma once
+#include "ui/win32/WinApi.h"
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "ui/WindowHost.h"
+
+namespace ui::win32 {
+
+// The process's window system under Win32: makes Win32Window hosts, registers each
+// window class name once, and answers the screen and top-level window questions.
+// Constructing it installs it as the toolkit's window system; destroying it restores the
+// previous one.
+class Win32WindowSystem final : public IWindowSystem {
+public:
+    explicit Win32WindowSystem(HINSTANCE instance = GetModuleHandleW(nullptr));
+    ~Win32WindowSystem() override;
+    Win32WindowSystem(const Win32WindowSystem&) = delete;
+    Win32WindowSystem& operator=(const Win32WindowSystem&) = delete;
+
+    std::unique_ptr<IWindowHost> CreateHost(WindowImplBase& window) override;
+    int FullScreenClientWidth() const override;
+    bool FindTopLevelWindow(const std::string& className) const override;
+
+    // Sets the scale of all windows from the primary display (150 % on very wide screens).
+    void ApplyDisplayScale() const;
+    // Registers the window class of the toolkit's windows under `name` (once).
+    bool RegisterWindowClass(const std::wstring& name);
+    // Registers a class for the host's own pop-ups (drop-down lists, layered windows).
+    bool RegisterPopupClass(const wchar_t* name, WNDPROC proc);
+    HINSTANCE Instance() const { return m_instance; }
+
+private:
+    bool Register(const std::wstring& name, WNDPROC proc, UINT style);
+
+    HINSTANCE m_instance;
+    std::set<std::wstring> m_registered;
+    IWindowSystem* m_previous = nullptr;
+};
+
+// Runs the thread's message loop until WM_QUIT and returns its exit code.
+int RunMessageLoop();
+
+// The folder of the running program (where the skin folders live).
+std::filesystem::path ProgramFolder();
+
+}  // namespace ui::win32
