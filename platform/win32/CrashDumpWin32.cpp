@@ -3,6 +3,7 @@
 #include <dbghelp.h>
 
 #include <cwchar>
+#include <iterator>
 
 #include "platform/CrashDump.h"
 #include "platform/win32/UniqueHandle.h"

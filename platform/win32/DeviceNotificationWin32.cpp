@@ -1,5 +1,6 @@
-#include <dbt.h>
 #include <windows.h>
+// dbt.h needs windows.h first.
+#include <dbt.h>
 
 #include "platform/DeviceNotification.h"
 
