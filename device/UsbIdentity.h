@@ -16,13 +16,10 @@ struct UsbIdentity {
 
 // The process-wide identity of a family's device.
 inline UsbIdentity& usbIdentity(Family family) {
-    static std::array<UsbIdentity, 6> identities = [] {
-        std::array<UsbIdentity, 6> ids;
-        for (const FamilyInfo& info : kFamilies) {
-            ids[static_cast<int>(info.family)].vendorId = VendorId;
-            ids[static_cast<int>(info.family)].productId = info.productId;
-        }
-        return ids;
-    }();
+    static UsbIdentity identities[6] = {
+        {VendorId, kFamilies[0].productId}, {VendorId, kFamilies[1].productId},
+        {VendorId, kFamilies[2].productId}, {VendorId, kFamilies[3].productId},
+        {VendorId, kFamilies[4].productId}, {VendorId, kFamilies[5].productId},
+    };
     return identities[static_cast<int>(family)];
 }
