@@ -6,8 +6,3 @@
 // Jobs 4, 5, 6: fire slot `slot` (0..2) takes the count and time typed into its boxes, and
 // every fire-key record that carried the slot's previous count follows it.
 bool writeFireSlot(MouseSettings& settings, int slot);
-
-// Job 12 of the M72: derives the key-switch bytes of the key maps and the two combination
-// records from the options, deselects the options the rules exclude (reported in `result`),
-// and writes the combination records. The key maps change in memory only.
-bool writeKeySwitchModes(MouseSettings& settings, JobResult& result);

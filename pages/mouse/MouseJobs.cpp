@@ -1,5 +1,6 @@
 // RunJob: one numbered write job of the M41, M43 or M72 page.
 #include "pages/mouse/ConfigurationFiles.h"
+#include "pages/mouse/KeySwitchRules.h"
 #include "pages/mouse/MouseJobSteps.h"
 #include "pages/mouse/MouseSettings.h"
 

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "MouseModelFixture.h"
+#include "pages/mouse/KeySwitchRules.h"
 
 using contract::MouseExport;
 using testing_support::MouseModelTest;
@@ -312,6 +313,35 @@ TEST_F(KeySwitchTest, ModeSwitchRules) {
         EXPECT_EQ(deviceCombo(2), c.record2) << "option " << which;
         EXPECT_EQ(deviceCombo(4), c.record4) << "option " << which;
     }
+}
+
+TEST_F(KeySwitchTest, ARefreshSelectsWhatTheJobWrote) {
+    using O = KeySwitchOption;
+    struct Case {
+        O option;
+        std::vector<O> shown;
+    };
+    // The fixture's DPI key is DPI+ (p1 1), so any DPI option shows as DPI+.
+    const std::vector<Case> cases{
+        {O::BackKeyLightSwitch, {O::BackKeyLightSwitch}},
+        {O::MiddleKeyModeSwitch, {O::MiddleKeyModeSwitch, O::FireKeyModeSwitch}},
+        {O::DpiKeyModeSwitch, {O::DpiPlusKeyModeSwitch, O::FireKeyModeSwitch}},
+        {O::BackKeyModeSwitch, {O::BackKeyModeSwitch, O::FireKeyModeSwitch}},
+        {O::ForwardKeyModeSwitch, {O::ForwardKeyModeSwitch, O::FireKeyModeSwitch}},
+    };
+    for (const Case& c : cases) {
+        MouseSettings& s = readModel();
+        select(s, c.option);
+        s.RunJob(12);
+        KeySwitchOptions expected{};
+        for (O o : c.shown)
+            expected[static_cast<size_t>(o)] = true;
+        EXPECT_EQ(keySwitchOptionsToSelect(s), expected) << "option " << static_cast<int>(c.option);
+    }
+    MouseSettings& s = readModel();
+    s.comboRecord2 = {};
+    s.comboRecord4 = {};
+    EXPECT_EQ(keySwitchOptionsToSelect(s), KeySwitchOptions{}) << "without combination records nothing shows";
 }
 
 TEST_F(KeySwitchTest, KeyCountZeroStillWritesBothCombinationRecords) {

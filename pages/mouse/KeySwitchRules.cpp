@@ -1,9 +1,11 @@
-// Job 12 of the M72: the key-switch modes.
+// The M72's key-switch modes: job 12 and the options a refresh shows selected.
 //
 // Five bytes (middle, back, forward, dpi, gun) go into p3 of the records of the buttons
 // they concern, and two combination records tell the mouse which button switches the key
 // mode or the light. The rules run in a fixed order; later rules override earlier ones.
-#include "pages/mouse/MouseJobSteps.h"
+#include "pages/mouse/KeySwitchRules.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -97,4 +99,52 @@ bool writeKeySwitchModes(MouseSettings& s, JobResult& result) {
             second[p].p3 = gun;
     }
     return s.manager().writeComboKeys(s.comboRecord2, s.comboRecord4);
+}
+
+namespace {
+
+// Combination record b0 = 7 with the mode-switch bits set in b1.
+bool isModeSwitch(const ComboRecord& r) {
+    return r[0] == 7 && (r[1] & 0x87) == 0x81;
+}
+
+bool isMouseKey(const KeyAssignment& a, uint8_t button, uint8_t p3) {
+    return a.kind == kMouseKind && a.p1 == button && a.p3 == p3;
+}
+
+bool isDpiKey(const KeyAssignment& a, uint8_t p1) {
+    return a.kind == kDpiKind && a.p1 == p1 && a.p3 == 8;
+}
+
+}  // namespace
+
+KeySwitchOptions keySwitchOptionsToSelect(const MouseSettings& s) {
+    KeySwitchOptions shown{};
+    auto show = [&](O o, bool recordTest, bool comboTest) {
+        if (recordTest && comboTest)
+            shown[static_cast<size_t>(o)] = true;
+    };
+    const bool record2Switches = isModeSwitch(s.comboRecord2);
+    const bool record4Switches = isModeSwitch(s.comboRecord4);
+    const KeyMap& first = s.keyMaps[0];
+    const KeyMap& second = s.keyMaps[1];
+    const size_t positions = std::max(first.size(), second.size());
+    for (size_t i = 0; i < positions; ++i) {
+        const KeyAssignment none{0xFF, 0xFF, 0xFF, 0xFF, 0};  // matches no rule
+        const KeyAssignment& p = i < first.size() ? first[i] : none;
+        const KeyAssignment& q = i < second.size() ? second[i] : none;
+        show(O::BackKeyLightSwitch, isMouseKey(p, kBack, 2) || isMouseKey(q, kBack, 2),
+             s.comboRecord2[0] == 14);
+        show(O::MiddleKeyModeSwitch, isMouseKey(p, kMiddle, 8) || isMouseKey(q, kMiddle, 8), record4Switches);
+        // Profile 1 holds 8 and profile 2 holds 2 for the back and forward mode switches.
+        show(O::BackKeyModeSwitch, isMouseKey(p, kBack, 8) || isMouseKey(q, kBack, 2), record2Switches);
+        show(O::ForwardKeyModeSwitch, isMouseKey(p, kForward, 8) || isMouseKey(q, kForward, 2),
+             record2Switches);
+        show(O::DpiKeyModeSwitch, isDpiKey(p, 0) || isDpiKey(q, 0), record4Switches);
+        show(O::DpiPlusKeyModeSwitch, isDpiKey(p, 1) || isDpiKey(q, 1), record4Switches);
+        show(O::DpiMinusKeyModeSwitch, isDpiKey(p, 2) || isDpiKey(q, 2), record4Switches);
+        show(O::FireKeyModeSwitch, (p.kind == kGunKind && p.p3 != 0) || (q.kind == kGunKind && q.p3 != 0),
+             record4Switches || record2Switches);
+    }
+    return shown;
 }
