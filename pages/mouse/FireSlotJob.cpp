@@ -3,6 +3,8 @@
 // A fire-key record (kind 6) names its slot only by the count in the low four bits of p1, so
 // every record whose count equals the slot's previous count follows the slot, even when
 // another slot has the same count. A record whose time is 0 is left alone.
+#include <algorithm>
+
 #include "pages/mouse/MouseJobSteps.h"
 
 namespace {

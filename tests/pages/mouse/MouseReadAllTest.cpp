@@ -1,5 +1,6 @@
 // Read-all of the three encoding-A mice against their simulators.
 #include "MouseModelFixture.h"
+#include "device/UsbIdentity.h"
 
 using contract::MouseExport;
 using testing_support::MouseModelTest;
@@ -174,6 +175,16 @@ TEST_P(ReadAllTest, AnAbsentDeviceLeavesThePageDisconnected) {
     EXPECT_FALSE(s.ReadAll());
     EXPECT_FALSE(s.connected);
     EXPECT_EQ(calls(), std::vector<std::string>{suffixed("InitMCUDevice")});
+}
+
+TEST_P(ReadAllTest, OpensWithTheIdsTheMainWindowChose) {
+    MouseSettings& s = makeModel(GetParam());
+    UsbIdentity& id = usbIdentity(GetParam());
+    const uint16_t productId = id.productId.load();
+    id.productId = static_cast<uint16_t>(productId + 1);  // a skin that names another mouse
+    EXPECT_FALSE(s.ReadAll());
+    id.productId = productId;
+    EXPECT_TRUE(s.ReadAll());
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, ReadAllTest, ::testing::Values(Family::M72, Family::M41, Family::M43),
