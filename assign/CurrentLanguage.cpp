@@ -3,22 +3,12 @@
 #include <mutex>
 
 #include "ui/TextTable.h"
+#include "ui/XmlFile.h"
 
 namespace {
 
 std::mutex g_mutex;
 std::string g_name;
-
-bool equalsIgnoreAsciiCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -40,7 +30,7 @@ bool isFrenchKeyboardLayout() {
     std::string name = currentLanguageName();
     if (name.empty())
         return false;
-    return equalsIgnoreAsciiCase(name, ui::Text("*200"));
+    return ui::EqualsIgnoreCase(name, ui::Text("*200"));
 }
 
 namespace {

@@ -9,7 +9,7 @@ SECONDS_PER_TARGET="${1:-60}"
 shift || true
 TARGETS=("$@")
 if ((${#TARGETS[@]} == 0)); then
-  TARGETS=(DecodeMacroFuzzer TrimMacroBytesFuzzer LoadMacroFileFuzzer)
+  TARGETS=(DecodeMacroFuzzer TrimMacroBytesFuzzer LoadMacroFileFuzzer LayoutFuzzer)
 fi
 
 cd "$ROOT"
@@ -27,6 +27,9 @@ for target in "${TARGETS[@]}"; do
   printf '\xfd\x03\x81\x01\xfe\x00\x14\x82\x04\x02\x04\x01\x01\xfc\x00' >"$corpus/seed-a"
   printf '\x01\x04\xfd\x00\xfc\xa7' >"$corpus/seed-b"
   printf '\x07\x05\xff\x81\x82\x81\x04\x01\x04\x01\x82\x06' >"$corpus/seed-c"
+  if [[ $target == LayoutFuzzer ]]; then
+    cp res/Skin/XML/*.xml res/Skin/Languages/English.xml "$corpus/" 2>/dev/null || true
+  fi
   echo "== $target: ${SECONDS_PER_TARGET}s"
   if ! "$BIN/$target" -max_total_time="$SECONDS_PER_TARGET" -rss_limit_mb=2048 -max_len=210000 \
       -artifact_prefix="$FINDINGS/$target-" -print_final_stats=1 "$corpus" 2>"$FINDINGS/$target.log"; then

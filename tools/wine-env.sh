@@ -64,7 +64,7 @@ talvoran_xvfb_start() {
 # pointer.
 talvoran_wine_prepare() {
     local mode="${1:-test}"
-    local marker="$WINEPREFIX/.talvoran-$mode"
+    local marker="$WINEPREFIX/.talvoran-$mode-v2"
     [[ -f "$marker" ]] && return 0
     local log="$TALVORAN_ROOT/build/logs/wineprefix.log"
     mkdir -p "$(dirname "$log")" "$(dirname "$WINEPREFIX")"
@@ -79,6 +79,7 @@ talvoran_wine_prepare() {
         cp /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" &&
         wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'Liberation Sans' /f &&
         wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Segoe UI' /d 'DejaVu Sans' /f &&
+        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Microsoft YaHei' /d 'Noto Sans CJK SC' /f &&
         wineserver -w
     } >"$log" 2>&1 || {
         echo "wine-env: preparing $WINEPREFIX failed:" >&2

@@ -45,6 +45,7 @@ LoadResult TextTable::LoadXml(std::string_view xml) {
 }
 
 std::string TextTable::Text(std::string_view id) const {
+    std::shared_lock lock(m_lock);
     auto it = m_texts.find(id);
     return it == m_texts.end() ? std::string(id) : it->second;
 }

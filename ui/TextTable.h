@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 
@@ -20,6 +22,7 @@ struct LoadResult {
 // "value" attribute. Loading adds its entries and replaces ids already present; ids the new
 // file lacks keep their old texts, so a partly translated language still shows something.
 // Looking up an id that no file defined yields the id itself.
+// Lookups may run on any thread (job threads format texts) while the UI thread loads.
 class TextTable {
 public:
     // The table every window and page reads.
@@ -36,11 +39,19 @@ public:
     // A reference by bare number ("%{9}") means the program's text "*009".
     std::string Substitute(std::string_view text) const;
 
-    void Clear() { m_texts.clear(); }
-    const std::map<std::string, std::string, std::less<>>& Entries() const { return m_texts; }
+    void Clear() {
+        std::unique_lock lock(m_lock);
+        m_texts.clear();
+    }
+    // A copy of every entry.
+    std::map<std::string, std::string, std::less<>> Entries() const {
+        std::shared_lock lock(m_lock);
+        return m_texts;
+    }
 
 private:
     std::string CanonicalId(std::string_view id) const;
+    mutable std::shared_mutex m_lock;
     std::map<std::string, std::string, std::less<>> m_texts;
 };
 

@@ -1,70 +1,78 @@
-// Process entry: registers the main window class, shows an empty main window centred on its
-// monitor's work area and runs the message loop until the window is closed.
+// Process entry: one instance only, a crash dump on an unhandled exception, the skin folder
+// beside the program, the main window, and the message loop until it closes.
+#include <objbase.h>
+#include <ole2.h>
 #include <windows.h>
+
+#include "app/MainFrame.h"
+#include "app/RegisterPages.h"
+#include "platform/CrashDump.h"
+#include "ui/TextTable.h"
+#include "ui/win32/Win32WindowSystem.h"
 
 namespace {
 
-constexpr wchar_t kWindowClass[] = L"Talvoran";
-constexpr wchar_t kInitialTitle[] = L"Talvoran";
-constexpr int kInitialWidth = 1310;
-constexpr int kInitialHeight = 749;
-
-LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_DESTROY) {
-        PostQuitMessage(0);
-        return 0;
+// The rich-edit library the toolkit's rich-edit controls need, held until shutdown.
+class RichEditLibrary {
+public:
+    RichEditLibrary() : m_module(LoadLibraryW(L"Riched20.dll")) {}
+    ~RichEditLibrary() {
+        if (m_module) FreeLibrary(m_module);
     }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
+    RichEditLibrary(const RichEditLibrary&) = delete;
+    RichEditLibrary& operator=(const RichEditLibrary&) = delete;
 
-// Places the window in the middle of the work area of the monitor it is on.
-void centreOnWorkArea(HWND window) {
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof(monitor);
-    RECT frame{};
-    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor) ||
-        !GetWindowRect(window, &frame)) {
-        return;
+private:
+    HMODULE m_module;
+};
+
+// COM and OLE for this thread, released in reverse order.
+class ComApartment {
+public:
+    ComApartment() {
+        m_com = SUCCEEDED(CoInitialize(nullptr));
+        m_ole = SUCCEEDED(OleInitialize(nullptr));
+        // The module's own COM support asks for the apartment once more; failing here means
+        // COM is unusable and the program cannot run.
+        m_ready = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     }
-    const RECT& work = monitor.rcWork;
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    const int x = work.left + (work.right - work.left - width) / 2;
-    const int y = work.top + (work.bottom - work.top - height) / 2;
-    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
+    ~ComApartment() {
+        if (m_ready) CoUninitialize();
+        if (m_ole) OleUninitialize();
+        if (m_com) CoUninitialize();
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+    bool ready() const { return m_ready; }
+
+private:
+    bool m_com = false;
+    bool m_ole = false;
+    bool m_ready = false;
+};
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-    windowClass.lpfnWndProc = mainWindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = kWindowClass;
-    if (!RegisterClassExW(&windowClass)) {
-        return 1;
-    }
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    // A second start leaves the running window alone and ends quietly.
+    if (FindWindowW(L"TALVORAN", nullptr)) return 0;
+    platform::installCrashDumpFilter();
 
-    // The window class and its brush are released by the system when the process ends;
-    // the window itself is destroyed by the default WM_CLOSE handling.
-    HWND window = CreateWindowExW(0, kWindowClass, kInitialTitle, WS_OVERLAPPEDWINDOW, 0, 0, kInitialWidth,
-                                  kInitialHeight, nullptr, nullptr, instance, nullptr);
-    if (!window) {
-        return 1;
-    }
-    centreOnWorkArea(window);
-    ShowWindow(window, showCommand);
-    UpdateWindow(window);
+    ui::win32::Win32WindowSystem windows(instance);
+    ui::CPaintManagerUI::SetResourcePath(ui::win32::ProgramFolder() / "res" / "Skin");
+    RichEditLibrary richEdit;
+    ComApartment com;
+    if (!com.ready()) return 0;
 
-    MSG message{};
-    BOOL result = 0;
-    while ((result = GetMessageW(&message, nullptr, 0, 0)) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+    RegisterPages();
+    auto* frame = new (std::nothrow) MainFrame;
+    if (!frame) return 0;
+    if (!frame->CreateMainWindow()) {
+        delete frame;
+        return 0;
     }
-    return result < 0 ? 1 : static_cast<int>(message.wParam);
+    // The window deletes itself when it is destroyed, which ends the loop.
+    ui::win32::RunMessageLoop();
+    ui::TextTable::Global().Clear();
+    return 0;
 }

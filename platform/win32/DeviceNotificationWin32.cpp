@@ -1,6 +1,6 @@
 #include <windows.h>
-
-#include <dbt.h>  // needs the types of <windows.h> first
+// dbt.h needs windows.h first.
+#include <dbt.h>
 
 #include "platform/DeviceNotification.h"
 

@@ -28,10 +28,6 @@ bool Win32WindowSystem::FindTopLevelWindow(const std::string& className) const {
     return FindWindowW(Widen(className).c_str(), nullptr) != nullptr;
 }
 
-void Win32WindowSystem::PostQuit(int code) {
-    PostQuitMessage(code);
-}
-
 void Win32WindowSystem::ApplyDisplayScale() const {
     CPaintManagerUI::SetScale(ScaleForScreenWidth(FullScreenClientWidth()));
 }

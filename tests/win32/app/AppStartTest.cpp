@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -104,6 +105,56 @@ std::wstring windowTitle(HWND window) {
     return title;
 }
 
+// Starts Talvoran.exe (or another program beside the test); null when it cannot.
+std::unique_ptr<StartedProgram> startProgram(const std::wstring& name = L"Talvoran.exe") {
+    std::wstring program = programBesideThisTest();
+    program.replace(program.size() - std::wstring(L"Talvoran.exe").size(), std::wstring::npos, name);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    std::wstring commandLine = L"\"" + program + L"\"";
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info))
+        return nullptr;
+    return std::make_unique<StartedProgram>(info);
+}
+
+DWORD waitForExit(const StartedProgram& program, DWORD milliseconds) {
+    if (WaitForSingleObject(program.process(), milliseconds) != WAIT_OBJECT_0)
+        return STILL_ACTIVE;
+    DWORD exitCode = 0;
+    GetExitCodeProcess(program.process(), &exitCode);
+    return exitCode;
+}
+
+// The program's top-level windows of a class, visible or not.
+bool hasWindowOfClass(DWORD processId, const wchar_t* className) {
+    struct Search {
+        DWORD processId;
+        const wchar_t* className;
+        bool found;
+    } search{processId, className, false};
+    EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(context);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (owner == s->processId && lstrcmpiW(name, s->className) == 0)
+                s->found = true;
+            return !s->found;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::wstring temporaryFolder() {
+    wchar_t folder[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    return folder;
+}
+
 TEST(ProgramStart, ShowsMainWindowAndExitsCleanlyWhenClosed) {
     std::wstring program = programBesideThisTest();
     ASSERT_NE(GetFileAttributesW(program.c_str()), INVALID_FILE_ATTRIBUTES)
@@ -135,6 +186,85 @@ TEST(ProgramStart, ShowsMainWindowAndExitsCleanlyWhenClosed) {
     DWORD exitCode = 0;
     ASSERT_TRUE(GetExitCodeProcess(started.process(), &exitCode));
     EXPECT_EQ(exitCode, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramStart, CreatesTheMacroFolderAndClosesTheProgressWindowAfterReading) {
+    auto program = startProgram();
+    ASSERT_NE(program, nullptr);
+    HWND window = waitForMainWindow(*program, std::chrono::seconds(20));
+    ASSERT_NE(window, nullptr);
+    // The macro folder: the temporary folder without its last five characters.
+    std::wstring temp = temporaryFolder();
+    std::wstring macroFolder = temp.substr(0, temp.size() - 5) + L"Corvane_MacroBin";
+    DWORD attributes = GetFileAttributesW(macroFolder.c_str());
+    EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    bool progressGone = false;
+    for (int i = 0; i < 200 && !progressGone; ++i) {
+        progressGone = !hasWindowOfClass(program->id(), L"ReadProgress");
+        if (!progressGone)
+            Sleep(50);
+    }
+    EXPECT_TRUE(progressGone) << "the progress window of the read at start never closed";
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(waitForExit(*program, 20000), 0u);
+}
+
+TEST(ProgramStart, SecondStartEndsAtOnceAndLeavesTheFirstWindow) {
+    auto first = startProgram();
+    ASSERT_NE(first, nullptr);
+    HWND window = waitForMainWindow(*first, std::chrono::seconds(20));
+    ASSERT_NE(window, nullptr);
+    auto second = startProgram();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(waitForExit(*second, 20000), 0u) << "the second start must end quietly with code 0";
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_EQ(waitForExit(*first, 0), static_cast<DWORD>(STILL_ACTIVE)) << "the first program keeps running";
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(waitForExit(*first, 20000), 0u);
+}
+
+TEST(ProgramStart, CaptionDoubleClickDoesNotMaximise) {
+    auto program = startProgram();
+    ASSERT_NE(program, nullptr);
+    HWND window = waitForMainWindow(*program, std::chrono::seconds(20));
+    ASSERT_NE(window, nullptr);
+    RECT before{};
+    GetWindowRect(window, &before);
+    SendMessageW(window, WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(before.left + 300, before.top + 10));
+    EXPECT_FALSE(IsZoomed(window));
+    RECT after{};
+    GetWindowRect(window, &after);
+    EXPECT_EQ(after.right - after.left, before.right - before.left);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(waitForExit(*program, 20000), 0u);
+}
+
+TEST(CrashDump, AnUnhandledCrashWritesTheDumpIntoTheTemporaryFolder) {
+    std::wstring dump = temporaryFolder() + L"Corvane_M41.dmp";
+    DeleteFileW(dump.c_str());
+    auto probe = startProgram(L"crash_dump_probe.exe");
+    ASSERT_NE(probe, nullptr) << "crash_dump_probe.exe is not beside the test";
+    DWORD code = waitForExit(*probe, 60000);
+    EXPECT_NE(code, static_cast<DWORD>(STILL_ACTIVE)) << "the crashing program did not end";
+    EXPECT_NE(code, 0u);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(GetFileAttributesExW(dump.c_str(), GetFileExInfoStandard, &data)) << "no Corvane_M41.dmp";
+    EXPECT_GT(data.nFileSizeLow, 0u);
+    // A minidump starts with the signature "MDMP".
+    HANDLE file =
+        CreateFileW(dump.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    char signature[4] = {};
+    DWORD read = 0;
+    ReadFile(file, signature, 4, &read, nullptr);
+    CloseHandle(file);
+    EXPECT_EQ(std::string(signature, 4), "MDMP");
+    DeleteFileW(dump.c_str());
 }
 
 }  // namespace

@@ -1,0 +1,105 @@
+// RunJob: one numbered write job of the M41, M43 or M72 page.
+#include "pages/mouse/ConfigurationFiles.h"
+#include "pages/mouse/KeySwitchRules.h"
+#include "pages/mouse/MouseJobSteps.h"
+#include "pages/mouse/MouseSettings.h"
+
+using contract::MouseExport;
+
+namespace {
+
+bool writeActiveKey(MouseSettings& s) {
+    const KeyMap* map = s.activeKeyMap();
+    if (!map || s.pendingPosition < 0 || s.pendingPosition >= static_cast<int>(map->size()))
+        return false;  // no record at that position: nothing to send
+    const KeyAssignment& a = (*map)[static_cast<size_t>(s.pendingPosition)];
+    const KeyBytes bytes{a.kind, a.p1, a.p2, a.p3};
+    return s.manager().writeKeyAssignment(s.family(), s.keyMode, s.pendingPosition, &bytes);
+}
+
+bool writeLighting(MouseSettings& s) {
+    // The light-strip M41 has no breathing speed or brightness: only the mode is sent.
+    if (s.descriptor().lighting == LightingCall::SpeedBrightness && s.variant != 0)
+        return s.manager().mouse<MouseExport::Device_Set_LED_Breath_Mode>(s.family(), s.lighting.mode) == 0;
+    return s.manager().writeBreathLighting(s.family(), s.lighting, s.speedSliderData);
+}
+
+bool writeStripEntry(MouseSettings& s) {
+    const int index = s.lightStrip.currentEntry;
+    if (index < 0 || index >= contract::kStripEntries)
+        return false;
+    return s.manager().writeStripEntry(index, s.lightStrip.strip.entries[static_cast<size_t>(index)]);
+}
+
+}  // namespace
+
+JobResult MouseSettings::RunJob(int job) {
+    JobResult result;
+    const MouseJob kind = mouseJobOf(m_descriptor, job);
+    if (kind == MouseJob::None)
+        return result;
+    result.ran = true;
+    const Family f = family();
+    switch (kind) {
+        case MouseJob::KeyMode:
+            result.ok = m_manager.writeKeyMode(f, keyMode);
+            break;
+        case MouseJob::Levels:
+            result.ok = m_manager.writeLevels(f, levels, pendingDpiLevel);
+            break;
+        case MouseJob::KeyAssignment:
+            result.ok = writeActiveKey(*this);
+            break;
+        case MouseJob::FireSlot1:
+        case MouseJob::FireSlot2:
+        case MouseJob::FireSlot3:
+            result.ok = writeFireSlot(*this, static_cast<int>(kind) - static_cast<int>(MouseJob::FireSlot1));
+            break;
+        case MouseJob::ReportRate:
+            result.ok = m_manager.writeReportRate(f, reportRate);
+            result.keepDisabled = result.ok;
+            break;
+        case MouseJob::Lighting:
+            result.ok = writeLighting(*this);
+            break;
+        case MouseJob::FactoryReset1:
+        case MouseJob::FactoryReset2:
+        case MouseJob::FactoryReset3:
+            resetFromFactoryFile(
+                *this, static_cast<int>(kind) - static_cast<int>(MouseJob::FactoryReset1) + 1, false, result);
+            break;
+        case MouseJob::ResetFromConfigPath:
+            resetFromConfigPath(*this, result);
+            break;
+        case MouseJob::Save:
+            result.ok = SaveConfiguration(*this);
+            break;
+        case MouseJob::Import:
+            ImportConfiguration(*this, result);
+            break;
+        case MouseJob::KeySwitch:
+            result.ok = writeKeySwitchModes(*this, result);
+            break;
+        case MouseJob::RandomTime:
+            result.ok = m_manager.mouse<MouseExport::Device_Set_Increased_Random_Time>(f, randomTime) == 0;
+            break;
+        case MouseJob::StripEntry:
+            result.ok = writeStripEntry(*this);
+            break;
+        case MouseJob::VoiceControl: {
+            const auto& v = lightStrip.voiceControl;
+            result.ok =
+                m_manager.mouse<MouseExport::Device_Set_Uart_Led_Voice_Control>(f, v[0], v[1], v[2]) == 0;
+            break;
+        }
+        case MouseJob::LightPower:
+            result.ok = m_manager.mouse<MouseExport::Devcie_Set_LED_Power>(f, lightStrip.strip.power) == 0;
+            break;
+        case MouseJob::None:
+            break;
+    }
+    // The M41 tells us when it is back; the others come back through hot-plug.
+    if (result.keepDisabled && m_descriptor.hasResetCallback)
+        awaitRestart(job);
+    return result;
+}

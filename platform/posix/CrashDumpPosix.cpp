@@ -1,0 +1,7 @@
+#include "platform/CrashDump.h"
+
+namespace platform {
+
+void installCrashDumpFilter() {}
+
+}  // namespace platform
