@@ -61,6 +61,7 @@ private:
     void ApplyLanguage(std::string_view fileName);
     void SwitchLanguageByOption(ui::CControlUI* option);
     void SwitchLanguageByCombo();
+    void ShowLanguageInChoosers(const std::string& fileName);
     int LanguageOptionCount() const;
     void ReadIdentityOverrides();
 

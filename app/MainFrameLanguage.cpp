@@ -3,6 +3,8 @@
 #include "app/LanguageService.h"
 #include "app/MainFrame.h"
 #include "assign/CurrentLanguage.h"
+#include "ui/Button.h"
+#include "ui/Combo.h"
 #include "ui/Container.h"
 #include "ui/Label.h"
 #include "ui/List.h"
@@ -20,9 +22,22 @@ void MainFrame::ApplyLanguage(std::string_view fileName) {
     m_pm.NeedUpdate();
 }
 
+// Shows the same language in the other chooser, quietly, so the two never disagree.
+void MainFrame::ShowLanguageInChoosers(const std::string& fileName) {
+    if (auto* combo = dynamic_cast<ui::CComboUI*>(m_pm.FindControl("language_combo"))) {
+        for (int i = 0; i < combo->GetCount(); ++i)
+            if (combo->GetItemAt(i)->GetUserData() == fileName) combo->SelectItem(i, false, false);
+    }
+    for (int i = 1; i <= LanguageOptionCount(); ++i) {
+        auto* option = dynamic_cast<ui::COptionUI*>(m_pm.FindControl("language_" + std::to_string(i)));
+        if (option && option->GetUserData() == fileName) option->Selected(true, false);
+    }
+}
+
 void MainFrame::SwitchLanguageByOption(ui::CControlUI* option) {
     ApplyLanguage(option->GetUserData());
     setCurrentLanguageName(option->GetRawText());
+    ShowLanguageInChoosers(option->GetUserData());
 
     auto* label = dynamic_cast<ui::CLabelUI*>(option);
     ui::FontDesc chosen = m_pm.Fonts().Get(label ? label->GetFont() : -1);
@@ -51,5 +66,6 @@ void MainFrame::SwitchLanguageByCombo() {
         return;
     LanguageService::Obtain(item->GetUserData()).Load(item->GetUserData());
     setCurrentLanguageName(item->GetRawText());
+    ShowLanguageInChoosers(item->GetUserData());
     m_pm.NeedUpdate();
 }

@@ -1,8 +1,9 @@
 // Process entry: one instance only, a crash dump on an unhandled exception, the skin folder
 // beside the program, the main window, and the message loop until it closes.
+#include "ui/win32/WinApi.h"
+// COM and OLE after the Windows headers.
 #include <objbase.h>
 #include <ole2.h>
-#include <windows.h>
 
 #include "app/MainFrame.h"
 #include "app/RegisterPages.h"

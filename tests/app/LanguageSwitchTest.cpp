@@ -1,6 +1,8 @@
 #include "tests/app/MainFrameFixture.h"
 
 #include "assign/CurrentLanguage.h"
+#include "ui/Button.h"
+#include "ui/Combo.h"
 #include "ui/TextTable.h"
 
 namespace {
@@ -28,6 +30,8 @@ TEST_F(LanguageSwitchTest, OptionSwitchRenamesKeepsMissingIdsAndBroadcasts) {
     EXPECT_EQ(ui::Text("*200"), "French") << "Russian lacks *200, so the English text stays";
     EXPECT_EQ(cachedLanguageTexts().text015, "Задержка");
     EXPECT_EQ(Broadcasts(), (std::vector<std::string>{"Change_Language_Profile"}));
+    auto* combo = dynamic_cast<ui::CComboUI*>(frame->GetPaintManager().FindControl("language_combo"));
+    EXPECT_EQ(combo->GetText(), "Russian") << "the combo shows the chosen language too";
 }
 
 TEST_F(LanguageSwitchTest, TitleShowsTheIdWhenNoFileDefinesIt) {
@@ -46,6 +50,8 @@ TEST_F(LanguageSwitchTest, ComboSwitchChangesTextsButNotTheTitle) {
     EXPECT_EQ(Title(), "Talvoran");
     EXPECT_TRUE(Broadcasts().empty());
     EXPECT_EQ(currentLanguageName(), "Russian");
+    auto* option = dynamic_cast<ui::COptionUI*>(frame->GetPaintManager().FindControl("language_2"));
+    EXPECT_TRUE(option->IsSelected()) << "the option of the combo's language is marked";
 }
 
 TEST_F(LanguageSwitchTest, LanguageOptionFontsKeepTheirFacesOthersTakeTheChosenOne) {

@@ -297,6 +297,11 @@ LRESULT Win32Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (!m_window.OnHostCreated())
                 return -1;
             m_created = true;
+            // The frame was measured before the skin existed; measure it again now that
+            // the skin says whether it draws its own caption.
+            if (HasSkinCaption())
+                SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                             SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             return 0;
         case WM_NCDESTROY:
             OnDestroyed();  // `this` may be gone afterwards
@@ -350,6 +355,16 @@ LRESULT Win32Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                 info->ptMinTrackSize.y = Scale(min.cy, scale);
             return 0;
         }
+        case WM_NCCALCSIZE:
+            // A window whose skin draws its own caption keeps the system's caption and frame
+            // styles (minimise, snapping, the taskbar menu) but no system-drawn border.
+            if (wParam && HasSkinCaption())
+                return 0;
+            break;
+        case WM_NCACTIVATE:
+            if (HasSkinCaption())
+                return TRUE;  // nothing of the system frame to repaint
+            break;
         case WM_NCHITTEST:
             return HitTest(lParam);
         case WM_SETCURSOR:
@@ -385,12 +400,34 @@ LRESULT Win32Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
+bool Win32Window::HasSkinCaption() {
+    LONG_PTR style = GetWindowLongPtrW(m_hwnd, GWL_STYLE);
+    // The caption rectangle holds insets and a height, so its height says whether there is one.
+    return (style & WS_CAPTION) == WS_CAPTION && Manager().GetCaptionRect().bottom > 0;
+}
+
 LRESULT Win32Window::HitTest(LPARAM lParam) {
     LRESULT hit = DefWindowProcW(m_hwnd, WM_NCHITTEST, 0, lParam);
     if (hit != HTCLIENT)
         return hit;
     POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     ScreenToClient(m_hwnd, &pt);
+    if (HasSkinCaption() && (GetWindowLongPtrW(m_hwnd, GWL_STYLE) & WS_THICKFRAME) && !IsZoomed(m_hwnd)) {
+        // Without a system frame the skin's outer edge resizes the window.
+        RECT rc{};
+        GetClientRect(m_hwnd, &rc);
+        const int edge = Scale(4, CPaintManagerUI::GetScale());
+        bool left = pt.x < edge, right = pt.x >= rc.right - edge;
+        bool top = pt.y < edge, bottom = pt.y >= rc.bottom - edge;
+        if (top && left) return HTTOPLEFT;
+        if (top && right) return HTTOPRIGHT;
+        if (bottom && left) return HTBOTTOMLEFT;
+        if (bottom && right) return HTBOTTOMRIGHT;
+        if (left) return HTLEFT;
+        if (right) return HTRIGHT;
+        if (top) return HTTOP;
+        if (bottom) return HTBOTTOM;
+    }
     Rect caption = Scale(Manager().GetCaptionRect(), CPaintManagerUI::GetScale());
     RECT client{};
     GetClientRect(m_hwnd, &client);

@@ -75,6 +75,7 @@ private:
     void FinishClose();
     void OnDestroyed();
     LRESULT HitTest(LPARAM lParam);
+    bool HasSkinCaption();
     CPaintManagerUI& Manager() { return m_window.GetPaintManager(); }
 
     Win32WindowSystem& m_system;
