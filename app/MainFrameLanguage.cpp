@@ -26,11 +26,13 @@ void MainFrame::ApplyLanguage(std::string_view fileName) {
 void MainFrame::ShowLanguageInChoosers(const std::string& fileName) {
     if (auto* combo = dynamic_cast<ui::CComboUI*>(m_pm.FindControl("language_combo"))) {
         for (int i = 0; i < combo->GetCount(); ++i)
-            if (combo->GetItemAt(i)->GetUserData() == fileName) combo->SelectItem(i, false, false);
+            if (combo->GetItemAt(i)->GetUserData() == fileName)
+                combo->SelectItem(i, false, false);
     }
     for (int i = 1; i <= LanguageOptionCount(); ++i) {
         auto* option = dynamic_cast<ui::COptionUI*>(m_pm.FindControl("language_" + std::to_string(i)));
-        if (option && option->GetUserData() == fileName) option->Selected(true, false);
+        if (option && option->GetUserData() == fileName)
+            option->Selected(true, false);
     }
 }
 

@@ -231,9 +231,13 @@ void DropDownWindow::Paint(HDC dc) {
                 canvas.DrawImage(rc, info.selectedImage, false);
             CControlUI* item = m_combo.GetItemAt(i);
             bool enabled = item && item->IsEnabled();
+            // An item may name its own font (a language name in its own script).
+            auto* label = dynamic_cast<CLabelUI*>(item);
+            const FontDesc& itemFont =
+                label && label->GetFont() >= 0 ? pm.Fonts().Get(label->GetFont()) : font;
             canvas.DrawText(rc.Deflated(Scale(info.textPadding, scale)),
                             item ? item->GetText() : std::string(), enabled ? text : info.disabledTextColor,
-                            font, info.textStyle | kEndEllipsis);
+                            itemFont, info.textStyle | kEndEllipsis);
         }
         canvas.DrawBorder(all, border, m_border, 0);
     }

@@ -419,14 +419,22 @@ LRESULT Win32Window::HitTest(LPARAM lParam) {
         const int edge = Scale(4, CPaintManagerUI::GetScale());
         bool left = pt.x < edge, right = pt.x >= rc.right - edge;
         bool top = pt.y < edge, bottom = pt.y >= rc.bottom - edge;
-        if (top && left) return HTTOPLEFT;
-        if (top && right) return HTTOPRIGHT;
-        if (bottom && left) return HTBOTTOMLEFT;
-        if (bottom && right) return HTBOTTOMRIGHT;
-        if (left) return HTLEFT;
-        if (right) return HTRIGHT;
-        if (top) return HTTOP;
-        if (bottom) return HTBOTTOM;
+        if (top && left)
+            return HTTOPLEFT;
+        if (top && right)
+            return HTTOPRIGHT;
+        if (bottom && left)
+            return HTBOTTOMLEFT;
+        if (bottom && right)
+            return HTBOTTOMRIGHT;
+        if (left)
+            return HTLEFT;
+        if (right)
+            return HTRIGHT;
+        if (top)
+            return HTTOP;
+        if (bottom)
+            return HTBOTTOM;
     }
     Rect caption = Scale(Manager().GetCaptionRect(), CPaintManagerUI::GetScale());
     RECT client{};
