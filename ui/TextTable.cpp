@@ -58,8 +58,12 @@ std::string TextTable::CanonicalId(std::string_view id) const {
     // "%{9}" names the program's text "*009" when no text is called just "9".
     bool digits = !id.empty() && id.size() <= 3 &&
                   std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (!digits || Contains(id)) return std::string(id);
-    return "*" + std::string(3 - id.size(), '0') + std::string(id);
+    if (!digits || Contains(id))
+        return std::string(id);
+    std::string canonical("*");
+    canonical.append(3 - id.size(), '0');
+    canonical.append(id);
+    return canonical;
 }
 
 std::string TextTable::Substitute(std::string_view source) const {

@@ -8,6 +8,7 @@
 #include "app/MainFrame.h"
 #include "app/RegisterPages.h"
 #include "platform/CrashDump.h"
+#include "platform/Paths.h"
 #include "ui/TextTable.h"
 #include "ui/win32/Win32WindowSystem.h"
 
@@ -18,7 +19,8 @@ class RichEditLibrary {
 public:
     RichEditLibrary() : m_module(LoadLibraryW(L"Riched20.dll")) {}
     ~RichEditLibrary() {
-        if (m_module) FreeLibrary(m_module);
+        if (m_module)
+            FreeLibrary(m_module);
     }
     RichEditLibrary(const RichEditLibrary&) = delete;
     RichEditLibrary& operator=(const RichEditLibrary&) = delete;
@@ -38,9 +40,12 @@ public:
         m_ready = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     }
     ~ComApartment() {
-        if (m_ready) CoUninitialize();
-        if (m_ole) OleUninitialize();
-        if (m_com) CoUninitialize();
+        if (m_ready)
+            CoUninitialize();
+        if (m_ole)
+            OleUninitialize();
+        if (m_com)
+            CoUninitialize();
     }
     ComApartment(const ComApartment&) = delete;
     ComApartment& operator=(const ComApartment&) = delete;
@@ -56,18 +61,21 @@ private:
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // A second start leaves the running window alone and ends quietly.
-    if (FindWindowW(L"TALVORAN", nullptr)) return 0;
+    if (FindWindowW(L"TALVORAN", nullptr))
+        return 0;
     platform::installCrashDumpFilter();
 
     ui::win32::Win32WindowSystem windows(instance);
-    ui::CPaintManagerUI::SetResourcePath(ui::win32::ProgramFolder() / "res" / "Skin");
+    ui::CPaintManagerUI::SetResourcePath(platform::programFolderPath() / "res" / "Skin");
     RichEditLibrary richEdit;
     ComApartment com;
-    if (!com.ready()) return 0;
+    if (!com.ready())
+        return 0;
 
     RegisterPages();
     auto* frame = new (std::nothrow) MainFrame;
-    if (!frame) return 0;
+    if (!frame)
+        return 0;
     if (!frame->CreateMainWindow()) {
         delete frame;
         return 0;

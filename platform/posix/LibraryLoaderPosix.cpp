@@ -44,16 +44,6 @@ std::string libraryFileName(std::string_view libraryName) {
     return std::string(libraryName) + ".so";
 }
 
-std::string programFolder() {
-    char buffer[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length <= 0)
-        return ".";
-    std::string path(buffer, static_cast<size_t>(length));
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
 std::unique_ptr<LibraryLoader> makeFolderLibraryLoader(const std::string& folder) {
     return std::make_unique<PosixFolderLoader>(folder);
 }

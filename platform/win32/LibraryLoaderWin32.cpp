@@ -16,17 +16,6 @@ std::wstring widen(std::string_view text) {
     return wide;
 }
 
-std::string narrow(const std::wstring& wide) {
-    if (wide.empty())
-        return {};
-    const int count = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                          nullptr, nullptr);
-    std::string text(static_cast<size_t>(count), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), count, nullptr,
-                        nullptr);
-    return text;
-}
-
 // Owns one module handle.
 class Win32Library final : public Library {
 public:
@@ -70,22 +59,6 @@ private:
 
 std::string libraryFileName(std::string_view libraryName) {
     return std::string(libraryName) + ".dll";
-}
-
-std::string programFolder() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0)
-            return ".";
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::string(".") : narrow(path.substr(0, slash));
 }
 
 std::unique_ptr<LibraryLoader> makeFolderLibraryLoader(const std::string& folder) {

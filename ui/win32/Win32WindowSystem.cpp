@@ -70,19 +70,4 @@ int RunMessageLoop() {
     return got < 0 ? 1 : static_cast<int>(msg.wParam);
 }
 
-std::filesystem::path ProgramFolder() {
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (n == 0)
-            return {};
-        if (n < buffer.size()) {
-            buffer.resize(n);
-            break;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-    return std::filesystem::path(buffer).parent_path();
-}
-
 }  // namespace ui::win32

@@ -44,7 +44,5 @@ private:
 // Runs the thread's message loop until WM_QUIT and returns its exit code.
 int RunMessageLoop();
 
-// The folder of the running program (where the skin folders live).
-std::filesystem::path ProgramFolder();
 
 }  // namespace ui::win32

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/Paths.h"
 #include "ui/Label.h"
 #include "ui/List.h"
 #include "ui/Slider.h"
@@ -53,7 +54,7 @@ public:
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     ui::win32::Win32WindowSystem system(instance);
-    ui::CPaintManagerUI::SetResourcePath(ui::win32::ProgramFolder() / "res" / "Skin");
+    ui::CPaintManagerUI::SetResourcePath(platform::programFolderPath() / "res" / "Skin");
     system.ApplyDisplayScale();
     if (commandLine && std::wstring(commandLine) == L"150")
         ui::CPaintManagerUI::SetScale(150);

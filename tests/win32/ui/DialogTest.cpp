@@ -1,5 +1,6 @@
 // Modal dialogs on the Win32 host: results, the disabled owner, self-deletion, and no GDI
 // objects left behind.
+#include "platform/Paths.h"
 #include "tests/win32/ui/GdiCount.h"
 #include "tests/win32/ui/Win32Fixture.h"
 #include "ui/Button.h"
@@ -70,7 +71,7 @@ class DialogTest : public Win32UiTest {
 protected:
     // The program's message box layout over `owner`, shown modally; returns the result.
     int RunQuestion(ui::WindowImplBase* owner, std::function<void(ScriptedDialog&)> script) {
-        return RunModal(owner, "MessageBox", ui::win32::ProgramFolder() / "res" / "Skin",
+        return RunModal(owner, "MessageBox", platform::programFolderPath() / "res" / "Skin",
                         "XML\\MessageBox.xml", std::move(script));
     }
     int RunModal(ui::WindowImplBase* owner, std::string className, std::filesystem::path folder,
@@ -166,7 +167,7 @@ TEST_F(DialogTest, ShowingAndClosingADialogAHundredTimesLeavesNoGdiObjects) {
 TEST_F(DialogTest, ColourPickerLayoutFromItsOwnSkinFolderTakesTypedValues) {
     TestWindow& owner = Open(R"(<Control bkcolor="#FF15171C"/>)");
     std::vector<std::string> typed;
-    int result = RunModal(&owner, "ColorPicker", ui::win32::ProgramFolder() / "res" / "TalvoranSkin",
+    int result = RunModal(&owner, "ColorPicker", platform::programFolderPath() / "res" / "TalvoranSkin",
                           "XML\\ColorPicker.xml", [&](ScriptedDialog& dialog) {
                               dialog.GetPaintManager().FindControl("r_edit")->SetText("");
                               ClickAt(dialog.CenterOf("r_edit"));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Paths.h"
 #include "tests/ui/ToolkitFixture.h"
 #include "ui/win32/Win32WindowSystem.h"
 
@@ -105,7 +106,7 @@ protected:
     }
     // Copies the shared skin images (installed beside the test programs) into the test skin.
     void UseSharedImages() {
-        std::filesystem::path from = ui::win32::ProgramFolder() / "res" / "Skin" / "Image";
+        std::filesystem::path from = platform::programFolderPath() / "res" / "Skin" / "Image";
         ASSERT_TRUE(std::filesystem::exists(from / "btn_normal.png")) << "no skin images at " << from;
         std::filesystem::copy(
             from, skin.Dir() / "Image",
