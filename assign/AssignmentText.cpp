@@ -21,7 +21,7 @@ struct ValueText {
 };
 
 // How the four-byte families differ (everything else is shared).
-struct FourByteSpec {
+struct FourByteTraits {
     bool continuousFromBit7;  // M43 reads bit 0x80; the others "unless high nibble is 1"
     bool matchTime;           // M72 matches count and time; M41, M43 count only and take the time
     int lastDirectPreset;     // kind 11: presets 0..N (and +16 for keep-left) show 100 + preset
@@ -29,11 +29,12 @@ struct FourByteSpec {
     std::initializer_list<ByteMatch> builtInLeftClick;  // kind 16 values that show text 130
 };
 
-const FourByteSpec kM72{false, true, 6, {{143, 131}}, {{1, -1}, {0x30, -1}}};
-const FourByteSpec kM41{false, false, 5, {{6, 106}, {7, 106}, {22, 106}, {23, 106}}, {{7, 0x10}, {1, 0x22}}};
-const FourByteSpec kM43{true, false, 5, {{7, 106}, {23, 106}}, {{6, 0xA0}}};
+const FourByteTraits kM72{false, true, 6, {{143, 131}}, {{1, -1}, {0x30, -1}}};
+const FourByteTraits kM41{
+    false, false, 5, {{6, 106}, {7, 106}, {22, 106}, {23, 106}}, {{7, 0x10}, {1, 0x22}}};
+const FourByteTraits kM43{true, false, 5, {{7, 106}, {23, 106}}, {{6, 0xA0}}};
 
-const FourByteSpec& fourByteSpec(AssignFamily f) {
+const FourByteTraits& fourByteTraits(AssignFamily f) {
     switch (f) {
         case AssignFamily::M41:
             return kM41;
@@ -77,7 +78,7 @@ std::string macroName(MacroNameLookup* names, uint8_t p1, uint8_t p2) {
 }
 
 // Kind 6: find the fire slot with the same shot count, set its continuous flag, name it.
-std::string fireKeyText(const FourByteSpec& spec, uint8_t p1, uint8_t p2, uint8_t p3, FireSlots* slots) {
+std::string fireKeyText(const FourByteTraits& traits, uint8_t p1, uint8_t p2, uint8_t p3, FireSlots* slots) {
     if (!slots)
         return {};
     const int count = p1 & 0x0F;
@@ -87,7 +88,7 @@ std::string fireKeyText(const FourByteSpec& spec, uint8_t p1, uint8_t p2, uint8_
         if (slot.countCode != count)
             continue;
         bool matched;
-        if (spec.matchTime) {
+        if (traits.matchTime) {
             matched = slot.time == time;
         } else {
             slot.time = time;
@@ -95,21 +96,21 @@ std::string fireKeyText(const FourByteSpec& spec, uint8_t p1, uint8_t p2, uint8_
         }
         if (!matched)
             continue;
-        slot.continuous = spec.continuousFromBit7 ? ((p1 & 0x80) ? 1 : 0) : ((p1 >> 4) == 1 ? 0 : 1);
+        slot.continuous = traits.continuousFromBit7 ? ((p1 & 0x80) ? 1 : 0) : ((p1 >> 4) == 1 ? 0 : 1);
         return languageText(122 + static_cast<int>(k));
     }
     return {};
 }
 
-std::string presetText(const FourByteSpec& spec, uint8_t p1) {
+std::string presetText(const FourByteTraits& traits, uint8_t p1) {
     int preset = p1 >= 16 ? p1 - 16 : p1;
-    if (preset >= 0 && preset <= spec.lastDirectPreset)
+    if (preset >= 0 && preset <= traits.lastDirectPreset)
         return languageText(100 + preset);
-    return fromTable(p1, spec.extraPresets);
+    return fromTable(p1, traits.extraPresets);
 }
 
-bool isBuiltInLeftClick(const FourByteSpec& spec, uint8_t p1, uint8_t p2) {
-    for (const ByteMatch& m : spec.builtInLeftClick)
+bool isBuiltInLeftClick(const FourByteTraits& traits, uint8_t p1, uint8_t p2) {
+    for (const ByteMatch& m : traits.builtInLeftClick)
         if (m.p1 == p1 && (m.p2 < 0 || m.p2 == p2))
             return true;
     return false;
@@ -117,7 +118,7 @@ bool isBuiltInLeftClick(const FourByteSpec& spec, uint8_t p1, uint8_t p2) {
 
 std::string formatFourByte(AssignFamily family, uint8_t kind, uint8_t p1, uint8_t p2, uint8_t p3,
                            AssignmentContext& ctx) {
-    const FourByteSpec& spec = fourByteSpec(family);
+    const FourByteTraits& traits = fourByteTraits(family);
     switch (kind) {
         case 0:
             return languageText(95);
@@ -132,7 +133,7 @@ std::string formatFourByte(AssignFamily family, uint8_t kind, uint8_t p1, uint8_
         case 5:
             return languageText(93);
         case 6:
-            return fireKeyText(spec, p1, p2, p3, ctx.fireSlots);
+            return fireKeyText(traits, p1, p2, p3, ctx.fireSlots);
         case 7:
             return fromTable(p1 & 0x87, {{0x80, 115}, {0x81, 116}, {0x82, 127}});
         case 8:
@@ -144,13 +145,13 @@ std::string formatFourByte(AssignFamily family, uint8_t kind, uint8_t p1, uint8_
         case 11:
             if (ctx.fireMacroValue)
                 *ctx.fireMacroValue = p3;
-            return presetText(spec, p1);
+            return presetText(traits, p1);
         case 12:
             return languageText(128);
         case 14:
             return languageText(94);
         case 16:
-            if (isBuiltInLeftClick(spec, p1, p2))
+            if (isBuiltInLeftClick(traits, p1, p2))
                 return languageText(130);
             return macroName(ctx.macroNames, p1, p2);
         default:

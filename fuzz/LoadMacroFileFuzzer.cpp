@@ -26,18 +26,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     for (MacroFamily family : kFuzzFamilies) {
-        const MacroFamilySpec& spec = macroFamilySpec(family);
+        const MacroFamilyTraits& traits = macroFamilyTraits(family);
         MacroList list;
         FUZZ_CHECK(
             LoadMacroFile(family, scratchFile(), list, MacroStorage{}));  // a full path needs no storage
-        FUZZ_CHECK(list.size() <= size / spec.recordSize());
+        FUZZ_CHECK(list.size() <= size / traits.recordSize());
         for (const auto& macro : list) {
             FUZZ_CHECK(!macro->name.empty());
             FUZZ_CHECK(macro->deviceIndex == -1);
-            FUZZ_CHECK(macro->bytes.size() <= spec.dataField);
+            FUZZ_CHECK(macro->bytes.size() <= traits.dataField);
         }
         const bool imported = ImportMacro(scratchFile(), family, list);
-        FUZZ_CHECK(imported == (size >= spec.recordSize()));
+        FUZZ_CHECK(imported == (size >= traits.recordSize()));
         if (imported)
             FUZZ_CHECK(!list.back()->name.empty());
     }

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TrimMacroBytes(family, bytes);
         FUZZ_CHECK(bytes.size() <= size);
         FUZZ_CHECK(std::equal(bytes.begin(), bytes.end(), data));
-        if (macroFamilySpec(family).encoding == MacroEncoding::A)
+        if (macroFamilyTraits(family).encoding == MacroEncoding::A)
             FUZZ_CHECK(bytes.empty() || bytes.back() == 0x00);
         std::vector<uint8_t> twice = bytes;
         TrimMacroBytes(family, twice);

@@ -6,43 +6,43 @@ namespace {
 
 using namespace macro_event;
 
-bool isM72(const MacroFamilySpec& spec) {
-    return spec.family == MacroFamily::M72;
+bool isM72(const MacroFamilyTraits& traits) {
+    return traits.family == MacroFamily::M72;
 }
 
-MacroLoopState loopState(const MacroFamilySpec& spec, int mode, int count, const char* option) {
+MacroLoopState loopState(const MacroFamilyTraits& traits, int mode, int count, const char* option) {
     MacroLoopState s;
     s.loopMode = mode;
     s.count = count;
     s.countEditEnabled = mode == 0;
-    s.loopOption = loopOption(spec, option);
+    s.loopOption = loopOption(traits, option);
     return s;
 }
 
 // A stream without a loop setting shows "repeat continuously".
-MacroLoopState defaultLoop(const MacroFamilySpec& spec) {
-    return isM72(spec) ? loopState(spec, 3, 0, "circle_continue") : loopState(spec, 1, 0, "circle_all");
+MacroLoopState defaultLoop(const MacroFamilyTraits& traits) {
+    return isM72(traits) ? loopState(traits, 3, 0, "circle_continue") : loopState(traits, 1, 0, "circle_all");
 }
 
-MacroLoopState loopFromValue(const MacroFamilySpec& spec, int n) {
-    if (isM72(spec)) {
+MacroLoopState loopFromValue(const MacroFamilyTraits& traits, int n) {
+    if (isM72(traits)) {
         if (n == 0)
-            return loopState(spec, 3, 0, "circle_continue");
+            return loopState(traits, 3, 0, "circle_continue");
         if (n == 127)
-            return loopState(spec, 1, 0, "circle_stop_any_key");
+            return loopState(traits, 1, 0, "circle_stop_any_key");
         if (n == 128)
-            return loopState(spec, 2, 0, "circle_stop");
-        return loopState(spec, 0, n, "circle_setting");
+            return loopState(traits, 2, 0, "circle_stop");
+        return loopState(traits, 0, n, "circle_setting");
     }
     if (n == 0)
-        return loopState(spec, 1, 0, "circle_all");
-    return loopState(spec, 0, n, "circle_setting");
+        return loopState(traits, 1, 0, "circle_all");
+    return loopState(traits, 0, n, "circle_setting");
 }
 
 }  // namespace
 
-bool writesLoopA(const MacroFamilySpec& spec, int loopMode) {
-    return loopMode >= 0 && loopMode <= (isM72(spec) ? 3 : 1);
+bool writesLoopA(const MacroFamilyTraits& traits, int loopMode) {
+    return loopMode >= 0 && loopMode <= (isM72(traits) ? 3 : 1);
 }
 
 int encodedSizeA(const MacroEvent& e) {
@@ -60,16 +60,16 @@ int encodedSizeA(const MacroEvent& e) {
     }
 }
 
-std::vector<uint8_t> encodeA(const MacroFamilySpec& spec, std::span<const MacroEvent> events, int loopMode,
-                             int count) {
+std::vector<uint8_t> encodeA(const MacroFamilyTraits& traits, std::span<const MacroEvent> events,
+                             int loopMode, int count) {
     std::vector<uint8_t> out;
-    if (writesLoopA(spec, loopMode)) {
+    if (writesLoopA(traits, loopMode)) {
         int n = 0;  // repeat continuously
         if (loopMode == 0) {
             n = count;
-        } else if (isM72(spec) && loopMode == 1) {
+        } else if (isM72(traits) && loopMode == 1) {
             n = 127;
-        } else if (isM72(spec) && loopMode == 2) {
+        } else if (isM72(traits) && loopMode == 2) {
             n = 128;
         }
         out.push_back(kLoop);
@@ -98,9 +98,9 @@ std::vector<uint8_t> encodeA(const MacroFamilySpec& spec, std::span<const MacroE
     return out;
 }
 
-DecodedMacro decodeA(const MacroFamilySpec& spec, std::span<const uint8_t> b) {
+DecodedMacro decodeA(const MacroFamilyTraits& traits, std::span<const uint8_t> b) {
     DecodedMacro out;
-    out.loop = defaultLoop(spec);
+    out.loop = defaultLoop(traits);
     if (b.size() <= 1)
         return out;  // a new macro (a single 00) shows nothing
     size_t i = 0;
@@ -115,7 +115,7 @@ DecodedMacro decodeA(const MacroFamilySpec& spec, std::span<const uint8_t> b) {
             case kLoop:
                 if (!hasOne)
                     return out;
-                out.loop = loopFromValue(spec, b[i + 1]);
+                out.loop = loopFromValue(traits, b[i + 1]);
                 i += 2;
                 break;
             case kModifierPress:

@@ -7,18 +7,18 @@ namespace {
 
 using namespace macro_event;
 
-size_t headerSize(const MacroFamilySpec& spec) {
-    return spec.longLength ? 3 : 2;
+size_t headerSize(const MacroFamilyTraits& traits) {
+    return traits.longLength ? 3 : 2;
 }
 
-MacroLoopState loopState(const MacroFamilySpec& spec, int mode, int count, bool stop) {
+MacroLoopState loopState(const MacroFamilyTraits& traits, int mode, int count, bool stop) {
     MacroLoopState s;
     s.loopMode = mode;
     s.count = count;
     s.countEditEnabled = mode == 0;
-    s.loopOption = loopOption(spec, mode == 0 ? "circle_setting" : "circle_all");
+    s.loopOption = loopOption(traits, mode == 0 ? "circle_setting" : "circle_all");
     s.stop = stop;
-    s.stopOption = loopOption(spec, stop ? "circle_stop" : "circle_continue");
+    s.stopOption = loopOption(traits, stop ? "circle_stop" : "circle_continue");
     return s;
 }
 
@@ -43,9 +43,9 @@ int encodedSizeB(const MacroEvent& e) {
     }
 }
 
-std::vector<uint8_t> encodeB(const MacroFamilySpec& spec, std::span<const MacroEvent> events, int loopMode,
-                             int count, bool stop) {
-    std::vector<uint8_t> out(headerSize(spec), 0);  // flag, then the length, filled in below
+std::vector<uint8_t> encodeB(const MacroFamilyTraits& traits, std::span<const MacroEvent> events,
+                             int loopMode, int count, bool stop) {
+    std::vector<uint8_t> out(headerSize(traits), 0);  // flag, then the length, filled in below
     out[0] = stop ? 1 : 0;
     if (writesLoopB(loopMode)) {
         out.push_back(kLoop);
@@ -67,8 +67,8 @@ std::vector<uint8_t> encodeB(const MacroFamilySpec& spec, std::span<const MacroE
     }
     out.push_back(kEnd);
     // The length counts every byte after the header, the checksum included.
-    const size_t length = out.size() - headerSize(spec) + 1;
-    if (spec.longLength) {
+    const size_t length = out.size() - headerSize(traits) + 1;
+    if (traits.longLength) {
         out[1] = static_cast<uint8_t>(length >> 8);
         out[2] = static_cast<uint8_t>(length);
     } else {
@@ -81,14 +81,14 @@ std::vector<uint8_t> encodeB(const MacroFamilySpec& spec, std::span<const MacroE
     return out;
 }
 
-DecodedMacro decodeB(const MacroFamilySpec& spec, std::span<const uint8_t> b) {
+DecodedMacro decodeB(const MacroFamilyTraits& traits, std::span<const uint8_t> b) {
     DecodedMacro out;
     const bool stop = !b.empty() && b[0] == 1;
-    out.loop = loopState(spec, 1, 0, stop);
+    out.loop = loopState(traits, 1, 0, stop);
     if (b.empty())
         return out;
     size_t length = 0;
-    if (spec.longLength) {
+    if (traits.longLength) {
         length = b.size() >= 3 ? (size_t{b[1]} << 8 | b[2]) : 0;
     } else {
         length = b.size() >= 2 ? b[1] : 0;
@@ -98,7 +98,7 @@ DecodedMacro decodeB(const MacroFamilySpec& spec, std::span<const uint8_t> b) {
     auto add = [&](int type, int value) {
         out.items.push_back(describeMacroEvent(MacroEncoding::B, {type, value}));
     };
-    size_t i = headerSize(spec);
+    size_t i = headerSize(traits);
     while (i < end && i < b.size()) {
         const int t = b[i];
         const bool hasOne = i + 1 < b.size();
@@ -106,8 +106,8 @@ DecodedMacro decodeB(const MacroFamilySpec& spec, std::span<const uint8_t> b) {
             case kLoop:
                 if (!hasOne)
                     return out;
-                out.loop =
-                    b[i + 1] == 0xFF ? loopState(spec, 1, 0, stop) : loopState(spec, 0, b[i + 1] + 1, stop);
+                out.loop = b[i + 1] == 0xFF ? loopState(traits, 1, 0, stop)
+                                            : loopState(traits, 0, b[i + 1] + 1, stop);
                 i += 2;
                 break;
             case kModifierPress:

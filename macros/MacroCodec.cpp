@@ -8,12 +8,12 @@ using namespace macro_detail;
 
 std::vector<uint8_t> EncodeMacro(MacroFamily family, std::span<const MacroEvent> events, int loopMode,
                                  int count, bool stop) {
-    const MacroFamilySpec& spec = macroFamilySpec(family);
-    switch (spec.encoding) {
+    const MacroFamilyTraits& traits = macroFamilyTraits(family);
+    switch (traits.encoding) {
         case MacroEncoding::A:
-            return encodeA(spec, events, loopMode, count);
+            return encodeA(traits, events, loopMode, count);
         case MacroEncoding::B:
-            return encodeB(spec, events, loopMode, count, stop);
+            return encodeB(traits, events, loopMode, count, stop);
         case MacroEncoding::C:
             return encodeC(events, loopMode, count);
     }
@@ -21,12 +21,12 @@ std::vector<uint8_t> EncodeMacro(MacroFamily family, std::span<const MacroEvent>
 }
 
 DecodedMacro DecodeMacro(MacroFamily family, std::span<const uint8_t> bytes) {
-    const MacroFamilySpec& spec = macroFamilySpec(family);
-    switch (spec.encoding) {
+    const MacroFamilyTraits& traits = macroFamilyTraits(family);
+    switch (traits.encoding) {
         case MacroEncoding::A:
-            return decodeA(spec, bytes);
+            return decodeA(traits, bytes);
         case MacroEncoding::B:
-            return decodeB(spec, bytes);
+            return decodeB(traits, bytes);
         case MacroEncoding::C:
             return decodeC(bytes);
     }
@@ -34,15 +34,15 @@ DecodedMacro DecodeMacro(MacroFamily family, std::span<const uint8_t> bytes) {
 }
 
 bool MacroHasRoom(MacroFamily family, std::span<const MacroEvent> events, int loopMode, int extraBytes) {
-    const MacroFamilySpec& spec = macroFamilySpec(family);
+    const MacroFamilyTraits& traits = macroFamilyTraits(family);
     long size = extraBytes;
-    switch (spec.encoding) {
+    switch (traits.encoding) {
         case MacroEncoding::A:
             // M72 always counts its loop setting and end bytes; M41 and M43 a little more.
             if (family == MacroFamily::M72) {
                 size += 4;
             } else {
-                size += writesLoopA(spec, loopMode) ? 5 : 2;
+                size += writesLoopA(traits, loopMode) ? 5 : 2;
             }
             for (const MacroEvent& e : events)
                 size += encodedSizeA(e);
@@ -60,12 +60,12 @@ bool MacroHasRoom(MacroFamily family, std::span<const MacroEvent> events, int lo
             size += static_cast<long>(encodeC(events, loopMode, 1).size());
             break;
     }
-    return size < static_cast<long>(spec.streamLimit);
+    return size < static_cast<long>(traits.streamLimit);
 }
 
 void TrimMacroBytes(MacroFamily family, std::vector<uint8_t>& bytes) {
-    const MacroFamilySpec& spec = macroFamilySpec(family);
-    if (spec.encoding == MacroEncoding::A) {
+    const MacroFamilyTraits& traits = macroFamilyTraits(family);
+    if (traits.encoding == MacroEncoding::A) {
         size_t i = 0;
         while (i < bytes.size()) {
             const uint8_t t = bytes[i];

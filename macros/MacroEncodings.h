@@ -7,15 +7,15 @@
 
 namespace macro_detail {
 
-std::vector<uint8_t> encodeA(const MacroFamilySpec& spec, std::span<const MacroEvent> events, int loopMode,
-                             int count);
-DecodedMacro decodeA(const MacroFamilySpec& spec, std::span<const uint8_t> bytes);
+std::vector<uint8_t> encodeA(const MacroFamilyTraits& traits, std::span<const MacroEvent> events,
+                             int loopMode, int count);
+DecodedMacro decodeA(const MacroFamilyTraits& traits, std::span<const uint8_t> bytes);
 int encodedSizeA(const MacroEvent& e);  // bytes of one event, 0 when it is not encoded
-bool writesLoopA(const MacroFamilySpec& spec, int loopMode);
+bool writesLoopA(const MacroFamilyTraits& traits, int loopMode);
 
-std::vector<uint8_t> encodeB(const MacroFamilySpec& spec, std::span<const MacroEvent> events, int loopMode,
-                             int count, bool stop);
-DecodedMacro decodeB(const MacroFamilySpec& spec, std::span<const uint8_t> bytes);
+std::vector<uint8_t> encodeB(const MacroFamilyTraits& traits, std::span<const MacroEvent> events,
+                             int loopMode, int count, bool stop);
+DecodedMacro decodeB(const MacroFamilyTraits& traits, std::span<const uint8_t> bytes);
 int encodedSizeB(const MacroEvent& e);
 bool writesLoopB(int loopMode);
 
@@ -25,6 +25,7 @@ DecodedMacro decodeC(std::span<const uint8_t> bytes);
 // Shared by the encodings.
 bool isButtonCode(int type);  // 0xA1.. presses and 0x21.. releases of the five buttons
 int buttonValueOf(int type);  // the value the recorder stores for a button code
-std::string loopOption(const MacroFamilySpec& spec, const char* base);  // "circle_all" -> "circle_all_M20"
+std::string loopOption(const MacroFamilyTraits& traits,
+                       const char* base);  // "circle_all" -> "circle_all_M20"
 
 }  // namespace macro_detail

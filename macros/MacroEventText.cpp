@@ -102,8 +102,8 @@ int buttonValueOf(int type) {
     }
 }
 
-std::string loopOption(const MacroFamilySpec& spec, const char* base) {
-    return std::string(base) + std::string(spec.controlSuffix);
+std::string loopOption(const MacroFamilyTraits& traits, const char* base) {
+    return std::string(base) + std::string(traits.controlSuffix);
 }
 
 }  // namespace macro_detail

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr MacroFamilySpec kSpecs[] = {
+constexpr MacroFamilyTraits kTraits[] = {
     {MacroFamily::M72, MacroEncoding::A, false, 16, 488, 488, "MacroMouseM72Data.hex", "MacroMouseM72Data",
      "_M72"},
     {MacroFamily::M43, MacroEncoding::A, false, 16, 224, 224, "MacroMouseM43Data.hex", "MacroMouseM43Data",
@@ -18,9 +18,9 @@ constexpr MacroFamilySpec kSpecs[] = {
 
 }  // namespace
 
-const MacroFamilySpec& macroFamilySpec(MacroFamily family) {
-    for (const MacroFamilySpec& s : kSpecs)
+const MacroFamilyTraits& macroFamilyTraits(MacroFamily family) {
+    for (const MacroFamilyTraits& s : kTraits)
         if (s.family == family)
             return s;
-    return kSpecs[0];
+    return kTraits[0];
 }

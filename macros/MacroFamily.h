@@ -10,7 +10,7 @@ enum class MacroFamily : uint8_t { M72, M43, M41, M20, M20_Driver, Keyboard };
 enum class MacroEncoding : uint8_t { A, B, C };
 
 // Everything about a family's macros that is data.
-struct MacroFamilySpec {
+struct MacroFamilyTraits {
     MacroFamily family;
     MacroEncoding encoding;
     bool longLength;     // encoding B with a 16-bit length (M20_Driver)
@@ -25,7 +25,7 @@ struct MacroFamilySpec {
     size_t nameUnits() const { return nameField / 2; }
 };
 
-const MacroFamilySpec& macroFamilySpec(MacroFamily family);
+const MacroFamilyTraits& macroFamilyTraits(MacroFamily family);
 
 // The largest macro file the program reads; bytes past it are ignored.
 inline constexpr size_t kMacroFileReadLimit = 204800;

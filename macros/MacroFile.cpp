@@ -10,10 +10,10 @@
 namespace {
 
 std::unique_ptr<MacroRecord> recordFrom(MacroFamily family, std::span<const uint8_t> record) {
-    const MacroFamilySpec& spec = macroFamilySpec(family);
+    const MacroFamilyTraits& traits = macroFamilyTraits(family);
     auto macro = std::make_unique<MacroRecord>();
-    macro->name = decodeNameField(record.first(spec.nameField));
-    auto data = record.subspan(spec.nameField, spec.dataField);
+    macro->name = decodeNameField(record.first(traits.nameField));
+    auto data = record.subspan(traits.nameField, traits.dataField);
     macro->bytes.assign(data.begin(), data.end());
     TrimMacroBytes(family, macro->bytes);
     return macro;
@@ -44,7 +44,7 @@ std::optional<std::vector<uint8_t>> readMacroFileImage(const std::filesystem::pa
 }
 
 void appendMacroRecords(MacroFamily family, std::span<const uint8_t> image, MacroList& list) {
-    const size_t recordSize = macroFamilySpec(family).recordSize();
+    const size_t recordSize = macroFamilyTraits(family).recordSize();
     for (size_t offset = 0; offset + recordSize <= image.size(); offset += recordSize) {
         auto macro = recordFrom(family, image.subspan(offset, recordSize));
         if (!macro->name.empty())
@@ -83,15 +83,15 @@ bool SaveMacroFile(const MacroList& list, const std::filesystem::path& path, siz
 }
 
 bool ExportMacro(const MacroRecord& record, const std::filesystem::path& path, MacroFamily family) {
-    const MacroFamilySpec& spec = macroFamilySpec(family);
+    const MacroFamilyTraits& traits = macroFamilyTraits(family);
     std::vector<uint8_t> out;
-    appendRecord(out, record, spec.nameField, spec.dataField);
+    appendRecord(out, record, traits.nameField, traits.dataField);
     return platform::writeFileAtomically(path, out);
 }
 
 bool ImportMacro(const std::filesystem::path& path, MacroFamily family, MacroList& list) {
     std::optional<std::vector<uint8_t>> image = readMacroFileImage(path);
-    const size_t recordSize = macroFamilySpec(family).recordSize();
+    const size_t recordSize = macroFamilyTraits(family).recordSize();
     if (!image || image->size() < recordSize)
         return false;
     auto macro = recordFrom(family, std::span<const uint8_t>(*image).first(recordSize));

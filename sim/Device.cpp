@@ -34,7 +34,7 @@ Device& Device::instance() {
 #endif
 }
 
-Device::Device(const FamilySpec& spec) : m_spec(spec), m_folder(stateFolder()) {
+Device::Device(const FamilyTraits& traits) : m_spec(traits), m_folder(stateFolder()) {
     if (!m_folder.empty()) {
         std::vector<unsigned char> text;
         if (readWholeFile(controlFilePath(m_folder, m_spec.code), text))

@@ -15,7 +15,7 @@
 #include "device/LibraryContract.h"
 #include "sim/ControlState.h"
 #include "sim/DeviceChangeNotifier.h"
-#include "sim/FamilySpec.h"
+#include "sim/FamilyTraits.h"
 #include "sim/ImageBytes.h"
 
 namespace sim {
@@ -36,7 +36,7 @@ class Device {
 public:
     static Device& instance();
 
-    explicit Device(const FamilySpec& spec);
+    explicit Device(const FamilyTraits& traits);
     ~Device();
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
@@ -64,7 +64,7 @@ public:
     bool acceptImageLocked(const uint8_t* image, int size, bool commit = true);
     void restartLocked();  // the device goes away and comes back
     int variantLocked() const { return m_control.variant; }
-    const FamilySpec& spec() const { return m_spec; }
+    const FamilyTraits& traits() const { return m_spec; }
 
     int setStatusCallback(contract::StatusCallback callback, void* context);
     int setResetCallback(contract::ResetCallback callback, void* context);
@@ -98,7 +98,7 @@ private:
     void run();
     void dispatch(Event event);
 
-    const FamilySpec& m_spec;
+    const FamilyTraits& m_spec;
     std::string m_folder;
 
     std::mutex m_mutex;

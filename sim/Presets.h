@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "sim/FamilySpec.h"
+#include "sim/FamilyTraits.h"
 
 namespace sim {
 

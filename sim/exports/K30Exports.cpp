@@ -147,10 +147,10 @@ Bytes freshImage() {
 
 }  // namespace
 
-const sim::FamilySpec& sim::thisFamily() {
-    static const FamilySpec spec{Family::K30, "K30", L::kImageSize, 0x08A5,    true,
-                                 false,       press, status,        freshImage};
-    return spec;
+const sim::FamilyTraits& sim::thisFamily() {
+    static const FamilyTraits traits{Family::K30, "K30", L::kImageSize, 0x08A5,    true,
+                                     false,       press, status,        freshImage};
+    return traits;
 }
 
 #define SIM_CHECK_K30_ENTRY(base, shape) SIM_CHECK_SHAPE(base, shape)

@@ -277,14 +277,15 @@ Bytes freshImage() {
 
 }  // namespace
 
-const sim::FamilySpec& sim::thisFamily() {
+const sim::FamilyTraits& sim::thisFamily() {
 #if defined(SIM_FAMILY_M20_DRIVER)
-    static const FamilySpec spec{kFamily, "M20_Driver", kImageSize, 0x08A0,    true,
-                                 false,   press,        status,     freshImage};
+    static const FamilyTraits traits{kFamily, "M20_Driver", kImageSize, 0x08A0,    true,
+                                     false,   press,        status,     freshImage};
 #else
-    static const FamilySpec spec{kFamily, "M20", kImageSize, 0x08A0, true, false, press, status, freshImage};
+    static const FamilyTraits traits{kFamily, "M20", kImageSize, 0x08A0,    true,
+                                     false,   press, status,     freshImage};
 #endif
-    return spec;
+    return traits;
 }
 
 // Every export of the table that this family binds must exist here with the contract's shape.

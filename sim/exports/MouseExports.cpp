@@ -454,19 +454,19 @@ void status(const Bytes& image, int& keyMode, int& level) {
 
 }  // namespace
 
-const sim::FamilySpec& sim::thisFamily() {
+const sim::FamilyTraits& sim::thisFamily() {
 #if defined(SIM_FAMILY_M41)
-    static const FamilySpec spec{Family::M41, "M41",  L::kImageSize,
-                                 0x08B8,      false,  true,
-                                 press,       status, [] { return factoryImage(Family::M41, 1); }};
+    static const FamilyTraits traits{Family::M41, "M41",  L::kImageSize,
+                                     0x08B8,      false,  true,
+                                     press,       status, [] { return factoryImage(Family::M41, 1); }};
 #elif defined(SIM_FAMILY_M43)
-    static const FamilySpec spec{Family::M43, "M43",  L::kImageSize,
-                                 0x08B8,      false,  false,
-                                 press,       status, [] { return factoryImage(Family::M43, 1); }};
+    static const FamilyTraits traits{Family::M43, "M43",  L::kImageSize,
+                                     0x08B8,      false,  false,
+                                     press,       status, [] { return factoryImage(Family::M43, 1); }};
 #else
-    static const FamilySpec spec{Family::M72, "M72",  L::kImageSize,
-                                 0x08B8,      false,  false,
-                                 press,       status, [] { return factoryImage(Family::M72, 1); }};
+    static const FamilyTraits traits{Family::M72, "M72",  L::kImageSize,
+                                     0x08B8,      false,  false,
+                                     press,       status, [] { return factoryImage(Family::M72, 1); }};
 #endif
-    return spec;
+    return traits;
 }

@@ -17,10 +17,10 @@ std::unique_ptr<MacroRecord> macro(std::string name, Bytes bytes, int32_t device
 
 // One record of a family's layout with a name and stream.
 Bytes record(MacroFamily f, const std::string& name, const Bytes& data) {
-    const MacroFamilySpec& spec = macroFamilySpec(f);
-    Bytes out = encodeNameField(name, spec.nameField);
+    const MacroFamilyTraits& traits = macroFamilyTraits(f);
+    Bytes out = encodeNameField(name, traits.nameField);
     Bytes field = data;
-    field.resize(spec.dataField, 0);
+    field.resize(traits.dataField, 0);
     out.insert(out.end(), field.begin(), field.end());
     return out;
 }
@@ -118,16 +118,16 @@ TEST_F(MacroFileTest, EmptyNamesAreSkippedAndStreamsTrimmedPerFamily) {
         MacroList list;
         ASSERT_TRUE(LoadMacroFile(f, temp / "f.hex", list, storage));
         ASSERT_EQ(list.size(), 1u);
-        EXPECT_EQ(list[0]->bytes.size(), macroFamilySpec(f).dataField);
+        EXPECT_EQ(list[0]->bytes.size(), macroFamilyTraits(f).dataField);
     }
 }
 
 TEST_F(MacroFileTest, KeyboardFileHas32ByteNamesAnd144DataBytes) {
     MacroList list;
     list.push_back(macro("Ab", {0x07, 0x05, 0xFF, 0x81, 0x82, 0x81, 0x04, 0x01, 0x04, 0x01, 0x82, 0x06}));
-    const MacroFamilySpec& spec = macroFamilySpec(MacroFamily::Keyboard);
-    ASSERT_TRUE(SaveMacroFile(list, temp / spec.allMacrosFile, spec.nameField, spec.dataField));
-    Bytes file = readBytes(temp / spec.allMacrosFile);
+    const MacroFamilyTraits& traits = macroFamilyTraits(MacroFamily::Keyboard);
+    ASSERT_TRUE(SaveMacroFile(list, temp / traits.allMacrosFile, traits.nameField, traits.dataField));
+    Bytes file = readBytes(temp / traits.allMacrosFile);
     ASSERT_EQ(file.size(), 176u);
     EXPECT_EQ(file[32], 0x07);
     EXPECT_EQ(file[43], 0x06);

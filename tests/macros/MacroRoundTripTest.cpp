@@ -27,7 +27,7 @@ Generated generate(MacroFamily f, std::mt19937& rng) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     Generated g;
     g.stop = pick(0, 1) == 1;
-    const MacroEncoding enc = macroFamilySpec(f).encoding;
+    const MacroEncoding enc = macroFamilyTraits(f).encoding;
     if (f == MacroFamily::M72) {
         g.loopMode = pick(0, 3);
         g.count = pick(1, 126);
@@ -102,12 +102,12 @@ TEST_P(MacroRoundTrip, DecodeInvertsEncodeForEveryEventKind) {
         if (g.loopMode == 0) {
             ASSERT_EQ(d.loop.count, g.count) << "iteration " << iteration;
         }
-        if (macroFamilySpec(f).encoding == MacroEncoding::B) {
+        if (macroFamilyTraits(f).encoding == MacroEncoding::B) {
             ASSERT_EQ(d.loop.stop, g.stop) << "iteration " << iteration;
         }
         // What a file keeps of the stream is the whole stream.
         std::vector<uint8_t> padded = bytes;
-        padded.resize(macroFamilySpec(f).dataField, 0);
+        padded.resize(macroFamilyTraits(f).dataField, 0);
         TrimMacroBytes(f, padded);
         if (f != MacroFamily::M20_Driver && f != MacroFamily::Keyboard) {
             ASSERT_EQ(padded, bytes) << "iteration " << iteration;

@@ -10,7 +10,7 @@ namespace sim {
 
 enum class Button { Dpi, Profile };
 
-struct FamilySpec {
+struct FamilyTraits {
     Family family;
     const char* code;  // "M72"; names the state files
     int imageSize;
@@ -25,8 +25,8 @@ struct FamilySpec {
     Bytes (*factoryImage)();
 };
 
-// Each library defines the spec of its family.
-const FamilySpec& thisFamily();
+// Each library defines the traits of its family.
+const FamilyTraits& thisFamily();
 
 // Family id byte stored in the image header.
 inline uint8_t familyId(Family family) {
