@@ -10,21 +10,22 @@
 //
 // All operations run on the user-interface thread while no job runs for the family.
 
+#include "macros/IMacroDeviceSync.h"
 #include "pages/mouse/MouseSettings.h"
 
-class MacroDeviceSync {
+class MacroDeviceSync final : public IMacroDeviceSync {
 public:
     explicit MacroDeviceSync(MouseSettings& settings) : m_settings(settings) {}
 
     // Replaces the device list with the device's table, position 0, 1, ... until a read fails.
-    void ReadDeviceMacros();
+    void ReadDeviceMacros() override;
     // After an edit: replaces the macro on the device with the page record's bytes; it ends
     // up last in the table and every button that played it is re-pointed.
-    void UploadMacro(MacroRecord& record);
+    void UploadMacro(MacroRecord& record) override;
     // After a rename: renames the macro on the device and in the device list.
-    void SetDeviceMacroName(const MacroRecord& record);
+    void SetDeviceMacroName(const MacroRecord& record) override;
     // Before a macro leaves a page list: deletes it on the device and resets its buttons.
-    void DeleteDeviceMacro(MacroRecord& record);
+    void DeleteDeviceMacro(MacroRecord& record) override;
 
     // Points every macro button at the index its macro (by name, in `before`) has in `after`;
     // each changed button is written to the device.

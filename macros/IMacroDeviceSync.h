@@ -1,0 +1,25 @@
+#pragma once
+// What the macro screens and the key assignment dialogs ask of the device's macro memory,
+// the same for every mouse family. Encoding A (M41, M43, M72) keeps a table of macros
+// addressed by index; encoding B (M20, M20_Driver) packs them into one memory block addressed
+// by offset. Either way a button that plays a macro must follow it when the macro moves.
+//
+// The family page owns the implementation and hands it to the screens it creates.
+// All operations run on the user-interface thread while no job runs for the family.
+
+#include "macros/MacroRecord.h"
+
+class IMacroDeviceSync {
+public:
+    virtual ~IMacroDeviceSync() = default;
+
+    // Replaces the program's copy of the device's macros with what the device holds.
+    virtual void ReadDeviceMacros() = 0;
+    // After an edit of a macro that is on the device (deviceIndex != -1): the device gets the
+    // record's new bytes and every button that played it is re-pointed.
+    virtual void UploadMacro(MacroRecord& record) = 0;
+    // After a rename: renames the macro on the device.
+    virtual void SetDeviceMacroName(const MacroRecord& record) = 0;
+    // Before a macro leaves a page list: deletes it on the device and resets its buttons.
+    virtual void DeleteDeviceMacro(MacroRecord& record) = 0;
+};
