@@ -8,6 +8,7 @@
 #include "macros/MacroRoot.h"
 #include "platform/Paths.h"
 #include "ui/Container.h"
+#include "ui/DisplayScale.h"
 #include "ui/Label.h"
 #include "ui/List.h"
 #include "ui/XmlFile.h"
@@ -51,9 +52,12 @@ ui::CControlUI* MainFrame::CreateControl(std::string_view tag) {
 
 void MainFrame::InitWindow() {
     ui::IWindowSystem* system = ui::GetWindowSystem();
-    if (system && system->FullScreenClientWidth() > 2560) {
-        ui::CPaintManagerUI::SetScale(150);
-        m_pm.NeedUpdate();
+    if (system) {
+        const int scale = ui::ScaleForDisplay(system->DisplayDpi(), system->FullScreenClientWidth());
+        if (scale != ui::CPaintManagerUI::GetScale()) {
+            ui::CPaintManagerUI::SetScale(scale);
+            m_pm.NeedUpdate();
+        }
     }
     int options = LanguageOptionCount();
     if (ui::CControlUI* first = m_pm.FindControl("language_1"); options >= 1 && first)
