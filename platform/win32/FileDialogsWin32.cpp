@@ -1,5 +1,5 @@
 #include <windows.h>
-// After windows.h, which it needs.
+// commdlg.h needs windows.h first.
 #include <commdlg.h>
 
 #include <string>
