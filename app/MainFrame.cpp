@@ -40,8 +40,9 @@ ui::CControlUI* MainFrame::CreateControl(std::string_view tag) {
     if (!registration)
         return nullptr;
     // Only the family's own tag makes its page, and only once.
-    int slot = static_cast<int>(registration->family);
-    if (!ui::EqualsIgnoreCase(tag, kPageTags[slot]) || m_pages[slot])
+    const Family family = registration->family;
+    const size_t slot = familyIndex(family);
+    if (!ui::EqualsIgnoreCase(tag, familyInfo(family).pageTag) || m_pages[slot])
         return nullptr;
     CreatedPage created = registration->factory(*this);
     if (!created.control)
