@@ -36,9 +36,11 @@ bool MouseSettings::ReadAll() {
     if (readDeviceData(m_manager, f, newVariant) == contract::kBlankDevice) {
         // A blank mouse gets factory configuration 1; the device was opened just now.
         JobResult reset;
-        resetFromFactoryFile(*this, 1, true, reset);
-        if (reset.keepDisabled && m_descriptor.hasResetCallback)
+        if (m_descriptor.hasResetCallback)
             awaitRestart(9);  // the same restart as after job 9
+        resetFromFactoryFile(*this, 1, true, reset);
+        if (m_descriptor.hasResetCallback && !reset.keepDisabled)
+            cancelRestartWait(9);
         return false;
     }
     variant = newVariant;

@@ -105,6 +105,12 @@ void MouseSettings::awaitRestart(int job) {
                                                           static_cast<void*>(this));
 }
 
+void MouseSettings::cancelRestartWait(int job) {
+    // Only our own wait; a restart reported meanwhile has already cleared it.
+    if (m_waitingJob.compare_exchange_strong(job, 0))
+        m41ResetPending().store(false);
+}
+
 void MouseSettings::OnDeviceReset(int* status, void* context) {
     auto* self = static_cast<MouseSettings*>(context);
     if (!self || !status || *status != 0)

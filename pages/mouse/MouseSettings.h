@@ -175,8 +175,11 @@ private:
     void applyDeviceChange(int newKeyMode, int newDpiLevel);
     void post(std::function<void()> work);
     void notify(const MouseDeviceEvent& event);
-    // M41: marks the page waiting for the restart that `job` caused.
+    // M41: marks the page waiting for the restart that `job` is about to cause; called before
+    // the write, as the device may report back before the write returns.
     void awaitRestart(int job);
+    // M41: withdraws that wait when the write did not restart the device.
+    void cancelRestartWait(int job);
     static void OnDeviceReset(int* status, void* context);
 
     const MouseFamilyDescriptor& m_descriptor;
