@@ -18,6 +18,9 @@ enum AppMessage : unsigned {
     kMsgLostM43 = 2003,
     kMsgLostM72 = 2004,
     kMsgLostM20Driver = 2005,
+    // Wakes the main window for work posted from library threads (device events); not one
+    // of the job messages above, and never broadcast.
+    kMsgRunPostedWork = 3000,
 };
 
 // The broadcast each data-read and connection-error message turns into.

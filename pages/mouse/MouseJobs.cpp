@@ -59,7 +59,7 @@ JobResult MouseSettings::RunJob(int job) {
     // restarts it has returned: the wait is marked first and withdrawn when nothing restarted.
     const bool awaitsRestart = m_descriptor.hasResetCallback && restartsDevice(kind);
     if (awaitsRestart)
-        awaitRestart(job);
+        markRestartWait(job);
     switch (kind) {
         case MouseJob::KeyMode:
             result.ok = m_manager.writeKeyMode(f, keyMode);
@@ -119,7 +119,9 @@ JobResult MouseSettings::RunJob(int job) {
             break;
     }
     // The M41 tells us when it is back; the others come back through hot-plug.
-    if (awaitsRestart && !result.keepDisabled)
+    if (awaitsRestart && result.keepDisabled)
+        listenForRestart();
+    else if (awaitsRestart)
         cancelRestartWait(job);
     return result;
 }

@@ -37,9 +37,11 @@ bool MouseSettings::ReadAll() {
         // A blank mouse gets factory configuration 1; the device was opened just now.
         JobResult reset;
         if (m_descriptor.hasResetCallback)
-            awaitRestart(9);  // the same restart as after job 9
+            markRestartWait(9);  // the same restart as after job 9
         resetFromFactoryFile(*this, 1, true, reset);
-        if (m_descriptor.hasResetCallback && !reset.keepDisabled)
+        if (m_descriptor.hasResetCallback && reset.keepDisabled)
+            listenForRestart();
+        else if (m_descriptor.hasResetCallback)
             cancelRestartWait(9);
         return false;
     }

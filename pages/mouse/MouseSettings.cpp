@@ -98,9 +98,13 @@ void MouseSettings::applyDeviceChange(int newKeyMode, int newDpiLevel) {
 
 // ---- M41 restart ----
 
-void MouseSettings::awaitRestart(int job) {
+void MouseSettings::markRestartWait(int job) {
     m_waitingJob.store(job);
     m41ResetPending().store(true);
+}
+
+void MouseSettings::listenForRestart() {
+    // A restart that ended before this registration is reported on it.
     m_manager.mouse<MouseExport::Device_SetResetCallBack>(family(), &MouseSettings::OnDeviceReset,
                                                           static_cast<void*>(this));
 }

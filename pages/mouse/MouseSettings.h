@@ -176,9 +176,11 @@ private:
     void post(std::function<void()> work);
     void notify(const MouseDeviceEvent& event);
     // M41: marks the page waiting for the restart that `job` is about to cause; called before
-    // the write, as the device may report back before the write returns.
-    void awaitRestart(int job);
-    // M41: withdraws that wait when the write did not restart the device.
+    // the write, as a mouse that restarts at once reports back before the write returns.
+    void markRestartWait(int job);
+    // M41: after a write that restarts the mouse, (re)registers the reset callback.
+    void listenForRestart();
+    // M41: withdraws the wait when the write did not restart the device.
     void cancelRestartWait(int job);
     static void OnDeviceReset(int* status, void* context);
 
