@@ -36,7 +36,7 @@ public:
     void OnFinalMessage() override;
 
     // The page of a family, or nullptr when the skin has no tag for it.
-    IDevicePage* page(Family family) const { return m_pages[static_cast<int>(family)]; }
+    IDevicePage* page(Family family) const { return m_pages[familyIndex(family)]; }
     // A job thread holds the pages' stores until the main window has handled its end.
     bool isJobRunning() const { return m_jobThreads > 0; }
     // Runs work on the window thread, from any thread: at once when no job runs, otherwise
@@ -79,7 +79,7 @@ private:
     int LanguageOptionCount() const;
     void ReadIdentityOverrides();
 
-    std::array<IDevicePage*, 6> m_pages{};
+    std::array<IDevicePage*, kFamilyCount> m_pages{};
     ReadProgress* m_progress = nullptr;
     std::unique_ptr<platform::DeviceNotificationRegistration> m_deviceNotification;
     std::map<int, ui::FontDesc> m_languageFonts;

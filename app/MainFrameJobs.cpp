@@ -99,7 +99,7 @@ void MainFrame::StartJob(JobKind kind, Family only, int job) {
     if (kind == JobKind::ReadAll)
         request.pages = m_pages;
     else
-        request.pages[static_cast<int>(only)] = m_pages[static_cast<int>(only)];
+        request.pages[familyIndex(only)] = m_pages[familyIndex(only)];
     if (!m_progress) {
         m_progress = new ReadProgress(this, [this](ReadProgress* gone) {
             if (m_progress == gone)
@@ -222,8 +222,7 @@ intptr_t MainFrame::HandleCustomMessage(unsigned msg, uintptr_t wParam, intptr_t
         OnJobFinished(wParam);
         return 0;
     }
-    for (const MessageBroadcast& b : kMessageBroadcasts)
-        if (b.message == msg && msg != kMsgJobFinished)
-            Broadcast(b.notification);
+    if (std::string_view notification = broadcastFor(msg); !notification.empty())
+        Broadcast(notification);
     return 0;
 }

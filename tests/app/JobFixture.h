@@ -134,9 +134,9 @@ protected:
         });
     }
     void UseGatedPages() {
-        for (int i = 0; i < 6; ++i) {
-            Family family = kFamilies[i].family;
-            RegisterPage(kPageTags[i], family, [this, family](MainFrame& frame) {
+        for (const FamilyInfo& info : kFamilies) {
+            Family family = info.family;
+            RegisterPage(info.pageTag, family, [this, family](MainFrame& frame) {
                 auto* page = new GatedPage(frame, family, log, gate);
                 pages[static_cast<int>(family)] = page;
                 return CreatedPage{page, page};
