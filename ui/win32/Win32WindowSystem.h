@@ -23,6 +23,7 @@ public:
     std::unique_ptr<IWindowHost> CreateHost(WindowImplBase& window) override;
     int FullScreenClientWidth() const override;
     bool FindTopLevelWindow(const std::string& className) const override;
+    Rect WorkAreaAt(Point pt) const override;
     void PostQuit(int code) override { PostQuitMessage(code); }
 
     // Sets the scale of all windows from the primary display (150 % on very wide screens).
