@@ -1,5 +1,6 @@
-#include <algorithm>
 // Encoding A (M41, M43, M72): FD n, events, FC 00.
+#include <algorithm>
+
 #include "macros/MacroEncodings.h"
 
 namespace macro_detail {

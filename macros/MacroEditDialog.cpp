@@ -60,7 +60,8 @@ MacroEditDialog::Outcome MacroEditDialog::run(ui::WindowImplBase* owner, Family 
     Outcome outcome;
     auto* dialog = new MacroEditDialog(family, editMode, hooks);
     dialog->m_outcome = &outcome;
-    if (!dialog->Create(owner, dialog->GetWindowClassName(), ui::kStylePopup | ui::kStyleToolWindow, {0, 0, 0, 0})) {
+    if (!dialog->Create(owner, dialog->GetWindowClassName(), ui::kStylePopup | ui::kStyleToolWindow,
+                        {0, 0, 0, 0})) {
         delete dialog;
         return outcome;
     }
@@ -73,9 +74,9 @@ void MacroEditDialog::InitWindow() {
     ResizeToSkinSize();
     CenterWindow();
     // Every mode starts from the same layout and shows only what it asks for.
-    static constexpr std::string_view kModeControls[] = {"result_value",       "result_value2",
-                                                         "waring_messgae",     "x_value_message",
-                                                         "y_value_message",    "result_mouse_combo"};
+    static constexpr std::string_view kModeControls[] = {"result_value",    "result_value2",
+                                                         "waring_messgae",  "x_value_message",
+                                                         "y_value_message", "result_mouse_combo"};
     for (std::string_view base : kModeControls)
         if (ui::CControlUI* c = control(base))
             c->SetVisible(false);
@@ -199,7 +200,8 @@ void MacroEditDialog::Notify(ui::TNotifyUI& msg) {
     }
 }
 
-std::optional<std::string> MacroEditDialog::ShowForText(ui::WindowImplBase* owner, Family family, int editMode) {
+std::optional<std::string> MacroEditDialog::ShowForText(ui::WindowImplBase* owner, Family family,
+                                                        int editMode) {
     Outcome o = run(owner, family, editMode, nullptr);
     if (!o.ok)
         return std::nullopt;
@@ -210,7 +212,8 @@ bool MacroEditDialog::Confirm(ui::WindowImplBase* owner, Family family) {
     return run(owner, family, 2, nullptr).ok;
 }
 
-std::optional<MacroEditDialog::CapturedKey> MacroEditDialog::ShowForKey(ui::WindowImplBase* owner, Family family,
+std::optional<MacroEditDialog::CapturedKey> MacroEditDialog::ShowForKey(ui::WindowImplBase* owner,
+                                                                        Family family,
                                                                         platform::InputHooks& hooks) {
     Outcome o = run(owner, family, 3, &hooks);
     if (!o.ok || o.key.name.empty())
@@ -218,8 +221,8 @@ std::optional<MacroEditDialog::CapturedKey> MacroEditDialog::ShowForKey(ui::Wind
     return o.key;
 }
 
-std::optional<MacroEditDialog::Values> MacroEditDialog::ShowForValues(ui::WindowImplBase* owner, Family family,
-                                                                      int editMode) {
+std::optional<MacroEditDialog::Values> MacroEditDialog::ShowForValues(ui::WindowImplBase* owner,
+                                                                      Family family, int editMode) {
     Outcome o = run(owner, family, editMode, nullptr);
     if (!o.ok)
         return std::nullopt;

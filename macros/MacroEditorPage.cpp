@@ -188,7 +188,8 @@ void MacroEditorPage::setRecordButtonLook(bool recording) {
     auto* button = dynamic_cast<ui::CButtonUI*>(find("recordButton"));
     if (!button)
         return;
-    const std::string image = "file='" + std::string(recording ? m_traits.recordingImage : m_traits.idleImage) + "'";
+    const std::string image =
+        "file='" + std::string(recording ? m_traits.recordingImage : m_traits.idleImage) + "'";
     button->SetNormalImage(image);
     button->SetHotImage(image);
     button->SetPushedImage(image);
@@ -336,13 +337,15 @@ void MacroEditorPage::insertEvent(int index) {
             case 1:
                 if (auto key = MacroEditDialog::ShowForKey(m_owner, m_traits.family, m_services.hooks)) {
                     const bool press = index == 0;
-                    added.push_back(key->special ? MacroEvent{press ? kModifierPress : kModifierRelease, key->code}
-                                                 : MacroEvent{press ? kKeyPress : kKeyRelease, key->code});
+                    added.push_back(key->special
+                                        ? MacroEvent{press ? kModifierPress : kModifierRelease, key->code}
+                                        : MacroEvent{press ? kKeyPress : kKeyRelease, key->code});
                 }
                 break;
             case 2:
                 if (auto v = MacroEditDialog::ShowForValues(m_owner, m_traits.family, 6))
-                    added.push_back({kDelay, std::min(v->x * m_traits.delayDialogUnitMs, m_traits.maxPauseMs)});
+                    added.push_back(
+                        {kDelay, std::min(v->x * m_traits.delayDialogUnitMs, m_traits.maxPauseMs)});
                 break;
             case 3:
             case 4:
@@ -384,7 +387,8 @@ void MacroEditorPage::editEvent() {
     whileDialogOpen([&] {
         if (type == kDelay) {
             if (auto v = MacroEditDialog::ShowForValues(m_owner, m_traits.family, 6))
-                changed = MacroEvent{kDelay, std::min(v->x * m_traits.delayDialogUnitMs, m_traits.maxPauseMs)};
+                changed =
+                    MacroEvent{kDelay, std::min(v->x * m_traits.delayDialogUnitMs, m_traits.maxPauseMs)};
         } else if (type == kKeyPress || type == kKeyRelease) {
             if (auto key = MacroEditDialog::ShowForKey(m_owner, m_traits.family, m_services.hooks)) {
                 const bool press = type == kKeyPress;
@@ -397,7 +401,8 @@ void MacroEditorPage::editEvent() {
         } else if (m_traits.splitMoves && (type == kMoveX || type == kMoveY)) {
             if (auto v = MacroEditDialog::ShowForValues(m_owner, m_traits.family, type == kMoveX ? 7 : 8))
                 changed = MacroEvent{type, v->x};
-        } else if ((type & 0x60) == 0x20 && ((type & 0x1F) == 1 || (type & 0x1F) == 2 || (type & 0x1F) == 4)) {
+        } else if ((type & 0x60) == 0x20 &&
+                   ((type & 0x1F) == 1 || (type & 0x1F) == 2 || (type & 0x1F) == 4)) {
             // Left, right and middle button items keep their direction and take the new button.
             if (auto b = MacroEditDialog::ShowForButton(m_owner, m_traits.family)) {
                 const int bit = *b == 0 ? 1 : *b == 1 ? 2 : 4;

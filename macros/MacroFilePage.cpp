@@ -40,7 +40,8 @@ void MacroFilePage::refreshMacroNames() {
 
 void MacroFilePage::saveAll() {
     const MacroFamilyTraits& codec = macroFamilyTraits(m_traits.macroFamily);
-    SaveMacroFile(m_macros, storage().root / std::string(codec.allMacrosFile), codec.nameField, codec.dataField);
+    SaveMacroFile(m_macros, storage().root / std::string(codec.allMacrosFile), codec.nameField,
+                  codec.dataField);
 }
 
 bool MacroFilePage::nameTaken(const std::string& name) const {

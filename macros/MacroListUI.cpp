@@ -89,7 +89,8 @@ bool MacroListUI::RemoveNode(int position) {
     for (Node* n : doomed)
         Remove(n->element);
     auto& siblings = node->parent->children;
-    siblings.erase(std::find_if(siblings.begin(), siblings.end(), [&](const auto& s) { return s.get() == node; }));
+    siblings.erase(
+        std::find_if(siblings.begin(), siblings.end(), [&](const auto& s) { return s.get() == node; }));
     return true;
 }
 
@@ -119,7 +120,8 @@ void MacroListUI::DoEvent(ui::TEventUI& event) {
 }
 
 void MacroListUI::kick(bool up) {
-    const int carried = m_totalSteps == 0 ? 0 : static_cast<int>(std::pow(double(m_stepsLeft) / m_totalSteps, 2) * m_delta);
+    const int carried =
+        m_totalSteps == 0 ? 0 : static_cast<int>(std::pow(double(m_stepsLeft) / m_totalSteps, 2) * m_delta);
     if (up)
         m_delta = carried + (m_delta < 0 ? 12 : 8);
     else

@@ -20,9 +20,9 @@ constexpr std::array<std::string_view, 6> kContentLists = {"listex1",
                                                            "Macro_Content_list_M20",
                                                            "Macro_Content_list_M20_Driver"};
 constexpr std::array<std::string_view, 10> kItems = {
-    "menu_Name_New",          "menu_Name_ChangeName",    "menu_Name_New_File", "menu_Name_Delete",
-    "menu_Name_Export",       "menu_Name_Import",        "menu_Name_Export_Single",
-    "menu_Name_Import_Single", "menu_Content_Edit",      "menu_Content_Delete"};
+    "menu_Name_New",     "menu_Name_ChangeName", "menu_Name_New_File",      "menu_Name_Delete",
+    "menu_Name_Export",  "menu_Name_Import",     "menu_Name_Export_Single", "menu_Name_Import_Single",
+    "menu_Content_Edit", "menu_Content_Delete"};
 
 // Pushes one dimension back inside [low, high).
 int fit(int start, int length, int low, int high) {
@@ -53,7 +53,8 @@ CMenuWndEx::CMenuWndEx(ui::CControlUI* sender, ui::Point anchor)
 CMenuWndEx* CMenuWndEx::ShowMenu(ui::WindowImplBase* owner, ui::CControlUI* sender, ui::Point screenPoint) {
     auto* menu = new CMenuWndEx(sender, screenPoint);
     const unsigned style = ui::kStylePopup | ui::kStyleToolWindow;
-    if (!menu->Create(owner, "MenuWnd", style, {screenPoint.x, screenPoint.y, screenPoint.x, screenPoint.y})) {
+    if (!menu->Create(owner, "MenuWnd", style,
+                      {screenPoint.x, screenPoint.y, screenPoint.x, screenPoint.y})) {
         delete menu;
         return nullptr;
     }

@@ -34,7 +34,8 @@ bool buttonOf(const platform::MouseInput& in, ButtonOf& out) {
         case msg::kXButtonDown:
         case msg::kXButtonUp: {
             const bool down = in.message == msg::kXButtonDown;
-            out = in.xButton == 1 ? ButtonOf{kButtonPressBack, 16, down} : ButtonOf{kButtonPressForward, 8, down};
+            out = in.xButton == 1 ? ButtonOf{kButtonPressBack, 16, down}
+                                  : ButtonOf{kButtonPressForward, 8, down};
             return true;
         }
         default:
@@ -82,7 +83,8 @@ bool MacroRecorder::hasRoom() const {
 int MacroRecorder::pauseMs(uint64_t elapsed) const {
     // A pause longer than the stream's delay field is stored at its largest value, never
     // wrapped; the M20 series counts in steps of 8 ms.
-    const int capped = static_cast<int>(std::min<uint64_t>(elapsed, static_cast<uint64_t>(m_traits.maxPauseMs)));
+    const int capped =
+        static_cast<int>(std::min<uint64_t>(elapsed, static_cast<uint64_t>(m_traits.maxPauseMs)));
     return capped / m_traits.delayUnitMs * m_traits.delayUnitMs;
 }
 

@@ -45,5 +45,4 @@ private:
 // Runs the thread's message loop until WM_QUIT and returns its exit code.
 int RunMessageLoop();
 
-
 }  // namespace ui::win32
