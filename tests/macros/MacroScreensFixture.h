@@ -94,6 +94,11 @@ protected:
         macros.push_back(
             std::make_unique<MacroRecord>(MacroRecord{macroName, std::move(bytes), deviceIndex}));
     }
+    // Posts a notification as the context menu does, and lets the page handle it.
+    void post(ui::CControlUI& sender, const std::string& type) {
+        m_window->GetPaintManager().SendNotify(&sender, type, 0, 0, true);
+        system.PumpUntilIdle();
+    }
     std::vector<MacroEvent> shownEvents() {
         std::vector<MacroEvent> events;
         for (int i = 0; i < content().NodeCount(); ++i)
