@@ -40,8 +40,9 @@ def editor_column(f, loops, stop_pair):
              f'    {option("delay_record" + s, "*403", "delay" + s, 300, True)}',
              f'    <HorizontalLayout height="30" childpadding="8">',
              f'      {option("delay_setting" + s, "*404", "delay" + s, 170)}',
-             f'      <Edit name="delay_edit{s}" text="30" numberonly="true" maxchar="5" width="80" enabled="false"/>',
-             f'      <Label text="ms" {MUTED} width="30"/>',
+             f'      <Edit name="delay_edit{s}" text="{4 if stop_pair else 30}" numberonly="true" maxchar="5" width="80" enabled="false"/>',
+             # The M20 series counts its fixed delay in steps of 8 ms.
+             f'      <Label text="{"x 8 ms" if stop_pair else "ms"}" {MUTED} width="40"/>',
              f'    </HorizontalLayout>',
              f'    {option("delay_no" + s, "*405", "delay" + s, 300)}',
              f'    <Label text="%{{*406}}" {HEADING}/>',
