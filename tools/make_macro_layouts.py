@@ -67,7 +67,7 @@ def editor_column(f, loops, stop_pair):
 def names_column(f, tree):
     s = f"_{f}"
     if tree:
-        names = [f'  <TreeView name="Macro_Info_list{s}" menu="true" vscrollbar="true"/>',
+        names = [f'  <MacroTree name="Macro_Info_list{s}" menu="true" vscrollbar="true"/>',
                  f'  <TreeNode name="Macro_Info_list_sample{s}" visible="false" itemtextcolor="#FFE6E8EB" '
                  f'itemhottextcolor="#FFFFFFFF" itemselectedtextcolor="#FFFFFFFF"/>']
     else:

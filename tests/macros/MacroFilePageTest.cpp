@@ -42,8 +42,8 @@ TEST_F(MacroPageTest, ImportAllReplacesTheListAndPutsNoneOnTheDevice) {
     EXPECT_EQ(names().GetCount(), 3);
     EXPECT_EQ(namesOf(savedFile()), namesOf(macros));
     ASSERT_EQ(dialogs.asked().size(), 1u);
-    EXPECT_EQ(dialogs.asked()[0], platform::macroFileDialog(platform::FileDialogRequest::Kind::Open,
-                                                            host().NativeHandle()));
+    EXPECT_EQ(dialogs.asked()[0],
+              platform::macroFileDialog(platform::FileDialogRequest::Kind::Open, host().NativeHandle()));
 }
 
 TEST_F(MacroPageTest, ImportOneAppendsOnlyTheFirstRecordAndACancelDoesNothing) {
@@ -150,8 +150,8 @@ TEST_F(EventEditTest, InsertingALeftClickAfterTheThirdEventGivesEventsFourToSix)
     EXPECT_EQ(events[3], (MacroEvent{kButtonPressLeft, 1}));
     EXPECT_EQ(events[4], (MacroEvent{kDelay, 50}));
     EXPECT_EQ(events[5], (MacroEvent{0x21, 1}));
-    EXPECT_EQ(macros[0]->bytes, (std::vector<uint8_t>{0xFD, 0x01, 0x82, 4, 0xFE, 0, 24, 0x02, 4, 0xA1, 0xFE, 0, 50,
-                                                      0x21, 0xFC, 0x00}));
+    EXPECT_EQ(macros[0]->bytes, (std::vector<uint8_t>{0xFD, 0x01, 0x82, 4, 0xFE, 0, 24, 0x02, 4, 0xA1, 0xFE,
+                                                      0, 50, 0x21, 0xFC, 0x00}));
     EXPECT_EQ(namesOf(savedFile()), std::vector<std::string>{"m"});
     EXPECT_EQ(savedFile()[0]->bytes, macros[0]->bytes);
 }

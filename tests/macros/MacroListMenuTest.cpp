@@ -10,11 +10,13 @@ using namespace macrotest;
 class MacroListTest : public uitest::ToolkitTest {
 protected:
     MacroListUI& openList(int lines) {
-        skin.Write("XML\\test.xml", uitest::WindowXml(R"(<MacroList name="events" vscrollbar="true" itemheight="20"/>)"));
+        skin.Write("XML\\test.xml",
+                   uitest::WindowXml(R"(<MacroList name="events" vscrollbar="true" itemheight="20"/>)"));
         windows.push_back(std::make_unique<uitest::TestWindow>("XML\\test.xml"));
         m_window = windows.back().get();
         m_window->customTags["MacroList"] = [] { return new MacroListUI; };
-        EXPECT_TRUE(m_window->Create(nullptr, "T", ui::kStyleVisible | ui::kStyleOverlapped, {0, 0, 400, 300}));
+        EXPECT_TRUE(
+            m_window->Create(nullptr, "T", ui::kStyleVisible | ui::kStyleOverlapped, {0, 0, 400, 300}));
         auto* list = Get<MacroListUI>(*m_window, "events");
         for (int i = 0; i < lines; ++i)
             list->AddNode("line " + std::to_string(i))->value = i;

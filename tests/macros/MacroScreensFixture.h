@@ -12,6 +12,7 @@
 #include "macros/MacroEditDialog.h"
 #include "macros/MacroFile.h"
 #include "macros/MacroFilePage.h"
+#include "macros/MacroFolderPage.h"
 #include "macros/MacroListUI.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeFileDialogs.h"
@@ -54,21 +55,38 @@ protected:
 
     // A window holding the file page of `family` over `macros`.
     MacroFilePage& openFilePage(Family family) {
+        MacroEditorPage& page = openPage(family, "MacroSettingFilePage_", [&](uitest::TestWindow& w) {
+            return new MacroFilePage(family, &w, macros, services());
+        });
+        return static_cast<MacroFilePage&>(page);
+    }
+    // A window holding the folder page of `family` over `groups`.
+    MacroFolderPage& openFolderPage(Family family) {
+        MacroEditorPage& page = openPage(family, "MacroSettingFolderPage_", [&](uitest::TestWindow& w) {
+            return new MacroFolderPage(family, &w, groups, services(),
+                                       {[this] { return randomTime; }, [this](int v) { randomTime = v; }});
+        });
+        return static_cast<MacroFolderPage&>(page);
+    }
+    MacroPageServices services() {
+        return {.sync = sync,
+                .hooks = hooks,
+                .dialogs = dialogs,
+                .clock = clock,
+                .storage = {root.path(), root.path() / "program"}};
+    }
+    MacroEditorPage& openPage(Family family, const std::string& tagBase,
+                              std::function<MacroEditorPage*(uitest::TestWindow&)> make) {
         m_family = family;
-        const std::string tag = "MacroSettingFilePage_" + code(family);
+        const std::string tag = tagBase + code(family);
         skin.Write("XML\\host.xml",
                    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Window size=\"1100,460\">"
                    "<Include source=\"XML\\Styles.xml\"/><VerticalLayout name=\"root\"><" +
                        tag + "/></VerticalLayout></Window>");
         windows.push_back(std::make_unique<uitest::TestWindow>("XML\\host.xml"));
         uitest::TestWindow& w = *windows.back();
-        w.customTags[tag] = [&, family, &w] {
-            m_page = new MacroFilePage(family, &w, macros,
-                                       {.sync = sync,
-                                        .hooks = hooks,
-                                        .dialogs = dialogs,
-                                        .clock = clock,
-                                        .storage = {root.path(), root.path() / "program"}});
+        w.customTags[tag] = [this, make, &w] {
+            m_page = make(w);
             return m_page;
         };
         EXPECT_TRUE(w.Create(nullptr, "Host", ui::kStyleVisible | ui::kStyleOverlapped, {0, 0, 1100, 460}))
@@ -134,7 +152,9 @@ protected:
     platform::FakeFileDialogs dialogs;
     platform::FakeClock clock;
     Family m_family = Family::M72;
-    MacroFilePage* m_page = nullptr;
+    MacroEditorPage* m_page = nullptr;
+    MacroGroupMap groups;
+    int randomTime = 0;
     uitest::TestWindow* m_window = nullptr;
 };
 
