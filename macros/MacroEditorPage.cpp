@@ -38,7 +38,9 @@ MacroEditorPage::MacroEditorPage(Family family, ui::WindowImplBase* owner, Macro
             appendRecorded(m_recorder.onKey(in, m_services.clock.nowMs()));
     });
     m_mouseHook = m_services.hooks.installMouseHook([this](const platform::MouseInput& in) {
-        if (m_recorder.recording())
+        // A click on the record button stops the recording and is no part of it. The hook sees
+        // the click before the window has seen the pointer arrive, so the position decides too.
+        if (m_recorder.recording() && !isOverRecordButton(in.x, in.y))
             appendRecorded(m_recorder.onMouse(in, m_services.clock.nowMs()));
     });
 }
@@ -183,6 +185,14 @@ void MacroEditorPage::openMenu(ui::TNotifyUI& msg) {
 }
 
 // ---- recording ----
+
+bool MacroEditorPage::isOverRecordButton(int screenX, int screenY) const {
+    ui::CControlUI* button = find("recordButton");
+    if (!button || !m_owner || !m_owner->GetHost())
+        return false;
+    const ui::Rect window = m_owner->GetHost()->GetWindowRect();
+    return button->GetPos().Contains({screenX - window.left, screenY - window.top});
+}
 
 void MacroEditorPage::setRecordButtonLook(bool recording) {
     auto* button = dynamic_cast<ui::CButtonUI*>(find("recordButton"));

@@ -89,6 +89,7 @@ protected:
     MacroListUI* m_content = nullptr;
 
 private:
+    bool isOverRecordButton(int screenX, int screenY) const;
     void startRecording();
     void stopRecording();
     void setRecordButtonLook(bool recording);

@@ -26,6 +26,9 @@ public:
     std::string GetWindowClassName() const override { return "MenuWnd"; }
     std::string GetSkinFile() const override { return SkinFor(m_senderName); }
     bool IsTransientPopup() const override { return true; }
+    // The outer 8 pixels of the menu are its shadow, drawn from the skin's menu background.
+    std::string GetShadowImage() const override { return "file='Image\\menu_bk.png' corner='40,8,8,8'"; }
+    int GetShadowInset() const override { return 8; }
     void InitWindow() override;
     void Notify(ui::TNotifyUI& msg) override;
     void OnFinalMessage() override { delete this; }

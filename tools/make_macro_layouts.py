@@ -145,7 +145,7 @@ def menu(comment, items):
 <Window size="196,{max(height, 40)}">
   <Include source="XML\\Styles.xml"/>
   <VerticalLayout inset="8,8,8,8">
-    <List name="menu_list" bkcolor="#FF232730" bordercolor="#FF343A46" bordersize="1" inset="4,4,4,4">
+    <List name="menu_list" bkimage="file='Image\\menu_bk.png' corner='32,2,2,2' source='8,8,56,56'" inset="4,4,4,4" itemtextpadding="40,0,8,0">
 {rows}
     </List>
   </VerticalLayout>

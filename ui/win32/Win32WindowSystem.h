@@ -32,6 +32,10 @@ public:
     bool RegisterWindowClass(const std::wstring& name);
     // Registers a class for the host's own pop-ups (drop-down lists, layered windows).
     bool RegisterPopupClass(const wchar_t* name, WNDPROC proc);
+    // Registers a class of the host's own with exactly the class `style` given.
+    bool RegisterOwnClass(const wchar_t* name, WNDPROC proc, UINT style) {
+        return Register(name, proc, style);
+    }
     HINSTANCE Instance() const { return m_instance; }
 
 private:
