@@ -27,8 +27,11 @@ std::string groupNameOf(const std::string& key) {
 
 }  // namespace
 
-void MacroFolderTree::OnFolderToggled(ui::CTreeNodeUI*) {
-    Notify("Update_Macro_Name", static_cast<uintptr_t>(GetCurSel()), 0, true);
+void MacroFolderTree::OnFolderToggled(ui::CTreeNodeUI* node) {
+    // The page rebuilds the tree around the item named here: the group the user just opened,
+    // else the selected item, so a click on a folder never closes what it opened.
+    const int index = node && node->IsExpanded() ? GetItemIndex(node) : GetCurSel();
+    Notify("Update_Macro_Name", static_cast<uintptr_t>(index), 0, true);
 }
 
 MacroFolderPage::MacroFolderPage(Family family, ui::WindowImplBase* owner, MacroGroupMap& groups,

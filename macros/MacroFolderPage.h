@@ -14,8 +14,9 @@
 #include "macros/MacroEditorPage.h"
 #include "ui/TreeView.h"
 
-// The tree of the folder page: a folder button sends "Update_Macro_Name" with the selected
-// item's index, so the page can rebuild the tree around the group the user opened.
+// The tree of the folder page: a folder button sends "Update_Macro_Name" with the index of the
+// group it opened (or, when it closed one, of the selected item), so the page can rebuild the
+// tree around that group.
 class MacroFolderTree : public ui::CTreeViewUI {
 public:
     std::string_view GetClass() const override { return "MacroTree"; }

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "macros/MacroFilePage.h"
+#include "macros/MacroFolderPage.h"
 #include "macros/MacroListUI.h"
 #include "platform/Clock.h"
 #include "platform/fake/FakeFileDialogs.h"
@@ -210,6 +211,44 @@ TEST_F(MacroPageWin32Test, TheMenuOpensAtThePointerAndClosesOnEscapeAndOnAnOutsi
         EXPECT_TRUE(PumpUntil([&] { return FindWindowW(L"MenuWnd", nullptr) == nullptr; }))
             << (round == 0 ? "Escape" : "a click outside") << " must close the menu";
     }
+}
+
+TEST_F(MacroPageWin32Test, TheFolderPageShowsGroupsAndTheirMacros) {
+    MacroGroupMap groups;
+    for (const char* name : {"Aim", "Burst", "Reload"})
+        groups["Shooter.hex"].push_back(std::make_unique<MacroRecord>(MacroRecord{
+            name,
+            {0xFD, 0x02, 0x81, 0x01, 0xFE, 0x00, 0x32, 0x82, 0x06, 0x02, 0x06, 0x01, 0x01, 0xFC, 0x00},
+            -1}));
+    groups["Work.hex"].push_back(std::make_unique<MacroRecord>(MacroRecord{"Sign", {0x00}, -1}));
+    int randomTime = 40;
+    MacroFolderPage* folder = nullptr;
+    skin.Write("XML\\folder.xml",
+               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Window size=\"1160,440\">"
+               "<Include source=\"XML\\Styles.xml\"/><VerticalLayout bkcolor=\"#FF0F1115\">"
+               "<MacroSettingFolderPage_M72/></VerticalLayout></Window>");
+    windows.push_back(std::make_unique<TestWindow>("XML\\folder.xml", "TalvoranMacroFolderHost"));
+    TestWindow& w = *windows.back();
+    w.customTags["MacroSettingFolderPage_M72"] = [&] {
+        folder = new MacroFolderPage(Family::M72, &w, groups,
+                                     {.sync = sync, .dialogs = dialogs, .storage = {root, root}},
+                                     {[&] { return randomTime; }, [&](int v) { randomTime = v; }});
+        return folder;
+    };
+    ASSERT_TRUE(w.Create(nullptr, "Macro groups", ui::kStylePopup | ui::kStyleVisible, {40, 40, 1200, 480}));
+    Settle(200);
+    auto* tree = Get<ui::CTreeViewUI>(w, "Macro_Info_list_M72");
+    ASSERT_EQ(tree->GetCount(), 6);
+    // A click on the group's folder button opens it and leaves the other closed.
+    const ui::Rect folderButton = dynamic_cast<ui::CTreeNodeUI*>(tree->GetItemAt(0))->GetFolderRect();
+    ClickAt(ToScreen(Hwnd(w), folderButton.Center()));
+    ASSERT_TRUE(PumpUntil([&] { return tree->GetItemAt(2)->IsVisible(); }));
+    EXPECT_FALSE(tree->GetItemAt(5)->IsVisible());
+    ClickAt(ToScreen(Hwnd(w), tree->GetItemAt(2)->GetPos().Center()));
+    Settle();
+    EXPECT_EQ(Get<MacroListUI>(w, "Macro_Content_list_M72")->NodeCount(), 5) << "Burst's events are shown";
+    EXPECT_EQ(Get<ui::CControlUI>(w, "random_time_edit_M72")->GetText(), "40");
+    screenshot("folder-page");
 }
 
 }  // namespace
