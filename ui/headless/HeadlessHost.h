@@ -147,6 +147,8 @@ public:
     void SetWorkArea(const Rect& area) { m_workArea = area; }
 
     void SetScreenWidth(int width) { m_screenWidth = width; }
+    int DisplayDpi() const override { return m_dpi; }
+    void SetDisplayDpi(int dpi) { m_dpi = dpi; }
     void SetClipboardText(std::string text) { m_clipboard = std::move(text); }
     const std::string& ClipboardText() const { return m_clipboard; }
 
@@ -185,6 +187,7 @@ private:
     std::string m_clipboard;
     int m_screenWidth = 1920;
     Rect m_workArea{0, 0, 1920, 1040};
+    int m_dpi = 96;
     uint64_t m_now = 0;
     IWindowSystem* m_previous = nullptr;
 };
