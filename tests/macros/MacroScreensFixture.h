@@ -33,6 +33,18 @@ public:
     }
     void SetDeviceMacroName(const MacroRecord& r) override { calls.push_back("rename " + r.name); }
     void DeleteDeviceMacro(MacroRecord& r) override { calls.push_back("delete " + r.name); }
+    // The screens never place macros on buttons or name them; the key dialog does.
+    std::optional<int> PlaceMacro(MacroRecord& r) override {
+        calls.push_back("place " + r.name);
+        return std::nullopt;
+    }
+    void ReleaseButtonMacro(int list, uint32_t position) override {
+        calls.push_back("release " + std::to_string(list) + " " + std::to_string(position));
+    }
+    MacroNameLookup& macroNames() override { return names; }
+    struct NoNames final : MacroNameLookup {
+        std::optional<std::string> macroName(uint16_t) override { return std::nullopt; }
+    } names;
     std::vector<std::string> calls;
     std::vector<std::vector<uint8_t>> uploaded;
 };
