@@ -298,11 +298,25 @@ Bytes freshImage() {
 
 const sim::FamilyTraits& sim::thisFamily() {
 #if defined(SIM_FAMILY_M20_DRIVER)
-    static const FamilyTraits traits{kFamily, "M20_Driver", kImageSize, 0x08A0,    true,
-                                     false,   press,        status,     freshImage};
+    static const FamilyTraits traits{.family = kFamily,
+                                     .code = "M20_Driver",
+                                     .imageSize = kImageSize,
+                                     .productId = familyInfo(kFamily).productId,
+                                     .stagedWrites = true,
+                                     .restartCallback = false,
+                                     .press = press,
+                                     .status = status,
+                                     .factoryImage = freshImage};
 #else
-    static const FamilyTraits traits{kFamily, "M20", kImageSize, 0x08A0,    true,
-                                     false,   press, status,     freshImage};
+    static const FamilyTraits traits{.family = kFamily,
+                                     .code = "M20",
+                                     .imageSize = kImageSize,
+                                     .productId = familyInfo(kFamily).productId,
+                                     .stagedWrites = true,
+                                     .restartCallback = false,
+                                     .press = press,
+                                     .status = status,
+                                     .factoryImage = freshImage};
 #endif
     return traits;
 }
