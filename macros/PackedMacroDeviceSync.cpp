@@ -14,17 +14,6 @@ namespace {
 constexpr uint8_t kMacroKind = 6;
 constexpr uint8_t kMacroUntilStopKind = 14;
 
-MacroFamily macroFamilyOf(Family family) {
-    switch (family) {
-        case Family::M20:
-            return MacroFamily::M20;
-        case Family::M20_Driver:
-            return MacroFamily::M20_Driver;
-        default:
-            throw std::logic_error("only the M20 series packs its macro memory");
-    }
-}
-
 }  // namespace
 
 bool playsPackedMacro(const KeyAssignment& a) {
@@ -41,11 +30,7 @@ uint8_t PackedMacroDeviceSync::buttonKindFor(const MacroRecord& record) {
 
 PackedMacroDeviceSync::PackedMacroDeviceSync(Family family, const DLLFunctionManager& manager,
                                              KeyLists& keyLists, DeviceWriter* writer)
-    : m_family(family),
-      m_manager(manager),
-      m_keyLists(keyLists),
-      m_writer(writer),
-      m_map(macroFamilyOf(family), *this) {}
+    : m_family(family), m_manager(manager), m_keyLists(keyLists), m_writer(writer), m_map(family, *this) {}
 
 std::optional<DeviceMacroReader::Buffer> PackedMacroDeviceSync::readMacroBuffer(uint16_t address) {
     DeviceMacro macro;

@@ -108,7 +108,7 @@ bool K30Store::loadDefaults() {
                 fnMaps[profile][fnName(i)] = makeKey(image[base + kFnDefaults + static_cast<size_t>(i)]);
         }
     }
-    LoadMacroFile(MacroFamily::Keyboard, kMacroFile, macroLibrary, m_services.macroStorage);
+    LoadMacroFile(Family::K30, kMacroFile, macroLibrary, m_services.macroStorage);
     return read && image.size() == kImageSize;
 }
 
