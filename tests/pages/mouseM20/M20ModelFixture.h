@@ -26,7 +26,7 @@ public:
             m_sleeps.push_back(ms);
         }
         m_now += ms;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     std::vector<uint32_t> sleeps() const {
         std::lock_guard lock(m_mutex);
