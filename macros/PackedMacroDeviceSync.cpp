@@ -14,12 +14,12 @@ namespace {
 constexpr uint8_t kMacroKind = 6;
 constexpr uint8_t kMacroUntilStopKind = 14;
 
-MacroFamily macroFamilyOf(Family family) {
+Family macroFamilyOf(Family family) {
     switch (family) {
         case Family::M20:
-            return MacroFamily::M20;
+            return Family::M20;
         case Family::M20_Driver:
-            return MacroFamily::M20_Driver;
+            return Family::M20_Driver;
         default:
             throw std::logic_error("only the M20 series packs its macro memory");
     }

@@ -13,8 +13,8 @@ using KeyLists = PackedMacroDeviceSync::KeyLists;
 
 constexpr Family kBothFamilies[] = {Family::M20, Family::M20_Driver};
 
-MacroFamily macroFamilyOf(Family family) {
-    return family == Family::M20 ? MacroFamily::M20 : MacroFamily::M20_Driver;
+Family macroFamilyOf(Family family) {
+    return family == Family::M20 ? Family::M20 : Family::M20_Driver;
 }
 
 // A real encoded stream of exactly `length` bytes: key presses of `key` (two bytes each) and
@@ -167,7 +167,7 @@ TEST_F(PackedMacroSyncTest, DriverMacrosKeepTheirSixteenBitLengthOnTheWayThereAn
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->bytes, record.bytes);
     EXPECT_EQ(fresh.macroNames().macroName(static_cast<uint16_t>(*address)), "Long");
-    const DecodedMacro decoded = DecodeMacro(MacroFamily::M20_Driver, back->bytes);
+    const DecodedMacro decoded = DecodeMacro(Family::M20_Driver, back->bytes);
     EXPECT_EQ(decoded.items.size(), 147u);
 }
 

@@ -125,7 +125,7 @@ TEST_F(MacroPageDeviceTest, DeletingAnAssignedMacroResetsItsButtonAndTheFileAtOn
     ASSERT_TRUE(manager().readKeyAssignments(Family::M72, 0, 1, keys));
     EXPECT_EQ(keys[0], (KeyBytes{0, 0, 0, 0})) << "the button that played alpha is reset";
     MacroList saved;
-    ASSERT_TRUE(LoadMacroFile(MacroFamily::M72, root.path() / "MacroMouseM72Data.hex", saved));
+    ASSERT_TRUE(LoadMacroFile(Family::M72, root.path() / "MacroMouseM72Data.hex", saved));
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0]->name, "beta");
 }
