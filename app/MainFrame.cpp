@@ -1,7 +1,9 @@
 #include "app/MainFrame.h"
 
 #include <charconv>
+#include <utility>
 
+#include "app/JobChannel.h"
 #include "app/PageRegistry.h"
 #include "app/ReadProgress.h"
 #include "device/UsbIdentity.h"
@@ -109,7 +111,7 @@ void MainFrame::Notify(ui::TNotifyUI& msg) {
         StartJob(JobKind::ReadAll, Family::K30, 0);
     } else if (type == "click") {
         if (name == "closebtn") {
-            Close(1);
+            RequestClose(1);
         } else if (name == "minbtn") {
             SendMessage(ui::kMsgSysCommand, ui::kSysCommandMinimize, 0);
         } else if (name.rfind("language_", 0) == 0 && name != "language_option" && name != "language_combo") {
@@ -134,5 +136,13 @@ void MainFrame::Notify(ui::TNotifyUI& msg) {
 }
 
 void MainFrame::OnFinalMessage() {
+    // Torn down without asking (or the close came while a job ran): the job threads end
+    // before the pages they use are deleted with this window.
+    ShutDownJobs();
+    if (m_progress) {
+        ReadProgress* progress = std::exchange(m_progress, nullptr);
+        progress->ForgetOwner();
+        progress->Close(1);
+    }
     delete this;
 }

@@ -29,6 +29,7 @@ enum WindowStyle : unsigned {
 // Window messages the portable code sends, posts or handles; the values are the Windows
 // ones so the Win32 host passes them straight through.
 enum WindowMessage : unsigned {
+    kMsgDestroy = 0x0002,  // the native window is being destroyed (Win32 host only)
     kMsgClose = 0x0010,
     kMsgDeviceChange = 0x0219,
     kMsgNcLButtonDblClk = 0x00A3,
