@@ -33,20 +33,17 @@ public:
     }
     void SetDeviceMacroName(const MacroRecord& r) override { calls.push_back("rename " + r.name); }
     void DeleteDeviceMacro(MacroRecord& r) override { calls.push_back("delete " + r.name); }
-    // The screens never place macros on buttons or name them; the key dialog does.
-    std::optional<int> PlaceMacro(MacroRecord& r) override {
-        calls.push_back("place " + r.name);
-        return std::nullopt;
-    }
-    void ReleaseButtonMacro(int list, uint32_t position) override {
-        calls.push_back("release " + std::to_string(list) + " " + std::to_string(position));
-    }
-    MacroNameLookup& macroNames() override { return names; }
-    struct NoNames final : MacroNameLookup {
-        std::optional<std::string> macroName(uint16_t) override { return std::nullopt; }
-    } names;
+    // The key dialog's part of the interface; the macro screens never call it.
+    std::optional<int> PlaceMacro(MacroRecord&) override { return std::nullopt; }
+    void ReleaseButtonMacro(int, uint32_t) override {}
+    MacroNameLookup& macroNames() override { return m_names; }
     std::vector<std::string> calls;
     std::vector<std::vector<uint8_t>> uploaded;
+
+private:
+    struct NoNames final : MacroNameLookup {
+        std::optional<std::string> macroName(uint16_t) override { return std::nullopt; }
+    } m_names;
 };
 
 inline std::string code(Family f) {
@@ -138,10 +135,9 @@ protected:
     // The all-macros file as the page wrote it.
     MacroList savedFile() {
         MacroList list;
-        LoadMacroFile(
-            macroFamilyTraits(macroScreenTraits(m_family).macroFamily).family,
-            root / std::string(macroFamilyTraits(macroScreenTraits(m_family).macroFamily).allMacrosFile),
-            list);
+        LoadMacroFile(macroFamilyTraits(macroScreenTraits(m_family).family).family,
+                      root / std::string(macroFamilyTraits(macroScreenTraits(m_family).family).allMacrosFile),
+                      list);
         return list;
     }
     // Answers the next edit dialog of the family: `fill` runs on it, then OK is clicked.
