@@ -76,6 +76,9 @@ public:
     virtual int DisplayDpi() const { return 96; }
     // Is there a top-level window of this class (compared without regard to case)?
     virtual bool FindTopLevelWindow(const std::string& className) const = 0;
+    // The work area (screen minus task bars) of the monitor showing `pt`, or of the primary
+    // monitor when none does; pop-ups (menus) stay inside it.
+    virtual Rect WorkAreaAt(Point /*pt*/) const { return {0, 0, 1920, 1040}; }
     // Ends the process's message loop with `code` once the current message is handled.
     virtual void PostQuit(int /*code*/) {}
 };
