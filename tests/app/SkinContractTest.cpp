@@ -1,19 +1,19 @@
 // The shipped skins build and carry every control the program looks up by name.
 #include <gtest/gtest.h>
 
-#include "tests/ui/ToolkitFixture.h"
+#include "tests/support/ToolkitFixture.h"
 #include "ui/Combo.h"
 #include "ui/Container.h"
 
 namespace {
 
-class SkinContractTest : public uitest::ToolkitTest {
+class SkinContractTest : public testing_support::ToolkitTest {
 protected:
     void SetUp() override { ui::CPaintManagerUI::SetResourcePath(TALVORAN_SKIN_DIR); }
 
     // Builds a shipped layout in a window and checks the named controls are there.
     void ExpectControls(const char* file, std::initializer_list<const char*> names) {
-        uitest::TestWindow w(file);
+        testing_support::TestWindow w(file);
         ASSERT_TRUE(w.Create(nullptr, "T", ui::kStyleVisible, {0, 0, 1310, 749})) << w.GetBuildError();
         for (const char* name : names)
             EXPECT_NE(w.GetPaintManager().FindControl(name), nullptr) << file << ": " << name;
@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(SkinContractTest, MainWindowHasItsControlsAndOneOptionPerLanguageFile) {
-    uitest::TestWindow w("XML\\main_frame.xml");
+    testing_support::TestWindow w("XML\\main_frame.xml");
     ASSERT_TRUE(w.Create(nullptr, "T", ui::kStyleVisible, {0, 0, 1310, 749})) << w.GetBuildError();
     auto& pm = w.GetPaintManager();
     for (const char* name :

@@ -1,13 +1,13 @@
 // Painting a layout through the host (WM_PRINTCLIENT into an off-screen DIB) gives the
 // expected colours: plain fills, skin images with alpha, the disabled look, the 150 % scale.
-#include "tests/win32/ui/Win32Fixture.h"
+#include "tests/support/win32/Win32Fixture.h"
 #include "ui/List.h"
 #include "ui/win32/GdiHandle.h"
 #include "ui/win32/Win32Window.h"
 
 namespace {
 
-using namespace win32test;
+using namespace testing_support;
 
 // The client area of `w` as painted by the host, read back pixel by pixel.
 class Snapshot {

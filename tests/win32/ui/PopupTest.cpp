@@ -1,12 +1,12 @@
 // Window placement, the layered pop-up, animated pictures and async notifications.
-#include "tests/win32/ui/Win32Fixture.h"
+#include "tests/support/win32/Win32Fixture.h"
 #include "ui/GifAnim.h"
 #include "ui/win32/GdiHandle.h"
 #include "ui/win32/LayeredWindow.h"
 
 namespace {
 
-using namespace win32test;
+using namespace testing_support;
 
 class PopupTest : public Win32UiTest {};
 
@@ -15,7 +15,7 @@ TEST_F(PopupTest, WindowTakesItsSkinSizeAtTheScaleAndCentresOnItsOwner) {
     for (int scale : {100, 150}) {
         SCOPED_TRACE(scale);
         ui::CPaintManagerUI::SetScale(scale);
-        skin.Write("XML\\child.xml", uitest::WindowXml("<Control/>", R"(size="200,100")"));
+        skin.Write("XML\\child.xml", testing_support::WindowXml("<Control/>", R"(size="200,100")"));
         TestWindow child("XML\\child.xml", "TalvoranTestChild");
         ASSERT_TRUE(child.Create(&owner, "Child \xC3\xA4\xE4\xB8\xAD", ui::kStylePopup, {}));
         child.CenterWindow();
@@ -119,7 +119,7 @@ TEST_F(PopupTest, MenuWindowClosesOnAnOutsideClickOrEscapeButNotOnItsOwnItems) {
     MoveMouse({5, 5});
     TestWindow& owner = Open(R"(<Button name="ownerbtn" height="40" width="120" bkcolor="#FF2A2E36"/>)");
     skin.Write("XML\\menu.xml",
-               uitest::WindowXml(R"(<Button name="menu_Name_New" height="30" bkcolor="#FF232730"/>)",
+               testing_support::WindowXml(R"(<Button name="menu_Name_New" height="30" bkcolor="#FF232730"/>)",
                                  R"(size="160,60")"));
     for (const char* how : {"outside click", "Escape"}) {
         SCOPED_TRACE(how);
