@@ -153,7 +153,7 @@ TEST_F(DialogTest, ShowingAndClosingADialogAHundredTimesLeavesNoGdiObjects) {
     DWORD before = CountGdiObjects();
     {
         // The count must see a single object, or the comparison below proves nothing.
-        ui::win32::GdiObject<HBRUSH> probe(CreateSolidBrush(RGB(1, 2, 3)));
+        platform::UniqueGdiObject<HBRUSH> probe(CreateSolidBrush(RGB(1, 2, 3)));
         ASSERT_EQ(CountGdiObjects(), before + 1);
     }
     for (int i = 0; i < 100; ++i)

@@ -17,8 +17,8 @@ public:
         GetClientRect(hwnd, &rc);
         EXPECT_TRUE(m_dib.Create(rc.right, rc.bottom));
         ui::win32::MemoryDC dc;
-        ui::win32::SelectScope select(dc.Get(), m_dib.Get());
-        SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.Get()), PRF_CLIENT);
+        ui::win32::SelectScope select(dc.get(), m_dib.get());
+        SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
         GdiFlush();
     }
     // 0xRRGGBB at a client position.
