@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/device/SimulatorFixture.h"
+#include "tests/support/SimulatorFixture.h"
 
 using contract::M20Export;
 using contract::MouseExport;

@@ -15,12 +15,12 @@
 #include "macros/MacroListUI.h"
 #include "platform/Clock.h"
 #include "platform/fake/FakeFileDialogs.h"
-#include "tests/win32/ui/Win32Fixture.h"
+#include "tests/support/win32/Win32Fixture.h"
 #include "ui/TextTable.h"
 
 namespace {
 
-using namespace win32test;
+using namespace testing_support;
 namespace msg = platform::input_message;
 
 // Saves the whole screen as a 24-bit BMP when TALVORAN_SHOTS names a folder.
