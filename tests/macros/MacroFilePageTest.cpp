@@ -5,6 +5,7 @@ namespace {
 
 using namespace macrotest;
 using namespace macro_event;
+using testing_support::readBytes;
 
 std::vector<std::string> namesOf(const MacroList& list) {
     std::vector<std::string> out;

@@ -1,7 +1,7 @@
 // The macro file page of the M72 with the real encoding-A device sync over the simulator:
 // what the page records reaches the mouse, and deleting a macro frees its buttons there.
 #include "tests/support/TempFolder.h"
-#include "MouseModelFixture.h"
+#include "tests/support/MouseModelFixture.h"
 #include "macros/MacroFile.h"
 #include "macros/MacroFilePage.h"
 #include "macros/MacroListUI.h"
