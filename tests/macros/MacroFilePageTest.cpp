@@ -108,7 +108,7 @@ TEST_F(MacroPageTest, ExportWritesTheWholeListOrOneRecord) {
     dialogs.answer(root / "one.hex");
     post(content(), "menu_Name_Export_Single");
     MacroList back;
-    ASSERT_TRUE(LoadMacroFile(MacroFamily::M43, root / "one.hex", back));
+    ASSERT_TRUE(LoadMacroFile(Family::M43, root / "one.hex", back));
     EXPECT_EQ(namesOf(back), std::vector<std::string>{"b"});
     EXPECT_EQ(dialogs.asked()[0].kind, platform::FileDialogRequest::Kind::Save);
 }
