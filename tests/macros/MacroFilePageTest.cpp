@@ -128,8 +128,8 @@ class EventEditTest : public MacroPageTest {
 protected:
     // An M72 macro of three events (A press, 20 ms, A release), selected.
     void openWithThreeEvents(Family family = Family::M72) {
-        addMacro("m", family == Family::M20 ? EncodeMacro(MacroFamily::M20, kThree, 0, 1)
-                                            : EncodeMacro(MacroFamily::M72, kThree, 0, 1));
+        addMacro("m", family == Family::M20 ? EncodeMacro(Family::M20, kThree, 0, 1)
+                                            : EncodeMacro(Family::M72, kThree, 0, 1));
         openFilePage(family);
         selectMacro(0);
         ASSERT_EQ(content().NodeCount(), 3);
@@ -219,9 +219,9 @@ TEST_F(EventEditTest, TheM20LoopUpdateRecomputesTheChecksum) {
     for (size_t i = 1; i + 1 < b.size(); ++i)
         sum += b[i];
     EXPECT_EQ(b.back(), static_cast<uint8_t>((sum & 0xFF) ^ 0x5A));
-    EXPECT_EQ(b, EncodeMacro(MacroFamily::M20, kThree, 1, 1)) << "the patched stream is what encoding gives";
+    EXPECT_EQ(b, EncodeMacro(Family::M20, kThree, 1, 1)) << "the patched stream is what encoding gives";
     ASSERT_TRUE(host().Click(name("circle_stop")));
-    EXPECT_EQ(macros[0]->bytes, EncodeMacro(MacroFamily::M20, kThree, 1, 1, true));
+    EXPECT_EQ(macros[0]->bytes, EncodeMacro(Family::M20, kThree, 1, 1, true));
 }
 
 }  // namespace
