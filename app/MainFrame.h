@@ -5,10 +5,14 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/DevicePage.h"
 #include "device/FamilyRegistry.h"
 #include "platform/DeviceNotification.h"
+#include "ui/Button.h"
+#include "ui/Combo.h"
+#include "ui/Container.h"
 #include "ui/Font.h"
 #include "ui/WindowImplBase.h"
 
@@ -30,6 +34,7 @@ public:
     std::string GetWindowClassName() const override { return "Talvoran"; }
     std::string GetSkinFile() const override { return "XML\\main_frame.xml"; }
     ui::CControlUI* CreateControl(std::string_view tag) override;
+    void BindControls() override;
     void InitWindow() override;
     void Notify(ui::TNotifyUI& msg) override;
     intptr_t HandleCustomMessage(unsigned msg, uintptr_t wParam, intptr_t lParam, bool& handled) override;
@@ -80,6 +85,17 @@ private:
     void ReadIdentityOverrides();
 
     std::array<IDevicePage*, kFamilyCount> m_pages{};
+    // Controls of the layout
+    ui::CButtonUI* m_closeButton = nullptr;
+    ui::CButtonUI* m_minimizeButton = nullptr;
+    ui::CComboUI* m_deviceCombo = nullptr;
+    ui::CTabLayoutUI* m_tabs = nullptr;
+    ui::CContainerUI* m_languageOptions = nullptr;  // holds "language_1", "language_2", ...
+    ui::CComboUI* m_languageCombo = nullptr;
+    std::vector<ui::COptionUI*> m_languageOptionList;  // "language_N" at N - 1; null where missing
+    // The hidden labels that may override a product or vendor id, in the order of
+    // kIdentityOverrides (MainFrame.cpp); null where the layout has none.
+    std::array<ui::CControlUI*, 6> m_identityLabels{};
     ReadProgress* m_progress = nullptr;
     std::unique_ptr<platform::DeviceNotificationRegistration> m_deviceNotification;
     std::map<int, ui::FontDesc> m_languageFonts;

@@ -84,7 +84,7 @@ ui::CControlUI* MacroEditorPage::find(std::string_view base) const {
 }
 
 std::vector<uint8_t> MacroEditorPage::emptyStream() const {
-    return macroFamilyTraits(m_traits.macroFamily).encoding == MacroEncoding::A ? std::vector<uint8_t>{0x00}
+    return macroFamilyTraits(m_traits.family).encoding == MacroEncoding::A ? std::vector<uint8_t>{0x00}
                                                                                 : std::vector<uint8_t>{};
 }
 
@@ -235,8 +235,8 @@ void MacroEditorPage::stopRecording() {
         return;
     setRecordButtonLook(false);
     MacroRecorder::Result result = m_recorder.stop();
-    macro->bytes = EncodeMacro(m_traits.macroFamily, result.events, m_loopMode, countFromEdit(), m_stop);
-    if (macroFamilyTraits(m_traits.macroFamily).encoding == MacroEncoding::A &&
+    macro->bytes = EncodeMacro(m_traits.family, result.events, m_loopMode, countFromEdit(), m_stop);
+    if (macroFamilyTraits(m_traits.family).encoding == MacroEncoding::A &&
         (macro->bytes.empty() || macro->bytes.back() != 0x00))
         macro->bytes.push_back(0x00);
     uploadAndSave();
@@ -298,7 +298,7 @@ void MacroEditorPage::applyLoop() {
     MacroRecord* macro = selectedMacro();
     if (!macro || macro->bytes.size() < static_cast<size_t>(m_traits.loopPatchMinBytes))
         return;
-    const MacroFamilyTraits& codec = macroFamilyTraits(m_traits.macroFamily);
+    const MacroFamilyTraits& codec = macroFamilyTraits(m_traits.family);
     const int count = countFromEdit();
     std::vector<uint8_t>& bytes = macro->bytes;
     if (codec.encoding == MacroEncoding::A) {
@@ -338,7 +338,7 @@ void MacroEditorPage::insertEvent(int index) {
     MacroRecord* macro = selectedMacro();
     if (!macro)
         return;
-    if (m_traits.insertChecksRoom && !MacroHasRoom(m_traits.macroFamily, contentEvents(), m_loopMode, 3))
+    if (m_traits.insertChecksRoom && !MacroHasRoom(m_traits.family, contentEvents(), m_loopMode, 3))
         return;
     std::vector<MacroEvent> added;
     whileDialogOpen([&] {
@@ -444,7 +444,7 @@ void MacroEditorPage::deleteEvent() {
 // ---- content list helpers ----
 
 void MacroEditorPage::addContentItem(const MacroEvent& event, int position) {
-    const MacroContentItem item = describeMacroEvent(macroFamilyTraits(m_traits.macroFamily).encoding, event);
+    const MacroContentItem item = describeMacroEvent(macroFamilyTraits(m_traits.family).encoding, event);
     if (MacroListUI::Node* node = m_content->InsertNode(item.text, position)) {
         node->type = event.type;
         node->value = event.value;
@@ -468,7 +468,7 @@ void MacroEditorPage::showMacro(const MacroRecord* record) {
     clearContent();
     if (!record)
         return;
-    DecodedMacro decoded = DecodeMacro(m_traits.macroFamily, record->bytes);
+    DecodedMacro decoded = DecodeMacro(m_traits.family, record->bytes);
     for (const MacroContentItem& item : decoded.items)
         addContentItem(item.event, m_content->NodeCount());
     // An empty stream shows nothing and leaves the loop controls as they are.
@@ -492,7 +492,7 @@ void MacroEditorPage::commitContent() {
     MacroRecord* macro = selectedMacro();
     if (!macro)
         return;
-    macro->bytes = EncodeMacro(m_traits.macroFamily, contentEvents(), m_loopMode, countFromEdit(), m_stop);
+    macro->bytes = EncodeMacro(m_traits.family, contentEvents(), m_loopMode, countFromEdit(), m_stop);
     uploadAndSave();
 }
 

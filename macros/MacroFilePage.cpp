@@ -39,7 +39,7 @@ void MacroFilePage::refreshMacroNames() {
 }
 
 void MacroFilePage::saveAll() {
-    const MacroFamilyTraits& codec = macroFamilyTraits(m_traits.macroFamily);
+    const MacroFamilyTraits& codec = macroFamilyTraits(m_traits.family);
     SaveMacroFile(m_macros, storage().root / std::string(codec.allMacrosFile), codec.nameField,
                   codec.dataField);
 }
@@ -131,7 +131,7 @@ void MacroFilePage::exportAll() {
     const auto path = askPath(platform::FileDialogRequest::Kind::Save);
     if (path.empty())
         return;
-    const MacroFamilyTraits& codec = macroFamilyTraits(m_traits.macroFamily);
+    const MacroFamilyTraits& codec = macroFamilyTraits(m_traits.family);
     SaveMacroFile(m_macros, path, codec.nameField, codec.dataField);
 }
 
@@ -140,7 +140,7 @@ void MacroFilePage::importAll() {
     if (path.empty())
         return;
     // The imported records replace the list; none of them is on the device.
-    if (!LoadMacroFile(m_traits.macroFamily, path, m_macros, storage()))
+    if (!LoadMacroFile(m_traits.family, path, m_macros, storage()))
         return;
     refreshMacroNames();
     saveAll();
@@ -151,12 +151,12 @@ void MacroFilePage::exportSelected() {
     MacroRecord* macro = selectedMacro();
     if (path.empty() || !macro)
         return;
-    ExportMacro(*macro, path, m_traits.macroFamily);
+    ExportMacro(*macro, path, m_traits.family);
 }
 
 void MacroFilePage::importOne() {
     const auto path = askPath(platform::FileDialogRequest::Kind::Open);
-    if (path.empty() || !ImportMacro(path, m_traits.macroFamily, m_macros))
+    if (path.empty() || !ImportMacro(path, m_traits.family, m_macros))
         return;
     refreshMacroNames();
     saveAll();

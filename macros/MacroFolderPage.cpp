@@ -136,14 +136,14 @@ MacroRecord* MacroFolderPage::selectedMacro() {
 }
 
 std::filesystem::path MacroFolderPage::groupPath(const std::string& key) const {
-    return storage().root / std::string(macroFamilyTraits(m_traits.macroFamily).groupFolder) / key;
+    return storage().root / std::string(macroFamilyTraits(m_traits.family).groupFolder) / key;
 }
 
 void MacroFolderPage::saveGroup(const std::string& key) {
     auto group = m_groups.find(key);
     if (group == m_groups.end())
         return;
-    const MacroFamilyTraits& codec = macroFamilyTraits(m_traits.macroFamily);
+    const MacroFamilyTraits& codec = macroFamilyTraits(m_traits.family);
     std::error_code ignored;
     std::filesystem::create_directories(groupPath(key).parent_path(), ignored);
     SaveMacroFile(group->second, groupPath(key), codec.nameField, codec.dataField);
@@ -329,7 +329,7 @@ void MacroFolderPage::exportGroup() {
     const Selection s = selection();
     if (path.empty() || s.group.empty())
         return;
-    const MacroFamilyTraits& codec = macroFamilyTraits(m_traits.macroFamily);
+    const MacroFamilyTraits& codec = macroFamilyTraits(m_traits.family);
     SaveMacroFile(m_groups[s.group], path, codec.nameField, codec.dataField);
 }
 
@@ -345,7 +345,7 @@ void MacroFolderPage::importGroup() {
     const std::string key = s.group.empty() ? groupKey(path.stem().string()) : s.group;
     if (s.group.empty() && !isSafeGroupName(path.stem().string()))
         return;
-    appendMacroRecords(m_traits.macroFamily, *image, m_groups[key]);
+    appendMacroRecords(m_traits.family, *image, m_groups[key]);
     buildTree();
     saveGroup(key);
 }
@@ -355,13 +355,13 @@ void MacroFolderPage::exportSelectedMacro() {
     MacroRecord* macro = selectedMacro();
     if (path.empty() || !macro)
         return;
-    ExportMacro(*macro, path, m_traits.macroFamily);
+    ExportMacro(*macro, path, m_traits.family);
 }
 
 void MacroFolderPage::importIntoGroup() {
     const auto path = askPath(platform::FileDialogRequest::Kind::Open);
     const Selection s = selection();
-    if (path.empty() || s.group.empty() || !ImportMacro(path, m_traits.macroFamily, m_groups[s.group]))
+    if (path.empty() || s.group.empty() || !ImportMacro(path, m_traits.family, m_groups[s.group]))
         return;
     buildTree();
     saveGroup(s.group);

@@ -77,7 +77,7 @@ void MacroRecorder::start(int loopMode) {
 }
 
 bool MacroRecorder::hasRoom() const {
-    return MacroHasRoom(m_traits.macroFamily, m_events, m_loopMode, m_traits.recorderRoom);
+    return MacroHasRoom(m_traits.family, m_events, m_loopMode, m_traits.recorderRoom);
 }
 
 int MacroRecorder::pauseMs(uint64_t elapsed) const {

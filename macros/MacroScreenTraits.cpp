@@ -9,9 +9,8 @@ constexpr std::string_view kIdleA = "Image\\MacroBtnS_01.png";
 constexpr std::string_view kRec = "Image\\recbtn_dn.png";
 constexpr std::string_view kIdle = "Image\\recbtn_nr.png";
 
-constexpr MacroScreenTraits m41Like(Family family, Family macroFamily, std::string_view suffix) {
+constexpr MacroScreenTraits m41Like(Family family, std::string_view suffix) {
     return {.family = family,
-            .macroFamily = macroFamily,
             .suffix = suffix,
             .recordingImage = kRec,
             .idleImage = kIdle,
@@ -32,10 +31,8 @@ constexpr MacroScreenTraits m41Like(Family family, Family macroFamily, std::stri
             .hasRandomTime = false};
 }
 
-constexpr MacroScreenTraits m20Like(Family family, Family macroFamily, std::string_view suffix,
-                                    int delayDialogMax) {
+constexpr MacroScreenTraits m20Like(Family family, std::string_view suffix, int delayDialogMax) {
     return {.family = family,
-            .macroFamily = macroFamily,
             .suffix = suffix,
             .recordingImage = kRec,
             .idleImage = kIdle,
@@ -59,15 +56,14 @@ constexpr MacroScreenTraits m20Like(Family family, Family macroFamily, std::stri
 // Indexed by Family; the K30 slot repeats M20 only to keep the index dense and is never
 // handed out (macroScreenTraits refuses K30).
 constexpr std::array<MacroScreenTraits, 6> kTraits{{
-    m20Like(Family::K30, Family::K30, "", 2040),
+    m20Like(Family::K30, "", 2040),
     // The M20 dialog counts in the stream's own 8 ms steps (0..255); the M20_Driver dialog
     // takes milliseconds up to 2040 and stores them in steps of 8.
-    m20Like(Family::M20, Family::M20, "_M20", 255),
-    m20Like(Family::M20_Driver, Family::M20_Driver, "_M20_Driver", 2040),
-    m41Like(Family::M41, Family::M41, "_M41"),
-    m41Like(Family::M43, Family::M43, "_M43"),
+    m20Like(Family::M20, "_M20", 255),
+    m20Like(Family::M20_Driver, "_M20_Driver", 2040),
+    m41Like(Family::M41, "_M41"),
+    m41Like(Family::M43, "_M43"),
     {.family = Family::M72,
-     .macroFamily = Family::M72,
      .suffix = "_M72",
      .recordingImage = kRecA,
      .idleImage = kIdleA,

@@ -11,7 +11,6 @@
 
 struct MacroScreenTraits {
     Family family;
-    Family macroFamily;               // the family the codec is asked about (the same family)
     std::string_view suffix;          // "_M72": ends every control name of the screens
     std::string_view recordingImage;  // record button while recording
     std::string_view idleImage;       // record button while idle

@@ -10,9 +10,9 @@
 #include "pages/mouse/FamilySettings.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakePointerSystem.h"
-#include "tests/app/MainFrameFixture.h"
+#include "tests/support/MainFrameFixture.h"
 
-namespace apptest {
+namespace testing_support {
 
 // Holds job threads until opened.
 class Gate {
@@ -156,4 +156,4 @@ protected:
     ModelPage* modelPage = nullptr;  // deleted with the main window
 };
 
-}  // namespace apptest
+}  // namespace testing_support

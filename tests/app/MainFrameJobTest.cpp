@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace apptest;
+using namespace testing_support;
 using Calls = std::vector<std::string>;
 
 // The DPI button pressed while a job holds the store: the change waits for the job's end and

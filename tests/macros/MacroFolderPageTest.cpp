@@ -55,7 +55,7 @@ TEST_F(FolderPageTest, ANewMacroNamedLikeOneInAnotherGroupIsRefused) {
     ASSERT_EQ(groups["mmo.hex"].size(), 2u);
     EXPECT_EQ(groups["mmo.hex"][1]->name, "heal");
     MacroList saved;
-    ASSERT_TRUE(LoadMacroFile(MacroFamily::M72, groupFile("mmo"), saved));
+    ASSERT_TRUE(LoadMacroFile(Family::M72, groupFile("mmo"), saved));
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved[1]->name, "heal");
 }
@@ -94,7 +94,7 @@ TEST_F(FolderPageTest, ImportWithNothingSelectedCreatesOrExtendsTheGroupNamedAft
     EXPECT_EQ(groupNames(), (std::vector<std::string>{"fps.hex", "moves.hex"}));
     EXPECT_EQ(groups["fps.hex"].size(), 3u) << "fps was extended";
     MacroList saved;
-    ASSERT_TRUE(LoadMacroFile(MacroFamily::M72, groupFile("moves"), saved));
+    ASSERT_TRUE(LoadMacroFile(Family::M72, groupFile("moves"), saved));
     EXPECT_EQ(saved.size(), 2u) << "a file of the new group's name is written into the group folder";
 }
 

@@ -7,12 +7,12 @@ namespace {
 
 using namespace macrotest;
 
-class MacroListTest : public uitest::ToolkitTest {
+class MacroListTest : public testing_support::ToolkitTest {
 protected:
     MacroListUI& openList(int lines) {
         skin.Write("XML\\test.xml",
-                   uitest::WindowXml(R"(<MacroList name="events" vscrollbar="true" itemheight="20"/>)"));
-        windows.push_back(std::make_unique<uitest::TestWindow>("XML\\test.xml"));
+                   testing_support::WindowXml(R"(<MacroList name="events" vscrollbar="true" itemheight="20"/>)"));
+        windows.push_back(std::make_unique<testing_support::TestWindow>("XML\\test.xml"));
         m_window = windows.back().get();
         m_window->customTags["MacroList"] = [] { return new MacroListUI; };
         EXPECT_TRUE(
@@ -23,7 +23,7 @@ protected:
         Host(*m_window).Find("events");  // lay out
         return *list;
     }
-    uitest::TestWindow* m_window = nullptr;
+    testing_support::TestWindow* m_window = nullptr;
 };
 
 TEST_F(MacroListTest, RefusesAnythingButLabelElementsAndKeepsNodesInListOrder) {

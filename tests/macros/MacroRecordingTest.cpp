@@ -137,8 +137,7 @@ TEST_P(RecordingTest, RecordingStopsAddingAtTheFamilyLimitAndGoesOn) {
     EXPECT_EQ(static_cast<size_t>(content().NodeCount()), kMostEvents.at(GetParam()));
     stop();
     // What was kept fits the record of the family's macro files.
-    EXPECT_LE(macros[0]->bytes.size(),
-              macroFamilyTraits(macroScreenTraits(GetParam()).macroFamily).dataField);
+    EXPECT_LE(macros[0]->bytes.size(), macroFamilyTraits(macroScreenTraits(GetParam()).family).dataField);
 }
 
 TEST_P(RecordingTest, StopEncodesUploadsAndRewritesTheFileAndTheStreamDecodesBack) {
@@ -158,7 +157,7 @@ TEST_P(RecordingTest, StopEncodesUploadsAndRewritesTheFileAndTheStreamDecodesBac
     const auto& kept = saved[0]->bytes;
     ASSERT_GE(kept.size(), macros[0]->bytes.size());
     EXPECT_EQ(std::vector<uint8_t>(kept.begin(), kept.begin() + macros[0]->bytes.size()), macros[0]->bytes);
-    const DecodedMacro decoded = DecodeMacro(macroScreenTraits(GetParam()).macroFamily, saved[0]->bytes);
+    const DecodedMacro decoded = DecodeMacro(macroScreenTraits(GetParam()).family, saved[0]->bytes);
     std::vector<MacroEvent> back;
     for (const auto& item : decoded.items)
         back.push_back(item.event);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "macros/MacroEditDialog.h"
 #include "macros/MacroFile.h"
 #include "macros/MacroFilePage.h"
@@ -17,7 +17,7 @@
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeFileDialogs.h"
 #include "platform/fake/FakeInputHooks.h"
-#include "tests/ui/ToolkitFixture.h"
+#include "tests/support/ToolkitFixture.h"
 #include "ui/List.h"
 
 namespace macrotest {
@@ -33,15 +33,24 @@ public:
     }
     void SetDeviceMacroName(const MacroRecord& r) override { calls.push_back("rename " + r.name); }
     void DeleteDeviceMacro(MacroRecord& r) override { calls.push_back("delete " + r.name); }
+    // The key dialog's part of the interface; the macro screens never call it.
+    std::optional<int> PlaceMacro(MacroRecord&) override { return std::nullopt; }
+    void ReleaseButtonMacro(int, uint32_t) override {}
+    MacroNameLookup& macroNames() override { return m_names; }
     std::vector<std::string> calls;
     std::vector<std::vector<uint8_t>> uploaded;
+
+private:
+    struct NoNames final : MacroNameLookup {
+        std::optional<std::string> macroName(uint16_t) override { return std::nullopt; }
+    } m_names;
 };
 
 inline std::string code(Family f) {
     return std::string(familyInfo(f).code);
 }
 
-class MacroPageTest : public uitest::ToolkitTest {
+class MacroPageTest : public testing_support::ToolkitTest {
 protected:
     // The windows (and the pages in them) go before the fakes they use.
     ~MacroPageTest() override { windows.clear(); }
@@ -55,14 +64,14 @@ protected:
 
     // A window holding the file page of `family` over `macros`.
     MacroFilePage& openFilePage(Family family) {
-        MacroEditorPage& page = openPage(family, "MacroSettingFilePage_", [&](uitest::TestWindow& w) {
+        MacroEditorPage& page = openPage(family, "MacroSettingFilePage_", [&](testing_support::TestWindow& w) {
             return new MacroFilePage(family, &w, macros, services());
         });
         return static_cast<MacroFilePage&>(page);
     }
     // A window holding the folder page of `family` over `groups`.
     MacroFolderPage& openFolderPage(Family family) {
-        MacroEditorPage& page = openPage(family, "MacroSettingFolderPage_", [&](uitest::TestWindow& w) {
+        MacroEditorPage& page = openPage(family, "MacroSettingFolderPage_", [&](testing_support::TestWindow& w) {
             return new MacroFolderPage(family, &w, groups, services(),
                                        {[this] { return randomTime; }, [this](int v) { randomTime = v; }});
         });
@@ -76,15 +85,15 @@ protected:
                 .storage = {root.path(), root.path() / "program"}};
     }
     MacroEditorPage& openPage(Family family, const std::string& tagBase,
-                              std::function<MacroEditorPage*(uitest::TestWindow&)> make) {
+                              std::function<MacroEditorPage*(testing_support::TestWindow&)> make) {
         m_family = family;
         const std::string tag = tagBase + code(family);
         skin.Write("XML\\host.xml",
                    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Window size=\"1100,460\">"
                    "<Include source=\"XML\\Styles.xml\"/><VerticalLayout name=\"root\"><" +
                        tag + "/></VerticalLayout></Window>");
-        windows.push_back(std::make_unique<uitest::TestWindow>("XML\\host.xml"));
-        uitest::TestWindow& w = *windows.back();
+        windows.push_back(std::make_unique<testing_support::TestWindow>("XML\\host.xml"));
+        testing_support::TestWindow& w = *windows.back();
         w.customTags[tag] = [this, make, &w] {
             m_page = make(w);
             return m_page;
@@ -126,10 +135,9 @@ protected:
     // The all-macros file as the page wrote it.
     MacroList savedFile() {
         MacroList list;
-        LoadMacroFile(
-            macroFamilyTraits(macroScreenTraits(m_family).macroFamily).family,
-            root / std::string(macroFamilyTraits(macroScreenTraits(m_family).macroFamily).allMacrosFile),
-            list);
+        LoadMacroFile(macroFamilyTraits(macroScreenTraits(m_family).family).family,
+                      root / std::string(macroFamilyTraits(macroScreenTraits(m_family).family).allMacrosFile),
+                      list);
         return list;
     }
     // Answers the next edit dialog of the family: `fill` runs on it, then OK is clicked.
@@ -145,7 +153,7 @@ protected:
         });
     }
 
-    TempFolder root;
+    testing_support::TempFolder root;
     MacroList macros;
     RecordingSync sync;
     platform::FakeInputHooks hooks;
@@ -155,7 +163,7 @@ protected:
     MacroEditorPage* m_page = nullptr;
     MacroGroupMap groups;
     int randomTime = 0;
-    uitest::TestWindow* m_window = nullptr;
+    testing_support::TestWindow* m_window = nullptr;
 };
 
 }  // namespace macrotest

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 
+#include "platform/win32/UniqueOwner.h"
 #include "ui/WindowImplBase.h"
 #include "ui/win32/FontCache.h"
 #include "ui/win32/GdiCanvas.h"
@@ -32,7 +33,7 @@ public:
 
     // IWindowHost
     bool Create(WindowImplBase* owner, const std::string& title, unsigned style, const Rect& rc) override;
-    bool IsAlive() const override { return m_hwnd != nullptr; }
+    bool IsAlive() const override { return static_cast<bool>(m_hwnd); }
     void Show(bool show, bool activate) override;
     bool IsShown() const override;
     void SetTitle(const std::string& title) override;
@@ -46,7 +47,7 @@ public:
     void Close(int result) override;
     bool PostMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) override;
     intptr_t SendMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) override;
-    void* NativeHandle() const override { return m_hwnd; }
+    void* NativeHandle() const override { return m_hwnd.get(); }
 
     // IPaintHost
     void Invalidate(const Rect& r) override;
@@ -60,7 +61,7 @@ public:
     std::vector<unsigned> GetImageFrameDelays(const std::string& file) override;
     void MoveCursorTo(Point clientPt) override;
 
-    HWND Handle() const { return m_hwnd; }
+    HWND Handle() const { return m_hwnd.get(); }
     FontCache& Fonts() { return m_fonts; }
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -82,7 +83,8 @@ private:
 
     Win32WindowSystem& m_system;
     WindowImplBase& m_window;
-    HWND m_hwnd = nullptr;
+    // Owned; let go (not destroyed again) when the system destroys the window.
+    platform::UniqueWindow m_hwnd;
     HWND m_ownerHwnd = nullptr;
     bool m_created = false;
     bool m_closing = false;

@@ -1,6 +1,6 @@
 // The macro file page of the M72 with the real encoding-A device sync over the simulator:
 // what the page records reaches the mouse, and deleting a macro frees its buttons there.
-#include "../../macros/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "MouseModelFixture.h"
 #include "macros/MacroFile.h"
 #include "macros/MacroFilePage.h"
@@ -8,7 +8,7 @@
 #include "pages/mouse/MacroDeviceSync.h"
 #include "platform/fake/FakeFileDialogs.h"
 #include "platform/fake/FakeInputHooks.h"
-#include "tests/ui/ToolkitFixture.h"
+#include "tests/support/ToolkitFixture.h"
 
 using testing_support::MouseModelTest;
 
@@ -53,7 +53,7 @@ protected:
                    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Window size=\"1100,460\">"
                    "<Include source=\"XML\\Styles.xml\"/><VerticalLayout>"
                    "<MacroSettingFilePage_M72/></VerticalLayout></Window>");
-        window = std::make_unique<uitest::TestWindow>("XML\\host.xml");
+        window = std::make_unique<testing_support::TestWindow>("XML\\host.xml");
         window->customTags["MacroSettingFilePage_M72"] = [this] {
             return new MacroFilePage(Family::M72, window.get(), macros,
                                      {.sync = *sync,
@@ -76,15 +76,15 @@ protected:
         return table;
     }
 
-    uitest::TempSkin skin;
+    testing_support::TempSkin skin;
     ui::headless::HeadlessWindowSystem system;
-    TempFolder root;
+    testing_support::TempFolder root;
     platform::FakeInputHooks hooks;
     platform::FakeFileDialogs dialogs;
     platform::FakeClock clock;
     MacroList macros;
     std::unique_ptr<MacroDeviceSync> sync;
-    std::unique_ptr<uitest::TestWindow> window;
+    std::unique_ptr<testing_support::TestWindow> window;
     ui::headless::HeadlessWindow* host = nullptr;
 };
 
@@ -125,7 +125,7 @@ TEST_F(MacroPageDeviceTest, DeletingAnAssignedMacroResetsItsButtonAndTheFileAtOn
     ASSERT_TRUE(manager().readKeyAssignments(Family::M72, 0, 1, keys));
     EXPECT_EQ(keys[0], (KeyBytes{0, 0, 0, 0})) << "the button that played alpha is reset";
     MacroList saved;
-    ASSERT_TRUE(LoadMacroFile(MacroFamily::M72, root.path() / "MacroMouseM72Data.hex", saved));
+    ASSERT_TRUE(LoadMacroFile(Family::M72, root.path() / "MacroMouseM72Data.hex", saved));
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0]->name, "beta");
 }

@@ -1,6 +1,6 @@
 // Library callbacks arrive on the simulator's own thread; the model must hand them to the
 // user-interface thread and change the store only there.
-#include "MouseModelFixture.h"
+#include "tests/support/MouseModelFixture.h"
 
 #include "device/RestartPending.h"
 

@@ -15,12 +15,12 @@
 #include "macros/MacroListUI.h"
 #include "platform/Clock.h"
 #include "platform/fake/FakeFileDialogs.h"
-#include "tests/win32/ui/Win32Fixture.h"
+#include "tests/support/win32/Win32Fixture.h"
 #include "ui/TextTable.h"
 
 namespace {
 
-using namespace win32test;
+using namespace testing_support;
 namespace msg = platform::input_message;
 
 // Saves the whole screen as a 24-bit BMP when TALVORAN_SHOTS names a folder.
@@ -92,7 +92,16 @@ public:
     void UploadMacro(MacroRecord& r) override { uploads.push_back(r.bytes); }
     void SetDeviceMacroName(const MacroRecord&) override {}
     void DeleteDeviceMacro(MacroRecord&) override {}
+    // The key dialog's part of the interface; the macro screens never call it.
+    std::optional<int> PlaceMacro(MacroRecord&) override { return std::nullopt; }
+    void ReleaseButtonMacro(int, uint32_t) override {}
+    MacroNameLookup& macroNames() override { return m_names; }
     std::vector<std::vector<uint8_t>> uploads;
+
+private:
+    struct NoNames final : MacroNameLookup {
+        std::optional<std::string> macroName(uint16_t) override { return std::nullopt; }
+    } m_names;
 };
 
 class MacroPageWin32Test : public Win32UiTest {

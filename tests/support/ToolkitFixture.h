@@ -12,7 +12,7 @@
 #include "ui/WindowImplBase.h"
 #include "ui/headless/HeadlessHost.h"
 
-namespace uitest {
+namespace testing_support {
 
 // A skin folder in a fresh temporary directory, made the toolkit's resource path.
 class TempSkin {
@@ -135,4 +135,4 @@ protected:
     std::vector<std::unique_ptr<TestWindow>> windows;
 };
 
-}  // namespace uitest
+}  // namespace testing_support

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "platform/Paths.h"
-#include "tests/ui/ToolkitFixture.h"
+#include "tests/support/ToolkitFixture.h"
 #include "ui/win32/Win32WindowSystem.h"
 
-namespace win32test {
+namespace testing_support {
 
-using uitest::Note;
-using uitest::TestWindow;
+using testing_support::Note;
+using testing_support::TestWindow;
 
 // Runs the thread's messages until `done` holds or `timeoutMs` passes; true when it held.
 inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 3000) {
@@ -97,7 +97,7 @@ protected:
     // A shown window over `body` (inside a root vertical layout) at `rc` on the screen.
     TestWindow& Open(const std::string& body, ui::Rect rc = {100, 100, 500, 400},
                      const std::string& className = "TalvoranTestWindow") {
-        skin.Write("XML\\test.xml", uitest::WindowXml(body));
+        skin.Write("XML\\test.xml", testing_support::WindowXml(body));
         windows.push_back(std::make_unique<TestWindow>("XML\\test.xml", className));
         TestWindow& w = *windows.back();
         EXPECT_TRUE(w.Create(nullptr, "Test", ui::kStylePopup | ui::kStyleVisible, rc)) << w.GetBuildError();
@@ -127,9 +127,9 @@ protected:
     }
     void Click(ui::WindowImplBase& w, std::string_view name) { ClickAt(CenterOf(w, name)); }
 
-    uitest::TempSkin skin;
+    testing_support::TempSkin skin;
     ui::win32::Win32WindowSystem system;
     std::vector<std::unique_ptr<TestWindow>> windows;
 };
 
-}  // namespace win32test
+}  // namespace testing_support

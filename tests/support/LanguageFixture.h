@@ -7,6 +7,8 @@
 #include "assign/CurrentLanguage.h"
 #include "ui/TextTable.h"
 
+namespace testing_support {
+
 // Loads a language whose every text 000..299 reads "<prefix>NNN", so a test sees both that
 // the right id was asked for and that it came from the current table. English by default.
 class LanguageFixture : public ::testing::Test {
@@ -39,3 +41,5 @@ protected:
         return ui::Text(id);
     }
 };
+
+}  // namespace testing_support

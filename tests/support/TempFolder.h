@@ -1,9 +1,12 @@
 #pragma once
+// A private folder per test and whole-file reads and writes.
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
+
+namespace testing_support {
 
 // A fresh folder for one test, removed afterwards.
 class TempFolder {
@@ -11,7 +14,7 @@ public:
     TempFolder() {
         std::random_device rd;
         m_path = std::filesystem::temp_directory_path() /
-                 ("talvoran-macros-" + std::to_string(rd()) + std::to_string(rd()));
+                 ("talvoran-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(m_path);
     }
     ~TempFolder() {
@@ -35,3 +38,5 @@ inline std::vector<uint8_t> readBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+}  // namespace testing_support

@@ -1,7 +1,7 @@
 #pragma once
 #include "ui/win32/WinApi.h"
 
-namespace win32test {
+namespace testing_support {
 
 // Live GDI objects of this process. Windows counts them for us; Wine answers 0 there, but
 // accepts a bare table index as a handle, so under Wine the table is walked instead.
@@ -15,4 +15,4 @@ inline DWORD CountGdiObjects() {
     return n;
 }
 
-}  // namespace win32test
+}  // namespace testing_support

@@ -9,12 +9,12 @@
 
 #include "app/MainFrame.h"
 #include "app/PageRegistry.h"
-#include "tests/device/SimulatorFixture.h"
-#include "tests/ui/ToolkitFixture.h"
+#include "tests/support/SimulatorFixture.h"
+#include "tests/support/ToolkitFixture.h"
 #include "ui/Container.h"
 #include "ui/TextTable.h"
 
-namespace apptest {
+namespace testing_support {
 
 // Everything the test pages did, in order, from whichever thread.
 struct PageLog {
@@ -161,11 +161,11 @@ protected:
         frame->SendMessage(ui::kMsgDeviceChange, event, reinterpret_cast<intptr_t>(&header));
     }
 
-    uitest::TempSkin skin;
+    testing_support::TempSkin skin;
     ui::headless::HeadlessWindowSystem system;
     PageLog log;
     std::array<TestPage*, 6> pages{};
     MainFrame* frame = nullptr;  // deletes itself when its window closes
 };
 
-}  // namespace apptest
+}  // namespace testing_support

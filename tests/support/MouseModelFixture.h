@@ -14,10 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "../../device/SimulatorFixture.h"
 #include "pages/mouse/FamilySettings.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakePointerSystem.h"
+#include "tests/support/SimulatorFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace testing_support {
 
@@ -62,16 +63,6 @@ inline std::vector<std::string> lines(const std::string& text) {
         if (!line.empty())
             out.push_back(line);
     return out;
-}
-
-inline std::vector<uint8_t> fileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void writeFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 class MouseModelTest : public SimulatorTest {
