@@ -7,7 +7,22 @@
 // The family page owns the implementation and hands it to the screens it creates.
 // All operations run on the user-interface thread while no job runs for the family.
 
+#include <cstdint>
+
 #include "macros/MacroRecord.h"
+
+// Where a macro went when a key dialog put it on the device for a button to play.
+struct MacroPlacement {
+    enum class Outcome : uint8_t {
+        Placed,        // the button value below plays the macro
+        TooLarge,      // its name or its events do not fit the device's fields
+        NoRoom,        // the device's macro memory has no room left for it
+        DeviceFailed,  // a device call failed; nothing changed on the device
+    };
+    Outcome outcome = Outcome::DeviceFailed;
+    // What a button that plays the macro holds (kind, p1, p2 and, four-byte form, p3).
+    uint8_t kind = 0, p1 = 0, p2 = 0, p3 = 0;
+};
 
 class IMacroDeviceSync {
 public:
@@ -22,4 +37,9 @@ public:
     virtual void SetDeviceMacroName(const MacroRecord& record) = 0;
     // Before a macro leaves a page list: deletes it on the device and resets its buttons.
     virtual void DeleteDeviceMacro(MacroRecord& record) = 0;
+    // For a key dialog: makes sure the device holds `record` (a macro of a page list) and
+    // says what a button must hold to play it. A macro the device already holds is not sent
+    // again; a new one is stored, takes its device index or address, and the buttons of
+    // macros that moved are re-pointed.
+    virtual MacroPlacement PlaceMacro(MacroRecord& record) = 0;
 };

@@ -108,6 +108,41 @@ void MacroDeviceSync::DeleteDeviceMacro(MacroRecord& record) {
     ResetDeletedMacroAssignments(deletedIndex, before);
 }
 
+MacroPlacement MacroDeviceSync::PlaceMacro(MacroRecord& record) {
+    auto playing = [](int deviceIndex) {
+        MacroPlacement placed{MacroPlacement::Outcome::Placed};
+        placed.kind = kMacroKind;
+        placed.p1 = static_cast<uint8_t>(deviceIndex >> 8);
+        placed.p2 = static_cast<uint8_t>(deviceIndex & 0xFF);
+        return placed;
+    };
+    if (record.deviceIndex != -1 && positionOf(record.deviceIndex) >= 0)
+        return playing(record.deviceIndex);
+
+    const Family family = m_settings.family();
+    const size_t dataField =
+        family == Family::M72 ? contract::kM72MacroDataSize : contract::kM41M43MacroDataSize;
+    if (utf8ToUtf16(record.name).size() > contract::kMacroNameSize / 2 || record.bytes.size() > dataField)
+        return {MacroPlacement::Outcome::TooLarge};
+
+    const MacroList before = snapshotOf(m_settings.deviceMacros);
+    MacroRecord appended = record;
+    appended.deviceIndex = -1;
+    if (!m_settings.manager().writeMacro(family, -1, deviceMacroOf(appended)))
+        return {MacroPlacement::Outcome::DeviceFailed};
+    MacroList& list = m_settings.deviceMacros;
+    list.push_back(std::make_unique<MacroRecord>(appended));
+    reindex();
+    if (list.back()->deviceIndex == -1) {
+        // The device took the macro but would not say where: forget it rather than guess.
+        list.pop_back();
+        return {MacroPlacement::Outcome::DeviceFailed};
+    }
+    record.deviceIndex = list.back()->deviceIndex;
+    RepointMacroAssignments(before, list);
+    return playing(record.deviceIndex);
+}
+
 void MacroDeviceSync::RepointMacroAssignments(const MacroList& before, const MacroList& after) {
     for (int list = 0; list < m_settings.keyProfileCount(); ++list)
         for (KeyAssignment& a : m_settings.keyMaps[static_cast<size_t>(list)])

@@ -26,6 +26,10 @@ public:
     void SetDeviceMacroName(const MacroRecord& record) override;
     // Before a macro leaves a page list: deletes it on the device and resets its buttons.
     void DeleteDeviceMacro(MacroRecord& record) override;
+    // For the key dialog: a macro already in the device list plays under its index; another
+    // one is appended (name at most 8 UTF-16 units, events within the family's data field),
+    // takes the index the device gives it, and the other buttons are re-pointed.
+    MacroPlacement PlaceMacro(MacroRecord& record) override;
 
     // Points every macro button at the index its macro (by name, in `before`) has in `after`;
     // each changed button is written to the device.
