@@ -73,6 +73,8 @@ TEST(FireValidation, ReplacementsFollowTheRangesAndTheSumRule) {
         {FireField::Count, false, 300, 0, 255},
         {FireField::Count, false, 255, 0, std::nullopt},
         {FireField::X, false, 120, 10, 117},
+        {FireField::X, false, 118, 10, 117},
+        {FireField::X, false, 117, 10, std::nullopt},
         {FireField::X, false, -129, 0, -128},
         {FireField::Y, false, 200, 0, 127},
         {FireField::XCorrection, false, 120, 10, 117},
