@@ -164,11 +164,12 @@ std::optional<KeyAssignment> plainValue(const KeyEditTraits& traits, KeyEditCont
     return std::nullopt;
 }
 
-// The one button of both key-mode lists that plays the record's macro, or none.
+// Is this the only button that plays the record's macro? Every list the family has counts:
+// a macro the M41 or M43 plays from its third profile must stay on the device.
 bool onlyThisButtonPlays(const KeyEditTraits& traits, const KeyEditContext& context) {
     const uint16_t key = macroKeyOf(*context.record);
     int holders = 0;
-    for (size_t list = 0; list < 2; ++list) {
+    for (size_t list = 0; list < context.keyLists.size(); ++list) {
         if (!context.keyLists[list])
             continue;
         for (const KeyAssignment& a : *context.keyLists[list])

@@ -242,6 +242,22 @@ TEST_F(KeyEditTest, AMacroShownInUseByAnotherButtonStaysOnTheDevice) {
     EXPECT_EQ(deviceMacroNames(Family::M72), std::vector<std::string>{"shared"});
 }
 
+TEST_F(KeyEditTest, AMacroTheThirdProfileStillPlaysStaysOnTheDevice) {
+    MouseSettings& s = readModel(Family::M43);
+    ASSERT_EQ(s.keyProfileCount(), 3);
+    storeDeviceMacros(s, {"third"});
+    const int index = s.deviceMacros[0]->deviceIndex;
+    s.keyMaps[0][2] = {16, static_cast<uint8_t>(index >> 8), static_cast<uint8_t>(index), 0, 2};
+    s.keyMaps[2][4] = {16, static_cast<uint8_t>(index >> 8), static_cast<uint8_t>(index), 0, 4};
+    KeyEditContext context = contextFor(s, 0, 2);
+    runDialog(context, [&](HeadlessWindow& w) {
+        pick(w, "result_standard_mouse_keys_value_M43", 1);
+        w.Click("btn_ok_M43");
+    });
+    EXPECT_EQ(deviceMacroNames(Family::M43), std::vector<std::string>{"third"});
+    EXPECT_EQ(s.keyMaps[2][4].kind, 16);
+}
+
 TEST_F(KeyEditTest, AMacroFromTheFileListIsUploadedOnceAndPlayedByItsIndex) {
     MouseSettings& s = readModel(Family::M72);
     storeDeviceMacros(s, {"old"});
