@@ -122,6 +122,12 @@ void FireKeyEdit::LoadPreset(int preset) {
         if (auto* check = dynamic_cast<ui::CCheckBoxUI*>(box); check && m_context.keepLeft)
             check->SetCheck(*m_context.keepLeft, false);
     m_preset = preset;
+    // The preset's button shows which preset is loaded.
+    if (auto* gun = dynamic_cast<ui::COptionUI*>(
+            m_manager ? m_manager->FindSubControlByName(
+                            this, std::string(kGunButtons[preset]) + std::string(m_traits.suffix))
+                      : nullptr))
+        gun->Selected(true, false);
     const bool oneStage = m_context.singleStagePresets || m_context.lightStripVariant;
     const std::vector<int> buffers = presetBuffers(m_traits, preset, bufferCount(), oneStage);
     // A preset whose buffers the device did not deliver leaves the controls as they were.

@@ -161,7 +161,7 @@ def key_edit(family, suffix, current, three_byte):
 
 def gun_row(s):
     names = ["gun_AKM", "gun_M16", "gun_M4", "gun_UMP9", "gun_SCAR-L", "gun_556mm_Fire", "gun_762mm_Fire"]
-    buttons = "".join(f'<Option name="{n}{s}" group="fire_presets{s}" text="%{{*{100 + i}}}" width="84"/>'
+    buttons = "".join(f'<Option name="{n}{s}" group="fire_presets{s}" text="%{{*{100 + i}}}" width="96"/>'
                       for i, n in enumerate(names))
     return f'  <HorizontalLayout height="30" childpadding="6">{buttons}</HorizontalLayout>'
 

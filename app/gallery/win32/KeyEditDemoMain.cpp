@@ -5,21 +5,26 @@
 //   TalvoranKeyEditDemo.exe key <result file>      M72 dialog on button 4 of profile 1
 //   TalvoranKeyEditDemo.exe folders <result file>  the same in profile 2, macros in folders
 //   TalvoranKeyEditDemo.exe read <result file>     button 4 of profile 1 as the device has it
+//   TalvoranKeyEditDemo.exe clear <result file>    sets that button to "disabled" first
 //   TalvoranKeyEditDemo.exe fire41                 the M41 fire key editor on preset 6
 //
 // A result file gets "ok kind p1 p2 p3" (or "cancel ..."), the record after the dialog.
 #include "ui/win32/WinApi.h"
 
+#include <shellapi.h>
+
 #include <fstream>
 #include <string>
 
 #include "app/WarrningMessage.h"
+#include "assign/CurrentLanguage.h"
 #include "assign/FireKeyEdit.h"
 #include "assign/MouseKeyEdit.h"
 #include "macros/DeviceMacroNames.h"
 #include "pages/mouse/FamilySettings.h"
 #include "pages/mouse/MacroDeviceSync.h"
 #include "platform/Paths.h"
+#include "ui/TextTable.h"
 #include "ui/win32/Utf16.h"
 #include "ui/win32/Win32WindowSystem.h"
 
@@ -67,6 +72,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     ui::win32::Win32WindowSystem system(instance);
     ui::CPaintManagerUI::SetResourcePath(platform::programFolderPath() / "res" / "Skin");
     system.ApplyDisplayScale();
+    ui::TextTable::Global().LoadFile(ui::CPaintManagerUI::ResolveSkinPath("Languages\\English.xml"));
+    setCurrentLanguageName("English");
     int argc = 0;
     LPWSTR* argv = CommandLineToArgvW(commandLine, &argc);
     const std::wstring mode = argc > 0 ? argv[0] : L"key";
@@ -84,7 +91,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     store->keyCount = 6;
     const bool connected = store->ReadAll();
 
-    if (mode == L"read") {
+    if (mode == L"clear" && connected) {
+        const KeyBytes disabled{0, 0, 0, 0};
+        manager.writeKeyAssignment(Family::M72, 0, static_cast<int>(kButton), &disabled);
+        store->ReadAll();
+    }
+    if (mode == L"read" || mode == L"clear") {
         const KeyAssignment a =
             store->keyMaps[0].size() > kButton ? store->keyMaps[0][kButton] : KeyAssignment{};
         writeResult(resultFile, connected ? "device" : "absent", a);
