@@ -6,6 +6,7 @@
 
 #include "assign/FireValidation.h"
 #include "colour/ColorPicker.h"
+#include "platform/DebugOutput.h"
 #include "ui/Button.h"
 #include "ui/DialogBuilder.h"
 #include "ui/PaintManager.h"
@@ -327,6 +328,11 @@ void FireKeyEdit::Notify(ui::TNotifyUI& msg) {
     if (!mine)
         return;
     const std::string suffix(m_traits.suffix);
+    const std::string line = sender->GetName() + "----FireKeyEdit" + suffix + "----" + msg.sType + ";\n";
+    if (m_context.trace)
+        m_context.trace(line);
+    else
+        platform::writeDebugOutput(line);
     const std::string& name = sender->GetName();
     if (msg.sType == "textchanged") {
         onEdited(sender);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "assign/FireCommands.h"
@@ -33,6 +34,8 @@ struct FireKeyEditContext {
     std::function<void(std::function<void()>)> runOnDevice;
     // The colour dialog; ColorPicker::Pick when empty.
     std::function<bool(ui::WindowImplBase*, Argb&)> pickColour;
+    // Where the trace line of every notification goes; the debugger output when empty.
+    std::function<void(std::string_view)> trace;
 };
 
 class FireKeyEdit : public ui::CVerticalLayoutUI, public ui::INotifyUI {

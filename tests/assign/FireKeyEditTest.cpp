@@ -85,6 +85,18 @@ TEST_F(FireKeyEditTest, ShowsTheParsedPresetAndAnEditChangesOnlyItsByte) {
         EXPECT_EQ(after.commands[i], i == 4 ? 3 : before.commands[i]) << "byte " << i;
 }
 
+TEST_F(FireKeyEditTest, EveryNotificationOfThePanelLeavesATraceLine) {
+    MouseSettings& s = readModel(Family::M72);
+    std::vector<std::string> traced;
+    FireKeyEditContext context = contextFor(s);
+    context.trace = [&](std::string_view line) { traced.emplace_back(line); };
+    openPanel(context);
+    host().Click("gun_M16_M72");
+    ASSERT_FALSE(traced.empty());
+    EXPECT_NE(std::find(traced.begin(), traced.end(), "gun_M16_M72----FireKeyEdit_M72----click;\n"),
+              traced.end());
+}
+
 TEST_F(FireKeyEditTest, OutOfRangeValuesAreReplacedAndTheReplacementIsSaved) {
     MouseSettings& s = readModel(Family::M72);
     storeBuffer(s, 3, {0xFD, 0x05, 0x04, 0x01, 0x02, 0xFE, 0x00, 0x32});

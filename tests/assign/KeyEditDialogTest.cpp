@@ -72,6 +72,26 @@ TEST_F(KeyEditTest, ModifierBoxesPrefixTheDialogTextButThePageReadsCtrlFirst) {
     EXPECT_EQ(FormatAssignment(AssignFamily::M72, s.keyMaps[0][2], texts), "Ctrl+Win+X");
 }
 
+TEST_F(KeyEditTest, OpensCentredOverThePageAtTheLayoutSizeAndOnWideScreensAt150Percent) {
+    MouseSettings& s = readModel(Family::M72);
+    struct Restore {
+        ~Restore() { ui::CPaintManagerUI::SetScale(100); }
+    } restore;
+    for (int scale : {100, 150}) {
+        ui::CPaintManagerUI::SetScale(scale);
+        KeyEditContext context = contextFor(s, 0, 3);
+        runDialog(context, [&](HeadlessWindow& w) {
+            const ui::Rect r = w.GetWindowRect();
+            EXPECT_EQ(r.Width(), 660 * scale / 100) << scale;
+            EXPECT_EQ(r.Height(), 500 * scale / 100) << scale;
+            EXPECT_EQ(r.left + r.Width() / 2, 600) << "centred over the page";
+            EXPECT_EQ(r.top + r.Height() / 2, 400);
+            EXPECT_EQ(w.Find("current_value")->GetText(), ui::Text("*095"));
+            w.Click("btn_cancel_M72");
+        });
+    }
+}
+
 TEST_F(KeyEditTest, TheKeyHookLivesOnlyWhileTheKeyboardTabIsSelected) {
     MouseSettings& s = readModel(Family::M72);
     for (const char* closer : {"btn_ok_M72", "btn_reset_M72", "btn_cancel_M72", "btn_colse_M72"}) {
