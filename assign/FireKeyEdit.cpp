@@ -223,17 +223,20 @@ void FireKeyEdit::Save() {
 void FireKeyEdit::saveStage(size_t index) {
     const Stage& stage = m_stages[index];
     const int n = static_cast<int>(index) + 1;
-    auto number = [&](FireField field) { return parseFireNumber(textOf(field, n)).value_or(0); };
+    // An edit that holds no number yet ("", "-") keeps the value the record has.
+    auto number = [&](FireField field, int kept) { return parseFireNumber(textOf(field, n)).value_or(kept); };
     const Argb colour = colourOf(n);
     if (m_traits.m20) {
         M20FireBuffer& record = (*m_context.m20Records)[static_cast<size_t>(stage.buffer)];
+        const M20FireValues kept = parseM20FireCommands(record.commands).values;
         M20FireValues values;
         auto* stop = dynamic_cast<ui::CCheckBoxUI*>(control(FireField::Stop, n));
         values.stop = stop && stop->GetCheck();
-        values.count = number(FireField::Count);
-        values.yAxis = number(FireField::YAxis);
-        values.delay = number(FireField::Delay);
-        record.yAxisOffset = static_cast<int8_t>(std::clamp(number(FireField::YOffset), -128, 127));
+        values.count = number(FireField::Count, kept.count);
+        values.yAxis = number(FireField::YAxis, kept.yAxis);
+        values.delay = number(FireField::Delay, kept.delay);
+        record.yAxisOffset =
+            static_cast<int8_t>(std::clamp(number(FireField::YOffset, record.yAxisOffset), -128, 127));
         record.red = RedOf(colour);
         record.green = GreenOf(colour);
         record.blue = BlueOf(colour);
@@ -241,14 +244,18 @@ void FireKeyEdit::saveStage(size_t index) {
         return;
     }
     FireMacroBuffer& record = (*m_context.records)[static_cast<size_t>(stage.buffer)];
-    record.xCorrection = static_cast<int8_t>(std::clamp(number(FireField::XCorrection), -128, 127));
-    record.yCorrection = static_cast<int8_t>(std::clamp(number(FireField::YCorrection), -128, 127));
+    const std::span commands(record.commands.data(), m_traits.commandBytes);
+    const FireCommandValues kept = parseFireCommands(commands).values;
+    record.xCorrection =
+        static_cast<int8_t>(std::clamp(number(FireField::XCorrection, record.xCorrection), -128, 127));
+    record.yCorrection =
+        static_cast<int8_t>(std::clamp(number(FireField::YCorrection, record.yCorrection), -128, 127));
     record.red = RedOf(colour);
     record.green = GreenOf(colour);
     record.blue = BlueOf(colour);
-    const FireCommandValues values{number(FireField::Count), number(FireField::X), number(FireField::Y),
-                                   number(FireField::Time)};
-    storeFireCommands(std::span(record.commands.data(), m_traits.commandBytes), stage.places, values);
+    const FireCommandValues values{number(FireField::Count, kept.count), number(FireField::X, kept.x),
+                                   number(FireField::Y, kept.y), number(FireField::Time, kept.time)};
+    storeFireCommands(commands, stage.places, values);
 }
 
 void FireKeyEdit::onDevice(std::function<void()> work) {

@@ -79,6 +79,7 @@ TEST_F(FireKeyEditTest, ShowsTheParsedPresetAndAnEditChangesOnlyItsByte) {
     EXPECT_EQ(text("result_fire_shoot_time_Value_M72"), "50");
 
     const FireMacroBuffer before = deviceBuffer(Family::M72, 0);
+    retype("result_fire_X_Value_M72", "-");  // not a number yet: X keeps its byte
     retype("result_fire_Y_Value_M72", "3");
     const FireMacroBuffer after = deviceBuffer(Family::M72, 0);
     for (size_t i = 0; i < 24; ++i)
