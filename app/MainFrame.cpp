@@ -1,13 +1,16 @@
 #include "app/MainFrame.h"
 
 #include <charconv>
+#include <utility>
 
+#include "app/JobChannel.h"
 #include "app/PageRegistry.h"
 #include "app/ReadProgress.h"
 #include "device/UsbIdentity.h"
 #include "macros/MacroRoot.h"
 #include "platform/Paths.h"
 #include "ui/Container.h"
+#include "ui/DisplayScale.h"
 #include "ui/Label.h"
 #include "ui/List.h"
 #include "ui/XmlFile.h"
@@ -39,8 +42,9 @@ ui::CControlUI* MainFrame::CreateControl(std::string_view tag) {
     if (!registration)
         return nullptr;
     // Only the family's own tag makes its page, and only once.
-    int slot = static_cast<int>(registration->family);
-    if (!ui::EqualsIgnoreCase(tag, kPageTags[slot]) || m_pages[slot])
+    const Family family = registration->family;
+    const size_t slot = familyIndex(family);
+    if (!ui::EqualsIgnoreCase(tag, familyInfo(family).pageTag) || m_pages[slot])
         return nullptr;
     CreatedPage created = registration->factory(*this);
     if (!created.control)
@@ -51,9 +55,12 @@ ui::CControlUI* MainFrame::CreateControl(std::string_view tag) {
 
 void MainFrame::InitWindow() {
     ui::IWindowSystem* system = ui::GetWindowSystem();
-    if (system && system->FullScreenClientWidth() > 2560) {
-        ui::CPaintManagerUI::SetScale(150);
-        m_pm.NeedUpdate();
+    if (system) {
+        const int scale = ui::ScaleForDisplay(system->DisplayDpi(), system->FullScreenClientWidth());
+        if (scale != ui::CPaintManagerUI::GetScale()) {
+            ui::CPaintManagerUI::SetScale(scale);
+            m_pm.NeedUpdate();
+        }
     }
     int options = LanguageOptionCount();
     if (ui::CControlUI* first = m_pm.FindControl("language_1"); options >= 1 && first)
@@ -104,7 +111,7 @@ void MainFrame::Notify(ui::TNotifyUI& msg) {
         StartJob(JobKind::ReadAll, Family::K30, 0);
     } else if (type == "click") {
         if (name == "closebtn") {
-            Close(1);
+            RequestClose(1);
         } else if (name == "minbtn") {
             SendMessage(ui::kMsgSysCommand, ui::kSysCommandMinimize, 0);
         } else if (name.rfind("language_", 0) == 0 && name != "language_option" && name != "language_combo") {
@@ -129,5 +136,13 @@ void MainFrame::Notify(ui::TNotifyUI& msg) {
 }
 
 void MainFrame::OnFinalMessage() {
+    // Torn down without asking (or the close came while a job ran): the job threads end
+    // before the pages they use are deleted with this window.
+    ShutDownJobs();
+    if (m_progress) {
+        ReadProgress* progress = std::exchange(m_progress, nullptr);
+        progress->ForgetOwner();
+        progress->Close(1);
+    }
     delete this;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "assign/KeyEditChoice.h"
+#include "macros/NameField.h"
 #include "ui/TextTable.h"
 
 namespace {
@@ -164,38 +165,22 @@ std::optional<KeyAssignment> plainValue(const KeyEditTraits& traits, KeyEditCont
     return std::nullopt;
 }
 
-// Is this the only button that plays the record's macro? Every list the family has counts:
-// a macro the M41 or M43 plays from its third profile must stay on the device.
-bool onlyThisButtonPlays(const KeyEditTraits& traits, const KeyEditContext& context) {
-    const uint16_t key = macroKeyOf(*context.record);
-    int holders = 0;
-    for (size_t list = 0; list < context.keyLists.size(); ++list) {
-        if (!context.keyLists[list])
-            continue;
-        for (const KeyAssignment& a : *context.keyLists[list])
-            holders += isMacroValue(traits, a) && macroKeyOf(a) == key;
-    }
-    return holders == 1;
+// Would the macro not fit the upload fields? The four-byte families check before anything
+// leaves the device; the M20 series' sync knows what fits its packed memory.
+bool tooLargeForDevice(const KeyEditTraits& traits, const MacroRecord& macro) {
+    if (traits.threeByte)
+        return false;
+    return utf8ToUtf16(macro.name).size() > traits.macroNameUnits ||
+           macro.bytes.size() > traits.macroDataBytes;
 }
 
-// Deletes the macro the record played before (now that nothing plays it); the device sync
-// renumbers the later macros and re-points their buttons, this one included.
-void cleanUpOldMacro(const KeyEditTraits& traits, KeyEditContext& context, const KeyAssignment& old) {
-    if (!context.macroSync)
-        return;
-    const uint16_t key = macroKeyOf(old);
-    MacroRecord gone;
-    gone.deviceIndex = key;
-    if (!traits.threeByte && context.deviceMacros) {
-        const auto found = std::find_if(context.deviceMacros->begin(), context.deviceMacros->end(),
-                                        [&](const auto& m) { return m->deviceIndex == key; });
-        if (found == context.deviceMacros->end())
-            return;  // the device no longer has it
-        gone = **found;
-    } else if (context.macroNames) {
-        gone.name = context.macroNames->macroName(key).value_or("");
-    }
-    context.macroSync->DeleteDeviceMacro(gone);
+// The macro value a button stores for device number `n` (index or address).
+KeyAssignment macroValue(const KeyEditTraits& traits, const MacroRecord& macro, int n) {
+    const auto hi = static_cast<uint8_t>((n >> 8) & 0xFF), lo = static_cast<uint8_t>(n & 0xFF);
+    if (!traits.threeByte)
+        return bytes(kMacroKind4, hi, lo, 0);
+    // The M20 series tells a macro whose first byte is 1 by its kind.
+    return bytes(!macro.bytes.empty() && macro.bytes[0] == 1 ? 14 : 6, hi, lo);
 }
 
 }  // namespace
@@ -219,23 +204,13 @@ bool applyKeyEditChoice(const KeyEditTraits& traits, KeyEditContext& context, co
     if (choice.tab == KeyEditTab::Macro) {
         if (!choice.macro || choice.folderNodeSelected || !context.macroSync)
             return false;
-        const MacroPlacement placed = context.macroSync->PlaceMacro(*choice.macro);
-        switch (placed.outcome) {
-            case MacroPlacement::Outcome::Placed:
-                value = bytes(placed.kind, placed.p1, placed.p2, traits.threeByte ? 0 : placed.p3);
-                break;
-            case MacroPlacement::Outcome::TooLarge:
-                tell(context, owner, "*450");
-                return false;
-            case MacroPlacement::Outcome::NoRoom:
-                tell(context, owner, "*080");
-                return false;
-            case MacroPlacement::Outcome::DeviceFailed:
-                return false;
+        if (tooLargeForDevice(traits, *choice.macro)) {
+            tell(context, owner, "*450");
+            return false;
         }
-    }
-    if (!value)
+    } else if (!value) {
         return false;
+    }
 
     // The lighting switch also sends the light-strip modes of the eight combos.
     if (choice.tab == KeyEditTab::LightingSwitch && context.lightStripVariant && context.ledModeData) {
@@ -244,15 +219,28 @@ bool applyKeyEditChoice(const KeyEditTraits& traits, KeyEditContext& context, co
             context.writeLedModeData(choice.ledModes);
     }
 
-    const KeyAssignment old = *context.record;
-    const bool cleanUp = isMacroValue(traits, old) && !sameBytes(old, *value) &&
-                         !(choice.tab == KeyEditTab::Macro && choice.folderNodeSelected) &&
-                         onlyThisButtonPlays(traits, context);
+    // The old macro leaves the device first when no other button plays it (the sync counts
+    // every list), which also makes room for a new one. Re-choosing the macro the button
+    // plays keeps it.
+    const bool sameMacro = choice.tab == KeyEditTab::Macro && choice.macro->deviceIndex != -1 &&
+                           isMacroValue(traits, *context.record) &&
+                           macroKeyOf(*context.record) == choice.macro->deviceIndex;
+    if (context.macroSync && isMacroValue(traits, *context.record) && !sameMacro)
+        context.macroSync->ReleaseButtonMacro(std::clamp(context.keyMode, 0, 2), context.record->position);
+
+    if (choice.tab == KeyEditTab::Macro) {
+        const std::optional<int> placed = context.macroSync->PlaceMacro(*choice.macro);
+        if (!placed) {
+            // Four-byte sizes were checked above: there the device refused, which is not shown.
+            if (traits.threeByte)
+                tell(context, owner, "*080");
+            return false;
+        }
+        value = macroValue(traits, *choice.macro, *placed);
+    }
     context.record->kind = value->kind;
     context.record->p1 = value->p1;
     context.record->p2 = value->p2;
     context.record->p3 = traits.threeByte ? 0 : value->p3;
-    if (cleanUp)
-        cleanUpOldMacro(traits, context, old);
     return true;
 }

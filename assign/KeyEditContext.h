@@ -37,7 +37,6 @@ struct KeyEditContext {
     // Macros: the device's list (four-byte families) for names and the clean-up, the page's
     // macro lists for the macro tab, and the family's device sync for uploads and deletions.
     const MacroList* deviceMacros = nullptr;
-    MacroNameLookup* macroNames = nullptr;  // names of the current value (M20: the address map)
     MacroManagerMode macroMode = MacroManagerMode::Files;
     MacroList* macroFiles = nullptr;
     MacroGroupMap* macroFolders = nullptr;

@@ -98,9 +98,9 @@ void MouseKeyEdit::InitWindow() {
     bindControls();
 
     if (ui::CControlUI* current = m_pm.FindControl(m_traits.currentValueLabel)) {
-        AssignmentContext texts{m_context.fireSlots, m_context.fireMacroValue, m_context.macroNames};
-        current->SetText(m_context.record ? FormatAssignment(m_traits.assignFamily, *m_context.record, texts)
-                                          : "");
+        MacroNameLookup* names = m_context.macroSync ? &m_context.macroSync->macroNames() : nullptr;
+        AssignmentContext texts{m_context.fireSlots, m_context.fireMacroValue, names};
+        current->SetText(m_context.record ? FormatAssignment(m_traits.family, *m_context.record, texts) : "");
     }
     applyKeyModeVisibility();
     fillMacroChoices();

@@ -42,6 +42,11 @@ public:
     // A transient pop-up (a menu) closes itself with result 2 when the user clicks outside
     // it, switches to another window or presses Escape.
     virtual bool IsTransientPopup() const { return false; }
+    // A window with a drop shadow drawn from a skin image: the image is drawn (nine-grid) in a
+    // layered window behind this one, and the outer `GetShadowInset()` pixels of this window
+    // are left to it. Empty: no shadow.
+    virtual std::string GetShadowImage() const { return {}; }
+    virtual int GetShadowInset() const { return 0; }
 
     // Operations
     bool Create(WindowImplBase* owner, std::string_view title, unsigned style, const Rect& rc);

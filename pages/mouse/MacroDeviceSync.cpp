@@ -108,39 +108,60 @@ void MacroDeviceSync::DeleteDeviceMacro(MacroRecord& record) {
     ResetDeletedMacroAssignments(deletedIndex, before);
 }
 
-MacroPlacement MacroDeviceSync::PlaceMacro(MacroRecord& record) {
-    auto playing = [](int deviceIndex) {
-        MacroPlacement placed{MacroPlacement::Outcome::Placed};
-        placed.kind = kMacroKind;
-        placed.p1 = static_cast<uint8_t>(deviceIndex >> 8);
-        placed.p2 = static_cast<uint8_t>(deviceIndex & 0xFF);
-        return placed;
-    };
+std::optional<int> MacroDeviceSync::PlaceMacro(MacroRecord& record) {
     if (record.deviceIndex != -1 && positionOf(record.deviceIndex) >= 0)
-        return playing(record.deviceIndex);
-
-    const Family family = m_settings.family();
-    const size_t dataField =
-        family == Family::M72 ? contract::kM72MacroDataSize : contract::kM41M43MacroDataSize;
-    if (utf8ToUtf16(record.name).size() > contract::kMacroNameSize / 2 || record.bytes.size() > dataField)
-        return {MacroPlacement::Outcome::TooLarge};
-
+        return record.deviceIndex;
     const MacroList before = snapshotOf(m_settings.deviceMacros);
-    MacroRecord appended = record;
-    appended.deviceIndex = -1;
-    if (!m_settings.manager().writeMacro(family, -1, deviceMacroOf(appended)))
-        return {MacroPlacement::Outcome::DeviceFailed};
+    const DLLFunctionManager& manager = m_settings.manager();
+    DeviceMacro macro = deviceMacroOf(record);
+    macro.deviceIndex = -1;
+    if (!manager.writeMacro(m_settings.family(), -1, macro))
+        return std::nullopt;
     MacroList& list = m_settings.deviceMacros;
-    list.push_back(std::make_unique<MacroRecord>(appended));
+    list.push_back(std::make_unique<MacroRecord>(record));
+    list.back()->deviceIndex = -1;
     reindex();
-    if (list.back()->deviceIndex == -1) {
-        // The device took the macro but would not say where: forget it rather than guess.
-        list.pop_back();
-        return {MacroPlacement::Outcome::DeviceFailed};
+    const int deviceIndex = list.back()->deviceIndex;
+    if (deviceIndex == -1) {
+        list.pop_back();  // the device took it but does not say where: treat as refused
+        return std::nullopt;
     }
-    record.deviceIndex = list.back()->deviceIndex;
+    record.deviceIndex = deviceIndex;
     RepointMacroAssignments(before, list);
-    return playing(record.deviceIndex);
+    return deviceIndex;
+}
+
+void MacroDeviceSync::ReleaseButtonMacro(int list, uint32_t position) {
+    if (list < 0 || list >= m_settings.keyProfileCount())
+        return;
+    const KeyAssignment* button = nullptr;
+    for (const KeyAssignment& a : m_settings.keyMaps[static_cast<size_t>(list)])
+        if (a.position == position)
+            button = &a;
+    if (!button || button->kind != kMacroKind)
+        return;
+    const int deviceIndex = macroIndexOf(*button);
+    // Every list counts: a third profile's button may play it too.
+    int players = 0;
+    for (int l = 0; l < m_settings.keyProfileCount(); ++l)
+        for (const KeyAssignment& a : m_settings.keyMaps[static_cast<size_t>(l)])
+            players += a.kind == kMacroKind && macroIndexOf(a) == deviceIndex;
+    if (players != 1)
+        return;
+    const int position0 = positionOf(deviceIndex);
+    if (position0 < 0)
+        return;
+    const MacroList before = snapshotOf(m_settings.deviceMacros);
+    if (!m_settings.manager().deleteMacro(m_settings.family(), position0))
+        return;
+    MacroList& macros = m_settings.deviceMacros;
+    macros.erase(macros.begin() + position0);
+    reindex();
+    // The released button is about to get its new value; only the others follow.
+    for (int l = 0; l < m_settings.keyProfileCount(); ++l)
+        for (KeyAssignment& a : m_settings.keyMaps[static_cast<size_t>(l)])
+            if (a.kind == kMacroKind && !(l == list && a.position == position))
+                repoint(a, l, before, macros);
 }
 
 void MacroDeviceSync::RepointMacroAssignments(const MacroList& before, const MacroList& after) {

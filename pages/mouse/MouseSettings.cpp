@@ -3,7 +3,7 @@
 #include <cctype>
 #include <climits>
 
-#include "device/M41ResetPending.h"
+#include "device/RestartPending.h"
 #include "device/UsbIdentity.h"
 #include "platform/Paths.h"
 
@@ -98,11 +98,21 @@ void MouseSettings::applyDeviceChange(int newKeyMode, int newDpiLevel) {
 
 // ---- M41 restart ----
 
-void MouseSettings::awaitRestart(int job) {
+void MouseSettings::markRestartWait(int job) {
     m_waitingJob.store(job);
-    m41ResetPending().store(true);
+    restartPending(family()).store(true);
+}
+
+void MouseSettings::listenForRestart() {
+    // A restart that ended before this registration is reported on it.
     m_manager.mouse<MouseExport::Device_SetResetCallBack>(family(), &MouseSettings::OnDeviceReset,
                                                           static_cast<void*>(this));
+}
+
+void MouseSettings::cancelRestartWait(int job) {
+    // Only our own wait; a restart reported meanwhile has already cleared it.
+    if (m_waitingJob.compare_exchange_strong(job, 0))
+        restartPending(family()).store(false);
 }
 
 void MouseSettings::OnDeviceReset(int* status, void* context) {
@@ -112,7 +122,7 @@ void MouseSettings::OnDeviceReset(int* status, void* context) {
     const int job = self->m_waitingJob.exchange(0);
     if (job == 0)
         return;  // no restart of ours was pending
-    m41ResetPending().store(false);
+    restartPending(self->family()).store(false);
     const RestartFollowUp followUp = mouseJobOf(self->m_descriptor, job) == MouseJob::ReportRate
                                          ? RestartFollowUp::ReportRateOnly
                                          : RestartFollowUp::FullRead;

@@ -14,7 +14,7 @@ protected:
     // A page window whose layout holds the family's fire key editor element.
     FireKeyEdit& openPanel(FireKeyEditContext context) {
         const std::string element(fireKeyEditTraits(context.family).element);
-        skin.Write("XML\\page.xml",
+        skin.Write("res\\Skin\\XML\\page.xml",
                    "<Window size=\"900,400\"><Include source=\"XML\\Styles.xml\"/><VerticalLayout><" +
                        element + "/></VerticalLayout></Window>");
         page = std::make_unique<uitest::TestWindow>("XML\\page.xml", "Page");

@@ -72,7 +72,7 @@ TEST_F(KeyEditTest, FireEditsReachTheDeviceThroughTheWriterThreadInOrder) {
     context.manager = &manager();
     context.runOnDevice = [&](std::function<void()> work) { writer.post(std::move(work)); };
 
-    skin.Write("XML\\page.xml",
+    skin.Write("res\\Skin\\XML\\page.xml",
                "<Window size=\"900,400\"><Include source=\"XML\\Styles.xml\"/><VerticalLayout>"
                "<FireMacroSettingPage_M72/></VerticalLayout></Window>");
     uitest::TestWindow page("XML\\page.xml", "Page");

@@ -69,7 +69,7 @@ TEST_F(KeyEditTest, ModifierBoxesPrefixTheDialogTextButThePageReadsCtrlFirst) {
     });
     EXPECT_TRUE(sameBytes(s.keyMaps[0][2], bytesOf(2, 0x09, 0x00, 0x1B))) << show(s.keyMaps[0][2]);
     AssignmentContext texts{&s.fireSlots, &fireMacroValue, nullptr};
-    EXPECT_EQ(FormatAssignment(AssignFamily::M72, s.keyMaps[0][2], texts), "Ctrl+Win+X");
+    EXPECT_EQ(FormatAssignment(Family::M72, s.keyMaps[0][2], texts), "Ctrl+Win+X");
 }
 
 TEST_F(KeyEditTest, OpensCentredOverThePageAtTheLayoutSizeAndOnWideScreensAt150Percent) {

@@ -23,14 +23,14 @@ class KeyEditTest : public MouseModelTest {
 protected:
     void SetUp() override {
         MouseModelTest::SetUp();
-        // A copy of the shipped skin, so a test may add a page layout of its own beside it.
-        std::filesystem::copy(
-            TALVORAN_SKIN_DIR, skin.Dir(),
-            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::copy(
-            std::filesystem::path(TALVORAN_SKIN_DIR).parent_path() / "TalvoranSkin",
-            skin.Dir().parent_path() / "TalvoranSkin",
-            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        // A private copy of both shipped skin folders (the colour picker reads the second one
+        // beside the first), so a test may add a page layout of its own.
+        const std::filesystem::path res = std::filesystem::path(TALVORAN_SKIN_DIR).parent_path();
+        std::filesystem::create_directories(skin.Dir() / "res");
+        for (const char* folder : {"Skin", "TalvoranSkin"})
+            std::filesystem::copy(res / folder, skin.Dir() / "res" / folder,
+                                  std::filesystem::copy_options::recursive);
+        ui::CPaintManagerUI::SetResourcePath(skin.Dir() / "res" / "Skin");
         useLanguageFile("English.xml", "English");
         owner = std::make_unique<uitest::TestWindow>("XML\\MessageBox.xml", "Page");
         ASSERT_TRUE(owner->Create(nullptr, "Page", ui::kStyleVisible, {0, 0, 1200, 800}))
@@ -40,8 +40,6 @@ protected:
         owner.reset();
         ui::TextTable::Global().Clear();
         setCurrentLanguageName("");
-        std::error_code ec;
-        std::filesystem::remove_all(skin.Dir().parent_path() / "TalvoranSkin", ec);
         EXPECT_TRUE(system.Failures().empty()) << system.Failures().front();
         MouseModelTest::TearDown();
     }

@@ -8,34 +8,42 @@ using ui::headless::HeadlessWindow;
 
 namespace {
 
-// The encoding-B sync as the dialog sees it: placements answer from a script, deletions and
-// placements are recorded, and placing re-points every kind 6/14 button of both lists.
+// The encoding-B sync as the dialog sees it: placements answer from a script and re-point the
+// other kind 6/14 buttons as a re-pack would; releases and placements are recorded in order.
 class FakePackedSync final : public IMacroDeviceSync {
 public:
     explicit FakePackedSync(std::array<std::vector<KeyAssignment>, 2>& lists) : m_lists(lists) {}
     void ReadDeviceMacros() override {}
     void UploadMacro(MacroRecord&) override {}
     void SetDeviceMacroName(const MacroRecord&) override {}
-    void DeleteDeviceMacro(MacroRecord& record) override { deleted.push_back(record.deviceIndex); }
-    MacroPlacement PlaceMacro(MacroRecord& record) override {
-        placed.push_back(record.name);
-        if (answer.outcome == MacroPlacement::Outcome::Placed) {
-            record.deviceIndex = answer.p1 * 256 + answer.p2;
-            for (auto& list : m_lists)
-                for (KeyAssignment& a : list)
-                    if (a.kind == 6 || a.kind == 14)
-                        a.p2 = static_cast<uint8_t>(a.p2 + movedBy);  // the pack moved them
-        }
+    void DeleteDeviceMacro(MacroRecord&) override {}
+    std::optional<int> PlaceMacro(MacroRecord& record) override {
+        calls.push_back("place " + record.name);
+        if (!answer)
+            return std::nullopt;
+        record.deviceIndex = *answer;
+        for (auto& list : m_lists)
+            for (KeyAssignment& a : list)
+                if (a.kind == 6 || a.kind == 14)
+                    a.p2 = static_cast<uint8_t>(a.p2 + movedBy);
         return answer;
     }
+    void ReleaseButtonMacro(int list, uint32_t position) override {
+        calls.push_back("release " + std::to_string(list) + " " + std::to_string(position));
+    }
+    MacroNameLookup& macroNames() override { return m_names; }
 
-    MacroPlacement answer;
+    std::optional<int> answer;
     int movedBy = 0;
-    std::vector<std::string> placed;
-    std::vector<int> deleted;
+    std::vector<std::string> calls;
 
 private:
+    class NoNames final : public MacroNameLookup {
+    public:
+        std::optional<std::string> macroName(uint16_t) override { return std::nullopt; }
+    };
     std::array<std::vector<KeyAssignment>, 2>& m_lists;
+    NoNames m_names;
 };
 
 class ThreeByteKeyEditTest : public KeyEditTest {
@@ -112,10 +120,13 @@ TEST_F(ThreeByteKeyEditTest, ListValuesAreTheThreeByteForm) {
 }
 
 TEST_F(ThreeByteKeyEditTest, AMacroIsPlacedWhereThePackPutsItAndOtherMacroButtonsFollow) {
-    pageMacros.push_back(std::make_unique<MacroRecord>(macro("burst")));
+    MacroRecord burst = macro("burst");
+    burst.bytes[0] = 1;  // a macro whose first byte is 1 is played as kind 14
+    pageMacros.push_back(std::make_unique<MacroRecord>(burst));
     KeyEditContext context = contextFor(Family::M20_Driver, 3);
+    lists[0][3] = {6, 0x01, 0x40, 0, 3};  // the button played another macro before
     lists[1][2] = {6, 0x01, 0x20, 0, 2};  // a macro button of the other key mode
-    sync.answer = {MacroPlacement::Outcome::Placed, 14, 0x01, 0x60};
+    sync.answer = 0x0160;
     sync.movedBy = 0x10;
     runDialog(context, [&](HeadlessWindow& w) {
         w.Click("base_macro_setting_M20_Driver");
@@ -123,7 +134,8 @@ TEST_F(ThreeByteKeyEditTest, AMacroIsPlacedWhereThePackPutsItAndOtherMacroButton
             ->SelectItem(0);
         w.Click("btn_ok_M20_Driver");
     });
-    EXPECT_EQ(sync.placed, std::vector<std::string>{"burst"});
+    EXPECT_EQ(sync.calls, (std::vector<std::string>{"release 0 3", "place burst"}))
+        << "the old macro leaves first, making room";
     EXPECT_TRUE(sameBytes(lists[0][3], bytesOf(14, 0x01, 0x60))) << show(lists[0][3]);
     EXPECT_TRUE(sameBytes(lists[1][2], bytesOf(6, 0x01, 0x30))) << show(lists[1][2]);
 }
@@ -131,7 +143,7 @@ TEST_F(ThreeByteKeyEditTest, AMacroIsPlacedWhereThePackPutsItAndOtherMacroButton
 TEST_F(ThreeByteKeyEditTest, NoRoomShows080AndKeepsTheRecord) {
     pageMacros.push_back(std::make_unique<MacroRecord>(macro("burst")));
     KeyEditContext context = contextFor(Family::M20, 3);
-    sync.answer = {MacroPlacement::Outcome::NoRoom};
+    sync.answer = std::nullopt;
     runDialog(context, [&](HeadlessWindow& w) {
         w.Click("base_macro_setting_M20");
         dynamic_cast<ui::CListUI*>(w.Manager().FindControl("result_macro_file_value_M20"))->SelectItem(0);
@@ -141,29 +153,31 @@ TEST_F(ThreeByteKeyEditTest, NoRoomShows080AndKeepsTheRecord) {
     EXPECT_EQ(messages, std::vector<std::string>{ui::Text("*080")});
 }
 
-TEST_F(ThreeByteKeyEditTest, AMacroLeavingItsOnlyButtonIsRemovedFromTheMap) {
+TEST_F(ThreeByteKeyEditTest, AMacroButtonIsReleasedUnlessItKeepsItsMacro) {
+    pageMacros.push_back(std::make_unique<MacroRecord>(macro("burst")));
     KeyEditContext context = contextFor(Family::M20, 3);
     lists[0][3] = {6, 0x01, 0x21, 0, 3};
-    lists[1][4] = {14, 0x01, 0x60, 0, 4};  // another macro: stays
     runDialog(context, [&](HeadlessWindow& w) {
         dynamic_cast<ui::CListUI*>(w.Manager().FindControl("result_standard_mouse_keys_value_M20"))
             ->SelectItem(2);
         w.Click("btn_ok_M20");
     });
     EXPECT_TRUE(sameBytes(lists[0][3], bytesOf(1, 4, 0))) << show(lists[0][3]);
-    EXPECT_EQ(sync.deleted, std::vector<int>{0x0121});
+    EXPECT_EQ(sync.calls, std::vector<std::string>{"release 0 3"});
 
-    // While another button still plays it, nothing is removed.
-    sync.deleted.clear();
+    // Choosing the macro the button already plays keeps it on the device.
+    sync.calls.clear();
     context = contextFor(Family::M20, 3);
     lists[0][3] = {6, 0x01, 0x21, 0, 3};
-    lists[1][4] = {6, 0x01, 0x21, 0, 4};
+    pageMacros[0]->deviceIndex = 0x0121;
+    sync.answer = 0x0121;
     runDialog(context, [&](HeadlessWindow& w) {
-        dynamic_cast<ui::CListUI*>(w.Manager().FindControl("result_standard_mouse_keys_value_M20"))
-            ->SelectItem(2);
+        w.Click("base_macro_setting_M20");
+        dynamic_cast<ui::CListUI*>(w.Manager().FindControl("result_macro_file_value_M20"))->SelectItem(0);
         w.Click("btn_ok_M20");
     });
-    EXPECT_TRUE(sync.deleted.empty());
+    EXPECT_EQ(sync.calls, std::vector<std::string>{"place burst"});
+    EXPECT_TRUE(sameBytes(lists[0][3], bytesOf(6, 0x01, 0x21))) << show(lists[0][3]);
 }
 
 }  // namespace

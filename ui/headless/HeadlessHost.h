@@ -143,8 +143,12 @@ public:
     std::unique_ptr<IWindowHost> CreateHost(WindowImplBase& window) override;
     int FullScreenClientWidth() const override { return m_screenWidth; }
     bool FindTopLevelWindow(const std::string& className) const override;
+    Rect WorkAreaAt(Point) const override { return m_workArea; }
+    void SetWorkArea(const Rect& area) { m_workArea = area; }
 
     void SetScreenWidth(int width) { m_screenWidth = width; }
+    int DisplayDpi() const override { return m_dpi; }
+    void SetDisplayDpi(int dpi) { m_dpi = dpi; }
     void SetClipboardText(std::string text) { m_clipboard = std::move(text); }
     const std::string& ClipboardText() const { return m_clipboard; }
 
@@ -182,6 +186,8 @@ private:
     std::vector<std::string> m_failures;
     std::string m_clipboard;
     int m_screenWidth = 1920;
+    Rect m_workArea{0, 0, 1920, 1040};
+    int m_dpi = 96;
     uint64_t m_now = 0;
     IWindowSystem* m_previous = nullptr;
 };

@@ -8,10 +8,12 @@
 
 #include "ui/Button.h"
 #include "ui/Combo.h"
+#include "ui/DisplayScale.h"
 #include "ui/Edit.h"
 #include "ui/Slider.h"
 #include "ui/win32/DropDownWindow.h"
 #include "ui/win32/ImageCache.h"
+#include "ui/win32/ShadowWnd.h"
 #include "ui/win32/Utf16.h"
 #include "ui/win32/Win32WindowSystem.h"
 
@@ -117,12 +119,33 @@ bool Win32Window::Create(WindowImplBase* owner, const std::string& title, unsign
     return true;
 }
 
+void Win32Window::FollowShadow() {
+    if (!m_shadow || !m_hwnd)
+        return;
+    // The outer pixels belong to the shadow behind the window.
+    RECT client{};
+    GetClientRect(m_hwnd, &client);
+    const int inset = m_window.GetShadowInset();
+    if (client.right != m_regionSize.cx || client.bottom != m_regionSize.cy) {
+        m_regionSize = {client.right, client.bottom};
+        SetWindowRgn(m_hwnd, CreateRectRgn(inset, inset, client.right - inset, client.bottom - inset), TRUE);
+    }
+    if (!IsWindowVisible(m_hwnd)) {
+        ShowWindow(m_shadow->Handle(), SW_HIDE);
+        return;
+    }
+    RECT r{};
+    ::GetWindowRect(m_hwnd, &r);
+    m_shadow->Follow(m_hwnd, r);
+}
+
 void Win32Window::Show(bool show, bool activate) {
     if (!m_hwnd)
         return;
     if (show)
         EnsureLaidOut();
     ShowWindow(m_hwnd, show ? (activate ? SW_SHOW : SW_SHOWNOACTIVATE) : SW_HIDE);
+    FollowShadow();
     if (show && activate)
         SetForegroundWindow(m_hwnd);
 }
@@ -257,6 +280,7 @@ void Win32Window::FinishClose() {
 void Win32Window::OnDestroyed() {
     SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
     m_hwnd = nullptr;
+    m_shadow.reset();  // the shadow goes with its window
     if (m_modal) {
         m_modal->done = true;
         m_modal->result = m_closing ? m_result : 2;
@@ -276,6 +300,17 @@ intptr_t Win32Window::SendMessage(unsigned msg, uintptr_t wParam, intptr_t lPara
 }
 
 // ---- window procedure ----
+
+// Moved onto a display of another DPI, or the user changed it: windows take the new scale
+// (one scale serves the whole process) and this one the place Windows suggests, which keeps
+// its physical size on the new display.
+void Win32Window::OnDpiChanged(int dpi, const RECT& suggested) {
+    CPaintManagerUI::SetScale(ScaleForDisplay(dpi, m_system.FullScreenClientWidth()));
+    Manager().NeedUpdate();
+    SetWindowPos(m_hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+}
 
 LRESULT CALLBACK Win32Window::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -297,6 +332,12 @@ LRESULT Win32Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (!m_window.OnHostCreated())
                 return -1;
             m_created = true;
+            if (std::string image = m_window.GetShadowImage(); !image.empty()) {
+                m_shadow = std::make_unique<CShadowWnd>(m_system, Manager(), m_fonts, image,
+                                                        m_window.GetShadowInset());
+                if (!m_shadow->Create(m_ownerHwnd))
+                    m_shadow.reset();
+            }
             // The frame was measured before the skin existed; measure it again now that
             // the skin says whether it draws its own caption.
             if (HasSkinCaption())
@@ -343,7 +384,14 @@ LRESULT Win32Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         case WM_SIZE:
             Manager().SetClientSize({LOWORD(lParam), HIWORD(lParam)});
+            FollowShadow();
             InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case WM_MOVE:
+            FollowShadow();
+            return 0;
+        case WM_DPICHANGED:
+            OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_GETMINMAXINFO: {
             Size min = Manager().GetMinInfo();

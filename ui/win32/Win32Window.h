@@ -13,6 +13,7 @@ namespace ui::win32 {
 
 class Win32WindowSystem;
 class DropDownWindow;
+class CShadowWnd;
 
 // Private messages of the host, above the application's WM_USER range.
 enum HostMessage : UINT {
@@ -74,6 +75,7 @@ private:
     void EnsureLaidOut();
     void FinishClose();
     void OnDestroyed();
+    void OnDpiChanged(int dpi, const RECT& suggested);
     LRESULT HitTest(LPARAM lParam);
     bool HasSkinCaption();
     CPaintManagerUI& Manager() { return m_window.GetPaintManager(); }
@@ -93,6 +95,9 @@ private:
     GdiMetrics m_metrics;
     DibSection m_backBuffer;
     std::unique_ptr<DropDownWindow> m_dropDown;
+    std::unique_ptr<CShadowWnd> m_shadow;  // for windows that ask for a drop shadow
+    SIZE m_regionSize{0, 0};
+    void FollowShadow();
 };
 
 }  // namespace ui::win32

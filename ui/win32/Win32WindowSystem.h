@@ -22,15 +22,24 @@ public:
 
     std::unique_ptr<IWindowHost> CreateHost(WindowImplBase& window) override;
     int FullScreenClientWidth() const override;
+    // The program declares itself DPI aware, so this is the real DPI, not a virtualised 96.
+    int DisplayDpi() const override;
     bool FindTopLevelWindow(const std::string& className) const override;
+    Rect WorkAreaAt(Point pt) const override;
     void PostQuit(int code) override { PostQuitMessage(code); }
 
-    // Sets the scale of all windows from the primary display (150 % on very wide screens).
+    // Sets the scale of all windows from the primary display: its DPI, and at least 150 % on
+    // very wide screens (ui/DisplayScale.h).
     void ApplyDisplayScale() const;
+
     // Registers the window class of the toolkit's windows under `name` (once).
     bool RegisterWindowClass(const std::wstring& name);
     // Registers a class for the host's own pop-ups (drop-down lists, layered windows).
     bool RegisterPopupClass(const wchar_t* name, WNDPROC proc);
+    // Registers a class of the host's own with exactly the class `style` given.
+    bool RegisterOwnClass(const wchar_t* name, WNDPROC proc, UINT style) {
+        return Register(name, proc, style);
+    }
     HINSTANCE Instance() const { return m_instance; }
 
 private:
@@ -43,6 +52,5 @@ private:
 
 // Runs the thread's message loop until WM_QUIT and returns its exit code.
 int RunMessageLoop();
-
 
 }  // namespace ui::win32

@@ -135,7 +135,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     store->keyMaps[0][0] = {1, 1, 0, 0, 0};
     store->keyMaps[1][0] = {1, 1, 0, 0, 0};
     MacroDeviceSync sync(*store);
-    DeviceMacroListNames names(store->deviceMacros);
     MacroGroupMap groups;
     groups["Shooters.hex"].push_back(demoMacro("Spray"));
     groups["Shooters.hex"].push_back(demoMacro("Tap"));
@@ -150,7 +149,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     context.keyLists = {&store->keyMaps[0], &store->keyMaps[1], nullptr};
     context.record = &store->keyMaps[static_cast<size_t>(context.keyMode)][kButton];
     context.deviceMacros = &store->deviceMacros;
-    context.macroNames = &names;
     context.macroMode = folders ? MacroManagerMode::Folders : MacroManagerMode::Files;
     context.macroFolders = &groups;
     context.macroSync = &sync;
