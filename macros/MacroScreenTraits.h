@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "device/FamilyRegistry.h"
-#include "macros/MacroFamily.h"
 
 struct MacroScreenTraits {
     Family family;

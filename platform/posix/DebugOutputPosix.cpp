@@ -1,0 +1,7 @@
+#include "platform/DebugOutput.h"
+
+namespace platform {
+
+void writeDebugOutput(std::string_view) {}
+
+}  // namespace platform
