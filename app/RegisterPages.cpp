@@ -6,6 +6,7 @@
 #include "colour/ColorPicker.h"
 #include "pages/mouse/FamilySettings.h"
 #include "pages/mousepage/MouseFamilyPages.h"
+#include "platform/FileDialogs.h"
 #include "platform/Shell.h"
 
 namespace {
@@ -17,9 +18,15 @@ MousePageServices programServices(MainFrame& frame) {
     services.openAddress = [](const std::string& address) { platform::openWithShell(address); };
     services.showMessage = [&frame](const std::string& text) { WarrningMessage::Ask(&frame, text); };
     services.debugOutput = [](const std::string& line) { platform::debugOutput(line); };
-    // Still to come with their screens: the key assignment dialog (assignKey), the
-    // configuration file dialogs (askConfigFile) and the embedded macro and fire pages
-    // (createEmbeddedPage). Until then the page acts as if the user cancelled.
+    services.askConfigFile = [&frame](bool save) {
+        using Kind = platform::FileDialogRequest::Kind;
+        void* owner = frame.GetHost() ? frame.GetHost()->NativeHandle() : nullptr;
+        return platform::systemFileDialogs().ask(
+            platform::configurationFileDialog(save ? Kind::Save : Kind::Open, owner));
+    };
+    // Still to come with their screens: the key assignment dialog (assignKey) and the
+    // embedded macro and fire pages (createEmbeddedPage). Until then the page acts as if the
+    // user cancelled and leaves those sections empty.
     return services;
 }
 
