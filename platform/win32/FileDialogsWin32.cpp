@@ -1,5 +1,6 @@
-#include <commdlg.h>
 #include <windows.h>
+// The common dialogs after the Windows headers they build on.
+#include <commdlg.h>
 
 #include <string>
 

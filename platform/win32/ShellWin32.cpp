@@ -1,5 +1,6 @@
-#include <shellapi.h>
 #include <windows.h>
+// The shell after the Windows headers it builds on.
+#include <shellapi.h>
 
 #include "platform/Shell.h"
 
