@@ -46,6 +46,7 @@ ui::CControlUI* MainFrame::CreateControl(std::string_view tag) {
     if (!created.control)
         return nullptr;
     m_pages[slot] = created.page;
+    m_pageControls[slot] = created.control;
     return created.control;
 }
 
@@ -120,8 +121,11 @@ void MainFrame::Notify(ui::TNotifyUI& msg) {
         } else if (name == "device_combo") {
             auto* combo = dynamic_cast<ui::IListOwnerUI*>(msg.pSender);
             auto* tabs = dynamic_cast<ui::CTabLayoutUI*>(m_pm.FindControl("tab_switch"));
-            if (combo && tabs)
-                tabs->SelectItem(combo->GetCurSel());
+            // The combo lists the six families in family order; a family without a page in
+            // this build shows nothing new.
+            const int family = combo ? combo->GetCurSel() : -1;
+            if (tabs && family >= 0 && family < 6 && m_pageControls[static_cast<size_t>(family)])
+                tabs->SelectItem(tabs->GetItemIndex(m_pageControls[static_cast<size_t>(family)]));
         }
     } else {
         StartWriteRequest(type, static_cast<int>(msg.wParam));

@@ -66,6 +66,7 @@ private:
     void ReadIdentityOverrides();
 
     std::array<IDevicePage*, 6> m_pages{};
+    std::array<ui::CControlUI*, 6> m_pageControls{};  // where each family's page sits in "tab_switch"
     ReadProgress* m_progress = nullptr;
     std::unique_ptr<platform::DeviceNotificationRegistration> m_deviceNotification;
     std::map<int, ui::FontDesc> m_languageFonts;

@@ -182,6 +182,9 @@ TEST_F(MousePageTest, UnpluggedDuringAWriteTheJobEndsAndThePageIsDisabled) {
     system.PumpUntilIdle();
     EXPECT_FALSE(page->connected());
     EXPECT_FALSE(pageEnabled());
+    ASSERT_TRUE(host().Click("result_LED_mode_5_M72"));
+    EXPECT_FALSE(selected("result_LED_mode_5_M72")) << "a disabled page takes no clicks";
+    EXPECT_EQ(sent(), Sent{});
     // The removal probe binds the process's libraries for good: plug the mouse back in so
     // that the next test finds it.
     control(Family::M72).setPresent(true);
