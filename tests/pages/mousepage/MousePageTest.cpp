@@ -152,6 +152,26 @@ TEST_F(MousePageTest, KeyAssignmentThroughTheDialogRewritesTheButtonAndTheDevice
               (std::array<uint8_t, 4>{0, 0, 0, 0}));
 }
 
+TEST_F(MousePageTest, AKeyMapCutShortByAFailedReadShowsEmptyButtonsAndRefusesAssignment) {
+    openPage(Family::M72);
+    ASSERT_FALSE(find("profile_key_M72_1")->GetText().empty());
+    // The device drops off and comes back unable to report its buttons.
+    control(Family::M72).failExport("Devcie_Get_Macro_Key_M72");
+    frame->GetPaintManager().SendNotify(nullptr, "M72_Connet_Error", 0, 0, false);
+    platform::DeviceBroadcastHeader header{sizeof(header), platform::kDeviceTypeInterface, 0};
+    frame->SendMessage(ui::kMsgDeviceChange, platform::kDeviceArrival, reinterpret_cast<intptr_t>(&header));
+    ASSERT_TRUE(waitForJobs());
+    ASSERT_TRUE(pageEnabled()) << "the rest of the read succeeded";
+    EXPECT_TRUE(model->keyMaps[0].empty());
+    for (int p = 1; p <= 8; ++p)
+        EXPECT_EQ(find("profile_key_M72_" + std::to_string(p))->GetText(), "") << "button " << p;
+    assignment = KeyAssignment{1, 1, 0, 0};
+    ASSERT_TRUE(host().Click("profile_key_M72_2"));
+    EXPECT_EQ(keyDialogs, 0) << "no record to edit";
+    EXPECT_EQ(sent(), Sent{});
+    control(Family::M72).failExport("");
+}
+
 TEST_F(MousePageTest, ProfileTabsChooseTheKeyModeAndLightingOptionsTheMode) {
     openPage(Family::M72);
     ASSERT_TRUE(host().Click("profile2_M72"));
