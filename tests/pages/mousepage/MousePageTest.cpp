@@ -1,6 +1,7 @@
 // The M72 page, the reference for the three families: what each user action changes in the
 // store, which job it asks for, and what the device holds afterwards.
 #include "tests/pages/mousepage/MousePageFixture.h"
+#include "ui/GifAnim.h"
 
 namespace {
 
@@ -170,6 +171,20 @@ TEST_F(MousePageTest, AKeyMapCutShortByAFailedReadShowsEmptyButtonsAndRefusesAss
     EXPECT_EQ(keyDialogs, 0) << "no record to edit";
     EXPECT_EQ(sent(), Sent{});
     control(Family::M72).failExport("");
+}
+
+TEST_F(MousePageTest, HoverPlaysTheLightingAnimationAndLightsTheButtonIcon) {
+    openPage(Family::M72);
+    auto* gif = find<ui::CGifAnimUI>("mouse_led_gif_M72");
+    ASSERT_TRUE(host().Hover("mouse_led_gif_button_M72"));
+    EXPECT_TRUE(gif->IsPlaying());
+    auto* icon = find<ui::CButtonUI>("profile_key_icon_M72_2");
+    const std::string plain = icon->GetNormalImage().file;
+    ASSERT_TRUE(host().Hover("profile_key_M72_2"));
+    EXPECT_FALSE(gif->IsPlaying()) << "leaving the picture stops the animation";
+    EXPECT_NE(icon->GetNormalImage().file, plain) << "the icon of the hovered button is lit";
+    ASSERT_TRUE(host().Hover("profile_key_M72_5"));
+    EXPECT_EQ(icon->GetNormalImage().file, plain) << "and goes back when the pointer leaves";
 }
 
 TEST_F(MousePageTest, ProfileTabsChooseTheKeyModeAndLightingOptionsTheMode) {
