@@ -7,6 +7,7 @@
 #include "device/UsbIdentity.h"
 #include "macros/MacroRoot.h"
 #include "platform/Paths.h"
+#include "ui/Combo.h"
 #include "ui/Container.h"
 #include "ui/Label.h"
 #include "ui/List.h"
@@ -63,6 +64,17 @@ void MainFrame::InitWindow() {
         auto* option = dynamic_cast<ui::CLabelUI*>(m_pm.FindControl("language_" + std::to_string(i)));
         if (option)
             m_languageFonts[option->GetFont()] = m_pm.Fonts().Get(option->GetFont());
+    }
+    // The family selector starts on the first family that has a page, the one the page
+    // switcher shows.
+    auto* combo = dynamic_cast<ui::CComboUI*>(m_pm.FindControl("device_combo"));
+    auto* tabs = dynamic_cast<ui::CTabLayoutUI*>(m_pm.FindControl("tab_switch"));
+    for (size_t family = 0; combo && tabs && family < m_pageControls.size(); ++family) {
+        if (!m_pageControls[family])
+            continue;
+        combo->SelectItem(static_cast<int>(family), false, false);
+        tabs->SelectItem(tabs->GetItemIndex(m_pageControls[family]));
+        break;
     }
     ResizeToSkinSize();
     CenterWindow();

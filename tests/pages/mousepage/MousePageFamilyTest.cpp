@@ -167,4 +167,15 @@ TEST_F(MousePageTest, M41AndM43SetTheSharedFlagsFromTheirLayouts) {
     EXPECT_EQ(sent(), Sent{}) << "only the M20 page sends the press type";
 }
 
+TEST_F(MousePageTest, FamilySelectorFollowsThePagesThatExist) {
+    openPage(Family::M43);  // the only page of this window
+    auto* combo = find<ui::CComboUI>("device_combo");
+    auto* tabs = find<ui::CTabLayoutUI>("tab_switch");
+    EXPECT_EQ(combo->GetCurSel(), 4) << "the selector names the family whose page is shown";
+    ASSERT_TRUE(host().PickComboItem("device_combo", 5));  // M72: no page in this window
+    EXPECT_EQ(tabs->GetItemAt(tabs->GetCurSel()), static_cast<ui::CControlUI*>(page));
+    ASSERT_TRUE(host().PickComboItem("device_combo", 4));
+    EXPECT_EQ(tabs->GetItemAt(tabs->GetCurSel()), static_cast<ui::CControlUI*>(page));
+}
+
 }  // namespace
