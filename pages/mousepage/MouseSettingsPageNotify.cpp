@@ -90,10 +90,10 @@ void MouseSettingsPage::onBroadcast(const std::string& type) {
     const std::string code = ui::ToLower(m_traits.code);
     if (type == "update_profile") {
         onJobsFinished();
-    } else if (type == code + "_connet_error") {
+    } else if (type == ui::ToLower(familyInfo(m_traits.family).lostNotification)) {
         m_settings.connected = false;
         setRootEnabled(false);
-    } else if (type == "read_" + code + "data") {
+    } else if (type == ui::ToLower(familyInfo(m_traits.family).readNotification)) {
         m_settings.connected = true;
         setRootEnabled(true);
         RefreshPage();

@@ -1,5 +1,5 @@
 #include <windows.h>
-// The common dialogs after the Windows headers they build on.
+// commdlg.h needs windows.h first.
 #include <commdlg.h>
 
 #include <string>

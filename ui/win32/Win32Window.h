@@ -74,6 +74,7 @@ private:
     void EnsureLaidOut();
     void FinishClose();
     void OnDestroyed();
+    void OnDpiChanged(int dpi, const RECT& suggested);
     LRESULT HitTest(LPARAM lParam);
     bool HasSkinCaption();
     CPaintManagerUI& Manager() { return m_window.GetPaintManager(); }

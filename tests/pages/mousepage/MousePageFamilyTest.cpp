@@ -45,7 +45,7 @@ TEST_F(MousePageTest, KeyModeTwoShowsProfileThreeOrEmptyButtonsWithoutAThirdMap)
             waitForJobs();
             frame->Close(1);
             system.PumpUntilIdle();
-            UnregisterPage(kPageTags[static_cast<int>(family)]);
+            UnregisterPage(familyInfo(family).pageTag);
             frame = nullptr;
         }
         family = c.family;

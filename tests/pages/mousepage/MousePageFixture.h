@@ -54,8 +54,8 @@ protected:
             frame->Close(1);
             system.PumpUntilIdle();
         }
-        for (std::string_view tag : kPageTags)
-            UnregisterPage(tag);
+        for (const FamilyInfo& info : kFamilies)
+            UnregisterPage(info.pageTag);
         model.reset();
         ui::TextTable::Global().Clear();
         EXPECT_TRUE(system.Failures().empty()) << system.Failures().front();
@@ -83,7 +83,7 @@ protected:
         if (family == Family::M41)
             control(family).setVariant(variant);
         makeModel(family);
-        RegisterPage(kPageTags[static_cast<int>(family)], family, [this, family](MainFrame& owner) {
+        RegisterPage(familyInfo(family).pageTag, family, [this, family](MainFrame& owner) {
             page = makeMouseSettingsPage(family, owner, *model, services());
             return CreatedPage{page, page};
         });
