@@ -228,7 +228,8 @@ void MouseSettingsPage::RunJob(int job) {
 void MouseSettingsPage::requestJob(int job) {
     // The page stays disabled while its job runs; the job's end enables it again.
     setRootEnabled(false);
-    m_pm.SendNotify(nullptr, familyInfo(m_traits.family).writeNotification, static_cast<uintptr_t>(job), 0, true);
+    m_pm.SendNotify(nullptr, familyInfo(m_traits.family).writeNotification, static_cast<uintptr_t>(job), 0,
+                    true);
 }
 
 void MouseSettingsPage::onJobsFinished() {

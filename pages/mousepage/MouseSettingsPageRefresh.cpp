@@ -9,17 +9,6 @@
 
 namespace {
 
-AssignFamily assignFamilyOf(Family family) {
-    switch (family) {
-        case Family::M41:
-            return AssignFamily::M41;
-        case Family::M43:
-            return AssignFamily::M43;
-        default:
-            return AssignFamily::M72;
-    }
-}
-
 ui::Color levelColour(const DpiLevel& level) {
     return 0xFF000000u |
            static_cast<ui::Color>((level.red & 0xFF) << 16 | (level.green & 0xFF) << 8 | (level.blue & 0xFF));
@@ -74,9 +63,8 @@ void MouseSettingsPage::refreshKeyGrid() {
         if (!button)
             continue;
         const size_t index = static_cast<size_t>(p - 1);
-        button->SetText(map && index < map->size()
-                            ? FormatAssignment(assignFamilyOf(m_traits.family), (*map)[index], context)
-                            : std::string());
+        button->SetText(map && index < map->size() ? FormatAssignment(m_traits.family, (*map)[index], context)
+                                                   : std::string());
     }
     const int mode = m_settings.keyMode;
     if (m_singleProfile) {

@@ -1,6 +1,5 @@
 // What the M41 and M43 pages do differently from the M72 page, and the layouts of all three.
 #include "assign/SharedPageFlags.h"
-#include "device/M41ResetPending.h"
 #include "tests/pages/mousepage/MousePageFixture.h"
 
 namespace {
