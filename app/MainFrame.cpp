@@ -9,6 +9,7 @@
 #include "device/UsbIdentity.h"
 #include "macros/MacroRoot.h"
 #include "platform/Paths.h"
+#include "ui/Combo.h"
 #include "ui/Container.h"
 #include "ui/DisplayScale.h"
 #include "ui/Label.h"
@@ -65,6 +66,7 @@ ui::CControlUI* MainFrame::CreateControl(std::string_view tag) {
     if (!created.control)
         return nullptr;
     m_pages[slot] = created.page;
+    m_pageControls[slot] = created.control;
     return created.control;
 }
 
@@ -98,6 +100,15 @@ void MainFrame::InitWindow() {
     for (ui::COptionUI* option : m_languageOptionList)
         if (option)
             m_languageFonts[option->GetFont()] = m_pm.Fonts().Get(option->GetFont());
+    // The family selector starts on the first family that has a page, the one the page
+    // switcher shows.
+    for (size_t family = 0; family < m_pageControls.size(); ++family) {
+        if (!m_pageControls[family])
+            continue;
+        m_deviceCombo->SelectItem(static_cast<int>(family), false, false);
+        m_tabs->SelectItem(m_tabs->GetItemIndex(m_pageControls[family]));
+        break;
+    }
     ResizeToSkinSize();
     CenterWindow();
     ShowWindow(true, true);
@@ -145,7 +156,11 @@ void MainFrame::Notify(ui::TNotifyUI& msg) {
         if (msg.pSender == m_languageCombo) {
             SwitchLanguageByCombo();
         } else if (msg.pSender == m_deviceCombo) {
-            m_tabs->SelectItem(m_deviceCombo->GetCurSel());
+            // The combo lists the six families in family order; a family without a page in
+            // this build shows nothing new.
+            const int family = m_deviceCombo->GetCurSel();
+            if (family >= 0 && family < kFamilyCount && m_pageControls[static_cast<size_t>(family)])
+                m_tabs->SelectItem(m_tabs->GetItemIndex(m_pageControls[static_cast<size_t>(family)]));
         }
     } else {
         StartWriteRequest(type, static_cast<int>(msg.wParam));

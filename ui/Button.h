@@ -27,8 +27,18 @@ public:
         m_disabledImage = ParseImageDesc(v);
         Invalidate();
     }
+    // Taken as they are (a page swapping a button's looks keeps each description whole).
+    void SetNormalImage(const ImageDesc& image) {
+        m_normalImage = image;
+        Invalidate();
+    }
+    void SetHotImage(const ImageDesc& image) {
+        m_hotImage = image;
+        Invalidate();
+    }
     const ImageDesc& GetNormalImage() const { return m_normalImage; }
     const ImageDesc& GetHotImage() const { return m_hotImage; }
+    Color GetHotTextColor() const { return m_hotTextColor; }
     void SetHotTextColor(Color c) { m_hotTextColor = c; }
     void SetPushedTextColor(Color c) { m_pushedTextColor = c; }
 

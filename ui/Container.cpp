@@ -253,6 +253,10 @@ void CContainerUI::DoPaint(IRenderCanvas& canvas, const Rect& dirty) {
 CControlUI* CContainerUI::FindControlAt(Point pt) {
     if (!IsVisible() || !m_rcItem.Contains(pt))
         return nullptr;
+    // A disabled container takes the pointer for everything inside it (and ignores it), so a
+    // page disabled while its device is busy or gone refuses every click.
+    if (!m_enabled)
+        return m_mouseEnabled ? this : nullptr;
     // Later children are painted on top, so they are hit first.
     for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {
         CControlUI* c = *it;

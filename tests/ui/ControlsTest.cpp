@@ -241,4 +241,17 @@ TEST_F(ControlsTest, DisabledControlsTakeNoInput) {
     EXPECT_EQ(Get<ui::CEditUI>(w, "e")->GetText(), "");
 }
 
+TEST_F(ControlsTest, ADisabledContainerKeepsClicksFromEverythingInside) {
+    TestWindow& w = Open(
+        R"(<HorizontalLayout name="box"><Button name="b" width="60"/><Option name="o" width="60"/></HorizontalLayout>)");
+    Get<ui::CContainerUI>(w, "box")->SetEnabled(false);
+    w.notes.clear();
+    Host(w).Click("b");
+    Host(w).Click("o");
+    EXPECT_TRUE(w.Only({"click", "selectchanged"}).empty());
+    Get<ui::CContainerUI>(w, "box")->SetEnabled(true);
+    Host(w).Click("b");
+    EXPECT_EQ(w.Only({"click"}).size(), 1u) << "enabled again, the button clicks";
+}
+
 }  // namespace

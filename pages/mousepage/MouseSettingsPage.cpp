@@ -1,0 +1,296 @@
+// MouseSettingsPage: construction, binding of the layout, and the jobs the page asks for.
+#include "pages/mousepage/MouseSettingsPage.h"
+
+#include <utility>
+#include "assign/SharedPageFlags.h"
+
+#include "ui/PaintManager.h"
+#include "ui/Slider.h"
+#include "ui/TextTable.h"
+#include "ui/XmlFile.h"
+
+namespace {
+
+// The controls every layout of the three families must hold, as bases of "<base>_<code>".
+// The random-time box, the report-rate options and icons may be missing.
+constexpr std::string_view kRequiredBases[] = {
+    "Setting_switch",
+    "macro_manager",
+    "advanced_Settings",
+    "led_Settings",
+    "fire_macro_Settings",
+    "save_data",
+    "import_data",
+    "web_data",
+    "result_DPI_count_setting",
+    "result_mode_speed",
+    "result_LED_light_all",
+    "result_LED_light_half",
+    "result_mouse_system_iscontrol",
+    "mouse_system_speed",
+    "mouse_system_double_speed",
+    "mouse_system_screen_speed",
+    "result_mouse_system_isscreen",
+    "result_default_mouse_system",
+    "mouse_led_gif_button",
+    "mouse_led_gif",
+};
+
+}  // namespace
+
+MouseSettingsPage::MouseSettingsPage(const MousePageTraits& traits, MouseSettings& settings,
+                                     ui::WindowImplBase& owner, MousePageServices services)
+    : m_traits(traits),
+      m_settings(settings),
+      m_owner(owner),
+      m_pm(owner.GetPaintManager()),
+      m_services(std::move(services)) {
+    initialise();
+}
+
+MouseSettingsPage::~MouseSettingsPage() {
+    // Device events must not reach a page that is gone.
+    m_settings.setUiBridge({}, {});
+    m_pm.RemoveNotifier(this);
+}
+
+std::string MouseSettingsPage::name(std::string_view base) const {
+    return std::string(base) + "_" + std::string(m_traits.code);
+}
+
+std::string MouseSettingsPage::indexed(std::string_view before, int n, std::string_view after) const {
+    return std::string(before) + std::to_string(n) + std::string(after) + "_" + std::string(m_traits.code);
+}
+
+ui::CControlUI* MouseSettingsPage::find(std::string_view fullName) const {
+    return m_pm.FindSubControlByName(const_cast<MouseSettingsPage*>(this), fullName);
+}
+
+void MouseSettingsPage::initialise() {
+    SetManager(&m_pm, nullptr);
+    m_pm.AddNotifier(this);
+    ui::CDialogBuilder builder;
+    ui::BuildResult built = builder.Create(m_traits.layout, this, &m_pm);
+    if (!built) {
+        m_buildError = built.error;
+        return;
+    }
+    Add(built.root);
+    m_root = find("device_Mouse_" + std::string(m_traits.code) + "_page");
+    if (!m_root)
+        m_root = built.root;
+
+    // Buttons per key profile: the container's user data, else its number of children.
+    if (auto* keys = findAs<ui::CContainerUI>(m_traits.keyCountContainer)) {
+        const int fromData = parseDecimal(keys->GetUserData());
+        m_settings.keyCount = keys->GetUserData().empty() ? keys->GetCount() : fromData;
+    }
+
+    ui::CControlUI* single = find(name("profile"));
+    m_singleProfile = single && single->IsOwnVisible();
+    auto addTab = [this](const std::string& tabName) {
+        if (auto* tab = findAs<ui::CButtonUI>(tabName))
+            m_tabLooks.push_back({tab, tab->GetNormalImage(), tab->GetHotImage()});
+    };
+    if (m_singleProfile) {
+        addTab(name("profile"));
+    } else {
+        for (int k = 1; k <= m_traits.profileTabs; ++k)
+            addTab(indexed("profile", k, ""));
+    }
+    for (std::string_view base :
+         {"fire_macro_Settings", "macro_manager", "advanced_Settings", "led_Settings"})
+        addTab(name(base));
+    auto* colours = findAs<ui::CButtonUI>(indexed("profile", 1, ""));
+    if (!colours)
+        colours = findAs<ui::CButtonUI>(name("profile"));
+    if (colours) {
+        m_tabTextColor = colours->GetTextColor();
+        m_tabHotTextColor = colours->GetHotTextColor();
+    }
+    for (int k = 1; k <= 4; ++k)
+        if (auto* icon = findAs<ui::CButtonUI>(indexed("result_report_icon_rate", k, "")))
+            m_rateIcons.push_back({icon, icon->GetNormalImage(), icon->GetHotImage()});
+    if (m_rateIcons.size() != 4)
+        m_rateIcons.clear();
+
+    ui::CControlUI* fireTab = find(name("fire_macro_Settings"));
+    m_settings.fireTabShown = fireTab && fireTab->IsOwnVisible() ? 1 : 0;
+    if (m_traits.setsSingleStagePresets && fireTab && fireTab->IsOwnVisible())
+        singleStagePresets() = fireTab->GetUserData() == "7" ? 1 : 0;
+    if (ui::CControlUI* speed = find(name("result_mode_speed")))
+        m_settings.speedSliderData = speed->GetUserData();
+
+    // Slider position -> DPI text: every comma-ended piece of the first edit's user data,
+    // padded with "0" to the slider's range.
+    m_dpiValueTable.clear();
+    if (ui::CControlUI* edit = find(indexed("result_DPI", 1, "_edit"))) {
+        const std::string& data = edit->GetUserData();
+        size_t start = 0;
+        for (size_t comma = data.find(','); comma != std::string::npos; comma = data.find(',', start)) {
+            m_dpiValueTable.push_back(data.substr(start, comma - start));
+            start = comma + 1;
+        }
+    }
+    if (auto* slider = findAs<ui::CSliderUI>(indexed("result_DPI", 1, "_slider"))) {
+        const size_t range = static_cast<size_t>(slider->GetMaxValue() - slider->GetMinValue() + 1);
+        while (m_dpiValueTable.size() < range)
+            m_dpiValueTable.push_back("0");
+    }
+
+    m_settings.setUiBridge(
+        [this](std::function<void()> work) {
+            {
+                std::lock_guard lock(m_taskLock);
+                m_tasks.push_back(std::move(work));
+            }
+            ui::TNotifyUI note;
+            note.sType = "MousePageTask_" + std::string(m_traits.code);
+            note.dwTimestamp = 1;  // set here: the window's event clock belongs to its own thread
+            m_pm.SendNotify(note, true);
+        },
+        [this](const MouseDeviceEvent& event) { onDeviceEvent(event); });
+    checkRequiredControls();
+    setRootEnabled(false);
+}
+
+void MouseSettingsPage::checkRequiredControls() {
+    std::vector<std::string> names;
+    for (std::string_view base : kRequiredBases)
+        names.push_back(name(base));
+    names.emplace_back(m_traits.keyCountContainer);
+    names.push_back("device_Mouse_" + std::string(m_traits.code) + "_page");
+    for (int n = 1; n <= 7; ++n)
+        for (std::string_view part : {"_check", "_slider", "_color", "_edit"})
+            names.push_back(indexed("result_DPI", n, part));
+    for (int k = 1; k <= 3; ++k)
+        for (std::string_view part : {"result_fire_continue", "result_fire_count", "result_fire_time"})
+            names.push_back(indexed(part, k, ""));
+    for (const LedModeOption& option : m_traits.ledModes)
+        names.emplace_back(option.name);
+    for (std::string_view reset : m_traits.resetButtons)
+        names.emplace_back(reset);
+    if (m_singleProfile) {
+        for (int k = 1; k <= m_traits.profileOptions; ++k)
+            names.push_back(indexed("option_profile", k, ""));
+    } else {
+        for (int k = 1; k <= m_traits.profileTabs; ++k)
+            names.push_back(indexed("profile", k, ""));
+    }
+    for (int p = 1; p <= m_settings.keyCount; ++p)
+        names.push_back("profile_key_" + std::string(m_traits.code) + "_" + std::to_string(p));
+    if (m_traits.hasKeySwitchModes)
+        for (std::string_view option : kKeySwitchOptionBases)
+            names.push_back(name(option));
+    for (const std::string& n : names)
+        if (!find(n))
+            m_missing.push_back(n);
+    if (!m_missing.empty() && m_services.debugOutput)
+        m_services.debugOutput(std::string(m_traits.layout) + " lacks " + m_missing.front() + "\n");
+}
+
+void MouseSettingsPage::setRootEnabled(bool enabled) {
+    if (m_root)
+        m_root->SetEnabled(enabled);
+}
+
+ui::CControlUI* MouseSettingsPage::CreateControl(std::string_view tag) {
+    const std::string code(m_traits.code);
+    if (ui::EqualsIgnoreCase(tag, "MacroSettingFolderPage_" + code))
+        macroPageIsFolder() = 1;
+    else if (ui::EqualsIgnoreCase(tag, "MacroSettingFilePage_" + code))
+        macroPageIsFolder() = 0;
+    return m_services.createEmbeddedPage ? m_services.createEmbeddedPage(tag) : nullptr;
+}
+
+// ---- jobs ----
+
+bool MouseSettingsPage::ReadAll() {
+    const bool ok = m_settings.ReadAll();
+    m_readPending = true;
+    return ok;
+}
+
+void MouseSettingsPage::RunJob(int job) {
+    if (job == kJobReadReportRateOnly || job == kJobFullReadAfterRestart) {
+        m_settings.RunRestartFollowUp(job == kJobReadReportRateOnly ? RestartFollowUp::ReportRateOnly
+                                                                    : RestartFollowUp::FullRead);
+        m_followUp =
+            job == kJobReadReportRateOnly ? RestartFollowUp::ReportRateOnly : RestartFollowUp::FullRead;
+        m_followUpPending = true;
+        m_readPending = m_followUp == RestartFollowUp::FullRead;
+        return;
+    }
+    m_lastResult = m_settings.RunJob(job);
+    m_resultPending = true;
+}
+
+void MouseSettingsPage::requestJob(int job) {
+    // The page stays disabled while its job runs; the job's end enables it again.
+    setRootEnabled(false);
+    m_pm.SendNotify(nullptr, familyInfo(m_traits.family).writeNotification, static_cast<uintptr_t>(job), 0,
+                    true);
+}
+
+void MouseSettingsPage::onJobsFinished() {
+    bool keepDisabled = false;
+    if (m_resultPending) {
+        m_resultPending = false;
+        const JobResult result = std::move(m_lastResult);
+        keepDisabled = result.keepDisabled;
+        if (result.message == JobMessage::NotConnected && m_services.showMessage) {
+            std::string_view text = m_settings.descriptor().notConnectedText;
+            m_services.showMessage(text.starts_with('*') ? ui::Text(text) : std::string(text));
+        } else if (result.message == JobMessage::WrongImageSize && m_services.showMessage) {
+            m_services.showMessage(ui::Text("*520"));
+        }
+        for (KeySwitchOption option : result.deselected)
+            if (auto* o = findAs<ui::COptionUI>(name(kKeySwitchOptionBases[static_cast<size_t>(option)])))
+                o->Selected(false, false);
+    }
+    if (m_followUpPending) {
+        m_followUpPending = false;
+        if (m_followUp == RestartFollowUp::ReportRateOnly) {
+            refreshReportRateIcons();
+            setRootEnabled(true);
+            return;
+        }
+    }
+    if (!m_settings.connected || keepDisabled || m_settings.waitingForDevice()) {
+        setRootEnabled(false);
+        return;
+    }
+    setRootEnabled(true);
+    // After a write the controls already show the store; only a read brings news.
+    if (std::exchange(m_readPending, false))
+        RefreshPage();
+}
+
+void MouseSettingsPage::onDeviceEvent(const MouseDeviceEvent& event) {
+    switch (event.kind) {
+        case MouseDeviceEvent::Kind::KeyModeChanged:
+            refreshKeyGrid();
+            break;
+        case MouseDeviceEvent::Kind::DpiLevelChanged:
+            refreshLevelsAndRate();
+            break;
+        case MouseDeviceEvent::Kind::DeviceBack:
+            requestJob(event.followUp == RestartFollowUp::ReportRateOnly ? kJobReadReportRateOnly
+                                                                         : kJobFullReadAfterRestart);
+            break;
+    }
+}
+
+void MouseSettingsPage::runPostedTasks() {
+    for (;;) {
+        std::function<void()> task;
+        {
+            std::lock_guard lock(m_taskLock);
+            if (m_tasks.empty())
+                return;
+            task = std::move(m_tasks.front());
+            m_tasks.pop_front();
+        }
+        task();
+    }
+}

@@ -1,0 +1,260 @@
+#!/usr/bin/env python3
+"""Writes the page layouts of the M41, M43 and M72 mice from one description:
+    python3 tools/make_mouse_pages.py     # res/Skin/XML/MousePage_{M72,M41,M43}.xml
+The three pages share their structure; what differs (profiles, sections, lighting modes, key
+count, switch options, DPI range) is in FAMILIES below. Edit this file, not the XML.
+"""
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = os.path.join(ROOT, "res", "Skin", "XML")
+
+FAMILIES = {
+    "M72": dict(profiles=2, keys=8, max_dpi=16000, strip=False, key_switch=True,
+                reset=["reset_data_M72_1", "reset_data_M72_2", "reset_data_M72_3"],
+                led_modes=[("result_LED_mode_%d_M72" % i, text, str(i)) for i, text in enumerate(
+                    ["*564", "*565", "*566", "*567", "*568", "*569", "*570"])]),
+    "M41": dict(profiles=3, keys=8, max_dpi=12000, strip=True, key_switch=False,
+                reset=["reset_data_M41_1", "reset_data_M41_2", "reset_data_M41_3"],
+                led_modes=[("result_LED_mode_DPI_color_breath_M41", "*571", ""),
+                           ("result_LED_mode_Colorful_light_M41", "*572", ""),
+                           ("result_LED_mode_rainbow_M41", "*573", ""),
+                           ("result_LED_mode_flow_light_M41", "*574", ""),
+                           ("result_LED_mode_waltz_M41", "*575", ""),
+                           ("result_LED_mode_4_seasons_M41", "*576", ""),
+                           ("result_LED_mode_off_M41", "*570", "")]),
+    "M43": dict(profiles=3, keys=6, max_dpi=10000, strip=False, key_switch=False,
+                reset=["reset_data1_M43", "reset_data2_M43", "reset_data3_M43"],
+                led_modes=[("result_LED_mode_off_M43", "*570", ""),
+                           ("result_LED_mode_Random_M43", "*577", ""),
+                           ("result_LED_mode_Breath_in_turn_M43", "*578", ""),
+                           ("result_LED_mode_Fixed_Color_M43", "*565", ""),
+                           ("result_LED_mode_Mixed_Color_M43", "*579", ""),
+                           ("result_LED_mode_DPI_Color_M43", "*569", "")]),
+}
+
+WEB_ADDRESS = "https://example.com/talvoran/support"
+MUTED = "#FF9AA3AF"
+TEXT = "#FFE6E8EB"
+TAB = ('font="3" textcolor="%s" hottextcolor="#FFFFFFFF" height="34" '
+       'normalimage="file=\'Image\\tab_normal.png\' corner=\'6,6,6,6\'" '
+       'hotimage="file=\'Image\\tab_hot.png\' corner=\'6,6,6,6\'"' % MUTED)
+
+
+def t(text_id):
+    return "%%{%s}" % text_id
+
+
+def heading(text_id):
+    return '<Label text="%s" font="4" textcolor="%s" height="24"/>' % (t(text_id), TEXT)
+
+
+def label(text_id, width):
+    return '<Label text="%s" textcolor="%s" width="%d"/>' % (t(text_id), MUTED, width)
+
+
+def tabs(c, f):
+    out = ['<HorizontalLayout height="34" childpadding="4">']
+    for k in range(1, f["profiles"] + 1):
+        out.append('<Button name="profile%d_%s" text="%s" width="96" %s/>' % (k, c, t("*%d" % (118 + k)), TAB))
+    # The single-profile layout shows this tab instead of the profile tabs.
+    out.append('<Button name="profile_%s" text="%s" width="96" visible="false" %s/>' % (c, t("*119"), TAB))
+    for name, text, width in (("macro_manager", "*521", 110), ("advanced_Settings", "*522", 110),
+                              ("led_Settings", "*523", 110)):
+        out.append('<Button name="%s_%s" text="%s" width="%d" %s/>' % (name, c, t(text), width, TAB))
+    out.append('<Button name="fire_macro_Settings_%s" text="%s" userdata="10" width="110" %s/>'
+               % (c, t("*524"), TAB))
+    out.append('<Control/>')
+    out.append('<Button name="save_data_%s" text="%s" width="96" padding="0,2,0,2"/>' % (c, t("*525")))
+    out.append('<Button name="import_data_%s" text="%s" width="96" padding="0,2,0,2"/>' % (c, t("*526")))
+    out.append('<Button name="web_data_%s" text="%s" userdata="%s" width="96" padding="0,2,0,2"/>'
+               % (c, t("*527"), WEB_ADDRESS))
+    out.append('</HorizontalLayout>')
+    return out
+
+
+def picture(c):
+    return [
+        '<VerticalLayout width="220" childpadding="8">',
+        '<Control height="300" width="200" padding="10,0,0,0" bkimage="file=\'Image\\mouse_picture.png\'"/>',
+        '<HorizontalLayout height="144">',
+        '<Control width="62"/>',
+        '<Container width="96">',
+        '<GifAnim name="mouse_led_gif_%s" bkimage="file=\'Image\\mouse_led.gif\'"/>' % c,
+        # Hovering the picture plays the lighting animation.
+        '<Button name="mouse_led_gif_button_%s" normalimage="" hotimage="" pushedimage="" tooltip="%s"/>'
+        % (c, t("*523")),
+        '</Container>',
+        '</HorizontalLayout>',
+        '</VerticalLayout>',
+    ]
+
+
+def key_grid(c, f):
+    out = ['<VerticalLayout childpadding="8" inset="0,4,0,0">',
+           '<VerticalLayout name="profile%s_page_%s" userdata="%d" childpadding="6">'
+           % ("1" if c == "M72" else "", c, f["keys"])]
+    for p in range(1, f["keys"] + 1):
+        out += ['<HorizontalLayout height="34" childpadding="8">',
+                '<Button name="profile_key_icon_%s_%d" width="18" height="18" padding="0,8,0,8" userdata="MouseLeave" '
+                'normalimage="file=\'Image\\key_icon.png\'" hotimage="file=\'Image\\key_icon_hot.png\'" '
+                'pushedimage="file=\'Image\\key_icon_hot.png\'"/>' % (c, p),
+                '<Label text="%d" textcolor="%s" width="20"/>' % (p, MUTED),
+                '<Button name="profile_key_%s_%d" width="320" height="34" font="0"/>' % (c, p),
+                '</HorizontalLayout>']
+    out += ['</VerticalLayout>', '</VerticalLayout>']
+    return out
+
+
+def dpi_rows(c, f):
+    positions = f["max_dpi"] // 100
+    table = "0," + ",".join(str(100 * v) for v in range(1, positions + 1)) + ","
+    out = [heading("*528"),
+           '<HorizontalLayout height="30" childpadding="8">', label("*529", 150),
+           '<Combo name="result_DPI_count_setting_%s" width="80" dropboxsize="0,190">' % c]
+    out += ['<ListLabelElement text="%d"/>' % n for n in range(1, 8)]
+    out += ['</Combo>', '</HorizontalLayout>']
+    for n in range(1, 8):
+        data = ' userdata="%s"' % table if n == 1 else ""
+        out += ['<HorizontalLayout height="28" childpadding="10">',
+                '<Option name="result_DPI%d_check_%s" group="dpi_level_%s" text="%d" width="40" height="28"/>'
+                % (n, c, c, n),
+                '<Slider name="result_DPI%d_slider_%s" min="1" max="%d" width="230" padding="0,4,0,4"/>'
+                % (n, c, positions),
+                '<Edit name="result_DPI%d_edit_%s" readonly="true" width="70" height="28"%s/>' % (n, c, data),
+                '<Button name="result_DPI%d_color_%s" width="36" height="22" padding="0,3,0,3" '
+                'normalimage="" hotimage="" pushedimage="" disabledimage="" bordercolor="#FF4A5262" '
+                'bordersize="1" borderround="4,4"/>' % (n, c),
+                '</HorizontalLayout>']
+    out += [heading("*530"), '<HorizontalLayout height="64" childpadding="12">']
+    for k, rate in enumerate(("125 Hz", "250 Hz", "500 Hz", "1000 Hz"), 1):
+        out += ['<VerticalLayout width="84" childpadding="4">',
+                '<Button name="result_report_icon_rate%d_%s" width="40" height="28" padding="22,0,0,0" '
+                'normalimage="file=\'Image\\rate_icon.png\'" hotimage="file=\'Image\\rate_icon_hot.png\'" '
+                'pushedimage="file=\'Image\\rate_icon_hot.png\'"/>' % (k, c),
+                '<Option name="result_report_rate%d_%s" group="report_rate_%s" text="%s" width="84"/>'
+                % (k, c, c, rate),
+                '</VerticalLayout>']
+    out += ['</HorizontalLayout>']
+    return out
+
+
+def slider_row(text_id, name, lo, hi):
+    return ['<HorizontalLayout height="26" childpadding="10">', label(text_id, 170),
+            '<Slider name="%s" min="%d" max="%d" width="220" padding="0,3,0,3"/>' % (name, lo, hi),
+            '</HorizontalLayout>']
+
+
+def advanced(c, f):
+    out = ['<HorizontalLayout childpadding="28" inset="0,4,0,0">',
+           '<VerticalLayout width="430" childpadding="6">'] + dpi_rows(c, f) + ['</VerticalLayout>',
+           '<VerticalLayout childpadding="6">', heading("*531"),
+           '<CheckBox name="result_mouse_system_iscontrol_%s" text="%s" width="400"/>' % (c, t("*532"))]
+    out += slider_row("*533", "mouse_system_speed_%s" % c, 1, 11)
+    out += slider_row("*534", "mouse_system_double_speed_%s" % c, 1, 11)
+    out += ['<CheckBox name="result_mouse_system_isscreen_%s" text="%s" width="400"/>' % (c, t("*535"))]
+    out += slider_row("*536", "mouse_system_screen_speed_%s" % c, 1, 20)
+    out += ['<Button name="result_default_mouse_system_%s" text="%s" width="130"/>' % (c, t("*537")),
+            '<Control height="4"/>', heading("*538"), '<HorizontalLayout height="30" childpadding="8">']
+    for k, name in enumerate(f["reset"], 1):
+        out.append('<Button name="%s" text="%s" width="120"/>' % (name, t("*%d" % (538 + k))))
+    out += ['</HorizontalLayout>', '<Control height="4"/>', heading("*547")]
+    if f["key_switch"]:
+        options = [("result_back_key_switch_led", "*548"), ("result_middle_key_switch_mode", "*549"),
+                   ("result_cpi_key_switch_mode", "*550"), ("result_cpi+_key_switch_mode", "*551"),
+                   ("result_cpi-_key_switch_mode", "*552"), ("result_back_key_switch_mode", "*553"),
+                   ("result_forward_key_switch_mode", "*554"), ("result_gun_key_switch_mode", "*555")]
+        options = [("%s_%s" % (name, c), text) for name, text in options]
+    else:
+        options = [("result_middle_key_switch_pro1", "*559"), ("result_middle_key_switch_pro2", "*560"),
+                   ("result_cpi_key_switch_pro1", "*561"), ("result_cpi_key_switch_pro2", "*562"),
+                   ("result_gun_key_switch_pro2", "*563")]
+    for i in range(0, len(options), 2):
+        out.append('<HorizontalLayout height="24" childpadding="10">')
+        for name, text in options[i:i + 2]:
+            out.append('<CheckBox name="%s" text="%s" width="260"/>' % (name, t(text)))
+        out.append('</HorizontalLayout>')
+    out += ['</VerticalLayout>', '</HorizontalLayout>']
+    return out
+
+
+def lighting(c, f):
+    out = ['<VerticalLayout childpadding="8" inset="0,4,0,0">', heading("*542")]
+    modes = f["led_modes"]
+    for i in range(0, len(modes), 4):
+        out.append('<HorizontalLayout height="32" childpadding="8">')
+        for name, text, data in modes[i:i + 4]:
+            extra = ' userdata="%s"' % data if data else ""
+            out.append('<Option name="%s" group="led_mode_%s" text="%s" width="170"%s/>'
+                       % (name, c, t(text), extra))
+        out.append('</HorizontalLayout>')
+    out += [heading("*543"), '<HorizontalLayout height="32" childpadding="8">',
+            '<Option name="result_LED_light_all_%s" group="led_light_%s" text="%s" width="120"/>' % (c, c, t("*544")),
+            '<Option name="result_LED_light_half_%s" group="led_light_%s" text="%s" width="120"/>' % (c, c, t("*545")),
+            '</HorizontalLayout>', heading("*546"),
+            '<Slider name="result_mode_speed_%s" min="0" max="10" width="300" padding="0,2,0,2"/>' % c,
+            '</VerticalLayout>']
+    return out
+
+
+def fire(c):
+    out = ['<VerticalLayout childpadding="8" inset="0,4,0,0">', heading("*524")]
+    for k in range(1, 4):
+        out += ['<HorizontalLayout height="30" childpadding="10">',
+                '<Label text="%s" textcolor="%s" width="110"/>' % (t("*%d" % (121 + k)), TEXT),
+                '<CheckBox name="result_fire_continue%d_%s" text="%s" width="150" padding="0,4,0,4"/>'
+                % (k, c, t("*556")),
+                label("*557", 80),
+                '<Edit name="result_fire_count%d_%s" numberonly="true" maxchar="2" width="60"/>' % (k, c),
+                label("*558", 140),
+                '<Edit name="result_fire_time%d_%s" numberonly="true" maxchar="4" width="80"/>' % (k, c),
+                '</HorizontalLayout>']
+    out += ['<Container><FireMacroSettingPage_%s/></Container>' % c, '</VerticalLayout>']
+    return out
+
+
+def page(c, f):
+    out = ['<?xml version="1.0" encoding="utf-8"?>',
+           '<!-- The %s settings page. Written by tools/make_mouse_pages.py: edit that, not this. -->' % c,
+           '<Window>', '<Include source="XML\\Styles.xml"/>',
+           '<VerticalLayout name="device_Mouse_%s_page" inset="16,10,16,10" childpadding="10">' % c]
+    out += tabs(c, f)
+    out += ['<HorizontalLayout childpadding="16">']
+    out += picture(c)
+    out += ['<TabLayout name="Setting_switch_%s">' % c]
+    out += key_grid(c, f)
+    out += ['<Container><MacroSettingFolderPage_%s/></Container>' % c]
+    out += advanced(c, f)
+    if f["strip"]:
+        out += ['<Container><UartLedSettingPage_%s/></Container>' % c]
+    out += lighting(c, f)
+    out += fire(c)
+    out += ['</TabLayout>', '</HorizontalLayout>', '</VerticalLayout>', '</Window>']
+    return out
+
+
+def indent(lines):
+    depth, result = 0, []
+    for line in lines:
+        closing = line.startswith("</")
+        if closing:
+            depth -= 1
+        result.append("  " * max(depth, 0) + line)
+        opens = line.startswith("<") and not line.startswith(("<?", "<!--", "</")) and not line.endswith("/>")
+        if opens and "</" not in line:
+            depth += 1
+    return "\n".join(result) + "\n"
+
+
+def main():
+    for code, family in FAMILIES.items():
+        path = os.path.join(OUT, "MousePage_%s.xml" % code)
+        with open(path, "w", encoding="utf-8") as out:
+            out.write(indent(page(code, family)))
+    print("mouse pages written to", os.path.relpath(OUT, ROOT))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
