@@ -17,7 +17,7 @@ protected:
         skin.Write("res\\Skin\\XML\\page.xml",
                    "<Window size=\"900,400\"><Include source=\"XML\\Styles.xml\"/><VerticalLayout><" +
                        element + "/></VerticalLayout></Window>");
-        page = std::make_unique<uitest::TestWindow>("XML\\page.xml", "Page");
+        page = std::make_unique<testing_support::TestWindow>("XML\\page.xml", "Page");
         page->customTags[element] = [context, element] { return FireKeyEdit::CreateFor(element, context); };
         EXPECT_TRUE(page->Create(nullptr, "Page", ui::kStyleVisible, {0, 0, 900, 400}))
             << page->GetBuildError();
@@ -63,7 +63,7 @@ protected:
         ASSERT_TRUE(manager().writeFireMacro(s.family(), index, b));
     }
 
-    std::unique_ptr<uitest::TestWindow> page;
+    std::unique_ptr<testing_support::TestWindow> page;
 };
 
 TEST_F(FireKeyEditTest, ShowsTheParsedPresetAndAnEditChangesOnlyItsByte) {

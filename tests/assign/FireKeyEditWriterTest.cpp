@@ -75,7 +75,7 @@ TEST_F(KeyEditTest, FireEditsReachTheDeviceThroughTheWriterThreadInOrder) {
     skin.Write("res\\Skin\\XML\\page.xml",
                "<Window size=\"900,400\"><Include source=\"XML\\Styles.xml\"/><VerticalLayout>"
                "<FireMacroSettingPage_M72/></VerticalLayout></Window>");
-    uitest::TestWindow page("XML\\page.xml", "Page");
+    testing_support::TestWindow page("XML\\page.xml", "Page");
     page.customTags["FireMacroSettingPage_M72"] = [&] {
         return FireKeyEdit::CreateFor("FireMacroSettingPage_M72", context);
     };

@@ -1,7 +1,7 @@
 // Key capture of the key assignment dialogs: which hook events count, chords and texts.
 #include <gtest/gtest.h>
 
-#include "LanguageFixture.h"
+#include "tests/support/LanguageFixture.h"
 #include "assign/KeyCapture.h"
 
 namespace {
@@ -9,7 +9,7 @@ namespace {
 using platform::KeyboardInput;
 namespace msg = platform::input_message;
 
-class KeyCaptureTest : public LanguageFixture {};
+class KeyCaptureTest : public testing_support::LanguageFixture {};
 
 TEST_F(KeyCaptureTest, ModifierKeysAndKeyUpsAreIgnored) {
     KeyCapture capture(true);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "../pages/mouse/MouseModelFixture.h"
-#include "../ui/ToolkitFixture.h"
+#include "tests/support/MouseModelFixture.h"
+#include "tests/support/ToolkitFixture.h"
 #include "assign/CurrentLanguage.h"
 #include "assign/MouseKeyEdit.h"
 #include "macros/NameField.h"
@@ -32,7 +32,7 @@ protected:
                                   std::filesystem::copy_options::recursive);
         ui::CPaintManagerUI::SetResourcePath(skin.Dir() / "res" / "Skin");
         useLanguageFile("English.xml", "English");
-        owner = std::make_unique<uitest::TestWindow>("XML\\MessageBox.xml", "Page");
+        owner = std::make_unique<testing_support::TestWindow>("XML\\MessageBox.xml", "Page");
         ASSERT_TRUE(owner->Create(nullptr, "Page", ui::kStyleVisible, {0, 0, 1200, 800}))
             << owner->GetBuildError();
     }
@@ -128,10 +128,10 @@ protected:
         return names;
     }
 
-    uitest::TempSkin skin;
+    testing_support::TempSkin skin;
     ui::headless::HeadlessWindowSystem system;
     platform::FakeInputHooks hooks;
-    std::unique_ptr<uitest::TestWindow> owner;
+    std::unique_ptr<testing_support::TestWindow> owner;
     std::unique_ptr<MacroDeviceSync> m_sync;
     MacroList pageMacros;
     MacroGroupMap pageGroups;

@@ -8,13 +8,13 @@
 #include <set>
 #include <sstream>
 
-#include "../ui/ToolkitFixture.h"
+#include "tests/support/ToolkitFixture.h"
 #include "assign/FireKeyEditTraits.h"
 #include "assign/MouseKeyEdit.h"
 
 namespace {
 
-class KeyEditSkinTest : public uitest::ToolkitTest {
+class KeyEditSkinTest : public testing_support::ToolkitTest {
 protected:
     void SetUp() override { ui::CPaintManagerUI::SetResourcePath(TALVORAN_SKIN_DIR); }
     static std::string fileText(const std::filesystem::path& p) {
@@ -28,7 +28,7 @@ protected:
 TEST_F(KeyEditSkinTest, EveryKeyDialogLayoutHasItsControls) {
     for (Family family : {Family::M72, Family::M41, Family::M43, Family::M20, Family::M20_Driver}) {
         const KeyEditTraits& traits = keyEditTraits(family);
-        uitest::TestWindow w(std::string(traits.layoutFile));
+        testing_support::TestWindow w(std::string(traits.layoutFile));
         ASSERT_TRUE(w.Create(nullptr, "T", ui::kStyleVisible, {0, 0, 700, 520})) << w.GetBuildError();
         for (const std::string& name : MouseKeyEdit::requiredControls(traits))
             EXPECT_NE(w.GetPaintManager().FindControl(name), nullptr) << traits.layoutFile << ": " << name;

@@ -8,12 +8,13 @@
 #include "platform/Paths.h"
 #include "platform/fake/FakeClock.h"
 #include "sim/Presets.h"
-#include "tests/pages/mouse/MouseModelFixture.h"
+#include "tests/support/MouseModelFixture.h"
+#include "tests/support/TempFolder.h"
 
 using contract::K30Export;
-using testing_support::fileBytes;
+using testing_support::readBytes;
 using testing_support::lines;
-using testing_support::writeFileBytes;
+using testing_support::writeBytes;
 
 namespace {
 
@@ -225,12 +226,12 @@ TEST_F(K30StoreTest, DeviceImagesExportExactlyAndImportOnlyWhenTheKeyboardTakesT
     ASSERT_TRUE(store().ReadAll());
     const auto folder = std::filesystem::path(stateFolder());
     EXPECT_EQ(store().exportImage(folder / "k30.bin"), K30FileResult::Done);
-    std::vector<uint8_t> image = fileBytes(folder / "k30.bin");
+    std::vector<uint8_t> image = readBytes(folder / "k30.bin");
     ASSERT_EQ(image.size(), 2048u);
 
     // An image whose profile 0 starts with a different key.
     image[80] = 0x1F;
-    writeFileBytes(folder / "changed.bin", image);
+    writeBytes(folder / "changed.bin", image);
     sim().failExport("Device_WriteEEpromData");
     EXPECT_EQ(store().importImage(folder / "changed.bin"), K30FileResult::TransferFailed);
     EXPECT_STREQ(textIdOf(K30FileResult::TransferFailed), "*083");
@@ -238,7 +239,7 @@ TEST_F(K30StoreTest, DeviceImagesExportExactlyAndImportOnlyWhenTheKeyboardTakesT
     sim().failExport("");
 
     for (size_t size : {2047u, 2049u}) {
-        writeFileBytes(folder / "wrong.bin", std::vector<uint8_t>(size, 0));
+        writeBytes(folder / "wrong.bin", std::vector<uint8_t>(size, 0));
         sim().clearLog();
         EXPECT_EQ(store().importImage(folder / "wrong.bin"), K30FileResult::WrongSize) << size;
         EXPECT_EQ(sim().log(), "") << "nothing reaches the keyboard";

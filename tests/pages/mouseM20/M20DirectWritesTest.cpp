@@ -134,7 +134,7 @@ TEST_F(M20WritesTest, TheDriverCommitSendsItsRecordThenCommitsAndKeepsTheFile) {
     sim().clearLog();
     EXPECT_TRUE(s.RunJob(0).ok);
     EXPECT_EQ(calls(), (Calls{"Device_WriteLedCPIData_M20_Driver", "WriteMCUDevice_M20_Driver"}));
-    const std::vector<uint8_t> file = testing_support::fileBytes(macroFolder() / kDriverRecordFileName);
+    const std::vector<uint8_t> file = testing_support::readBytes(macroFolder() / kDriverRecordFileName);
     ASSERT_EQ(file.size(), 4u);
     EXPECT_EQ(file[1] & 0x0F, 0x08 | 5);
 }

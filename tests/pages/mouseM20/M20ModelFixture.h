@@ -10,7 +10,8 @@
 #include "pages/mouseM20/M20Settings.h"
 #include "platform/Paths.h"
 #include "platform/fake/FakePointerSystem.h"
-#include "tests/pages/mouse/MouseModelFixture.h"
+#include "tests/support/MouseModelFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace testing_support {
 

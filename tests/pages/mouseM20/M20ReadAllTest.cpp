@@ -4,10 +4,10 @@
 #include "tests/pages/mouseM20/M20ModelFixture.h"
 
 using contract::M20Export;
-using testing_support::fileBytes;
+using testing_support::readBytes;
 using testing_support::kM20Families;
 using testing_support::M20ModelTest;
-using testing_support::writeFileBytes;
+using testing_support::writeBytes;
 
 namespace {
 
@@ -107,7 +107,7 @@ TEST_F(M20ModelTest, ABlankDeviceIsResetFromFactoryFile1AndReadBackByTheResetsOw
         EXPECT_TRUE(s.connected) << "the reset's read-back connected the page";
         EXPECT_EQ(countCalls(suffixed("Device_Set_Device_Data")), 1);
         EXPECT_FALSE(m_pointerSystem.liveChanges.empty()) << "a factory reset resets the pointer settings";
-        const std::vector<uint8_t> factory = fileBytes(s.factoryFilePath(1));
+        const std::vector<uint8_t> factory = readBytes(s.factoryFilePath(1));
         const std::vector<uint8_t> device = deviceImage();
         EXPECT_EQ(s.levels.levelCount, device[9]);
         EXPECT_EQ(std::vector<uint8_t>(device.begin() + 256, device.end()),
@@ -157,10 +157,10 @@ TEST_F(M20ModelTest, TheDriverOpensWithItsRecordFromTheMacroFolderElseTheProgram
         std::filesystem::remove(macroFolder() / kDriverRecordFileName);
         std::filesystem::remove(recordFolder() / kDriverRecordFileName);
         if (c.inMacroFolder)
-            writeFileBytes(macroFolder() / kDriverRecordFileName,
+            writeBytes(macroFolder() / kDriverRecordFileName,
                            {c.inMacroFolder->begin(), c.inMacroFolder->end()});
         if (c.inProgramFolder)
-            writeFileBytes(recordFolder() / kDriverRecordFileName,
+            writeBytes(recordFolder() / kDriverRecordFileName,
                            {c.inProgramFolder->begin(), c.inProgramFolder->end()});
         M20Settings& s = makeModel(Family::M20_Driver);
         EXPECT_EQ(s.driverRecord, c.expected);
@@ -181,7 +181,7 @@ TEST_F(M20ModelTest, SavedImagesImportBackExactly) {
         s.drainWrites();
         s.configPath = m_folders / "saved.bin";
         ASSERT_TRUE(s.RunJob(2).ok);
-        const std::vector<uint8_t> saved = fileBytes(s.configPath);
+        const std::vector<uint8_t> saved = readBytes(s.configPath);
         ASSERT_EQ(saved.size(), m20FamilyTraits(family).imageSize);
         if (family == Family::M20_Driver) {
             EXPECT_EQ(DriverCode({saved[160], saved[161], saved[162], saved[163]}), s.driverRecord);
@@ -194,9 +194,9 @@ TEST_F(M20ModelTest, SavedImagesImportBackExactly) {
         EXPECT_EQ(s.levels.levelCount, 3);
         s.configPath = m_folders / "again.bin";
         ASSERT_TRUE(s.RunJob(2).ok);
-        EXPECT_EQ(fileBytes(s.configPath), saved) << "save, import, save must give the same image";
+        EXPECT_EQ(readBytes(s.configPath), saved) << "save, import, save must give the same image";
         if (family == Family::M20_Driver) {
-            EXPECT_EQ(fileBytes(macroFolder() / kDriverRecordFileName),
+            EXPECT_EQ(readBytes(macroFolder() / kDriverRecordFileName),
                       std::vector<uint8_t>(saved.begin() + 160, saved.begin() + 164))
                 << "the import wrote the record back";
         }
@@ -213,7 +213,7 @@ TEST_F(M20ModelTest, AnImageOfTheWrongSizeIsRefusedAndTheDeviceIsUnchanged) {
         const size_t otherFamilys = size == 2048 ? 40960 : 2048;
         for (size_t wrong : {size - 1, size + 1, otherFamilys}) {
             s.configPath = m_folders / "wrong.bin";
-            writeFileBytes(s.configPath, std::vector<uint8_t>(wrong, 0x11));
+            writeBytes(s.configPath, std::vector<uint8_t>(wrong, 0x11));
             sim().clearLog();
             const M20JobResult result = s.RunJob(3);
             EXPECT_EQ(result.message, M20JobMessage::WrongImageSize) << wrong << " bytes";

@@ -20,7 +20,7 @@
 #include "pages/mousepage/MouseFamilyPages.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakePointerSystem.h"
-#include "tests/device/SimulatorFixture.h"
+#include "tests/support/SimulatorFixture.h"
 #include "ui/Combo.h"
 #include "ui/Edit.h"
 #include "ui/Slider.h"
