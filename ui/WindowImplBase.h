@@ -42,6 +42,11 @@ public:
     // A transient pop-up (a menu) closes itself with result 2 when the user clicks outside
     // it, switches to another window or presses Escape.
     virtual bool IsTransientPopup() const { return false; }
+    // Escape reached the window: a modal dialog or a transient pop-up closes with result 2
+    // (cancel). Returns whether the key was taken.
+    virtual bool OnEscape();
+    // Shown by ShowModal and not yet closed.
+    bool IsModal() const { return m_modal; }
 
     // Operations
     bool Create(WindowImplBase* owner, std::string_view title, unsigned style, const Rect& rc);
@@ -77,6 +82,7 @@ private:
     WindowImplBase* m_owner = nullptr;
     std::string m_buildError;
     bool m_windowInitSent = false;
+    bool m_modal = false;
 };
 
 }  // namespace ui

@@ -380,6 +380,9 @@ LRESULT Win32Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_KILLFOCUS:
             Manager().OnWindowKillFocus();
             return 0;
+        case WM_SETFOCUS:
+            Manager().OnWindowSetFocus();
+            return 0;
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_INACTIVE && m_dropDown && m_dropDown->IsOpen())
                 m_dropDown->Dismiss();
@@ -531,10 +534,6 @@ bool Win32Window::HandleInput(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_KEYDOWN:
             if (m_dropDown && m_dropDown->IsOpen()) {
                 m_dropDown->OnKey(wParam);  // an open list has the keys
-                return true;
-            }
-            if (wParam == VK_ESCAPE && m_window.IsTransientPopup()) {
-                Close(2);
                 return true;
             }
             pm.OnKeyDown(static_cast<uint32_t>(wParam), CurrentKeyState());
