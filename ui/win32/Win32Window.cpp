@@ -1,5 +1,5 @@
-// Sections: life (create, show, close, modal) - window procedure - painting - input -
-// paint host services.
+// Sections: life (create, show, close, modal) - window procedure - accessibility -
+// painting - input - paint host services.
 #include "ui/win32/Win32Window.h"
 
 #include <windowsx.h>
@@ -10,6 +10,7 @@
 #include "ui/Combo.h"
 #include "ui/Edit.h"
 #include "ui/Slider.h"
+#include "ui/win32/AccessibleControl.h"
 #include "ui/win32/DropDownWindow.h"
 #include "ui/win32/ImageCache.h"
 #include "ui/win32/Utf16.h"
@@ -313,6 +314,13 @@ LRESULT Win32Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case kMsgFinishClose:
             FinishClose();
             return 0;
+        case kMsgAccessibleAction:
+            AccessibleControl::RunPostedAction(Manager(), static_cast<long>(wParam), lParam);
+            return 0;
+        case WM_GETOBJECT:
+            if (m_created && !m_inDestructor)
+                return OnGetObject(wParam, lParam);
+            break;
         default:
             break;
     }
@@ -448,6 +456,42 @@ LRESULT Win32Window::HitTest(LPARAM lParam) {
         !IsInteractive(Manager().FindControl(Point{pt.x, pt.y})))
         return HTCAPTION;
     return HTCLIENT;
+}
+
+// ---- accessibility ----
+
+Win32Window* Win32Window::FromHandle(HWND hwnd) {
+    if (!hwnd || !IsWindow(hwnd) ||
+        GetWindowLongPtrW(hwnd, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&Win32Window::WindowProc))
+        return nullptr;
+    return reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+// The client area answers with our server; the system keeps answering for the frame.
+LRESULT Win32Window::OnGetObject(WPARAM wParam, LPARAM lParam) {
+    if (static_cast<LONG>(lParam) != static_cast<LONG>(OBJID_CLIENT))
+        return DefWindowProcW(m_hwnd, WM_GETOBJECT, wParam, lParam);
+    // Handing the object out marshals it, which needs COM on this thread.
+    static thread_local bool comReady = [] {
+        HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        return SUCCEEDED(hr) || hr == RPC_E_CHANGED_MODE;
+    }();
+    if (!comReady)
+        return 0;
+    IAccessible* root = AccessibleControl::Create(m_hwnd, Manager(), nullptr);
+    LRESULT result = LresultFromObject(IID_IAccessible, wParam, root);
+    root->Release();
+    return result;
+}
+
+void Win32Window::OnAccessibleEvent(CControlUI* control, AccessibleEvent event) {
+    if (!m_hwnd || !m_created)
+        return;
+    // Focus is only news while this window has the keyboard.
+    if (event == AccessibleEvent::Focus && GetFocus() != m_hwnd)
+        return;
+    NotifyWinEvent(static_cast<DWORD>(AccessibleControl::EventFor(event)), m_hwnd, OBJID_CLIENT,
+                   AccessibleControl::ChildIdFor(Manager().GetAccessibleId(control)));
 }
 
 // ---- painting ----
