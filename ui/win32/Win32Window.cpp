@@ -582,6 +582,12 @@ bool Win32Window::HandleInput(UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             pm.OnKeyDown(static_cast<uint32_t>(wParam), CurrentKeyState());
             return true;
+        case WM_SYSKEYDOWN:
+            // Alt+Down opens a combo; every other Alt key stays the system's (Alt+F4, menus).
+            if (wParam != VK_DOWN || (m_dropDown && m_dropDown->IsOpen()))
+                return false;
+            pm.OnKeyDown(VK_DOWN, CurrentKeyState() | kStateAlt);
+            return true;
         case WM_CHAR: {
             // UTF-16 arrives in units; a surrogate pair becomes one code point.
             static thread_local wchar_t highSurrogate = 0;
