@@ -1,0 +1,64 @@
+#include <commdlg.h>
+#include <windows.h>
+
+#include <string>
+
+#include "platform/FileDialogs.h"
+
+namespace platform {
+namespace {
+
+std::wstring wide(const std::string& text) {
+    if (text.empty())
+        return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring out(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+    return out;
+}
+
+// The dialogs take a 260-character path buffer, as the program always has; a longer choice
+// fails with FNERR_BUFFERTOOSMALL and counts as a cancel.
+constexpr DWORD kPathBufferChars = 260;
+
+class SystemFileDialogs final : public FileDialogs {
+public:
+    std::filesystem::path ask(const FileDialogRequest& request) override {
+        // The filter is a list of name/pattern pairs, each string terminated, the list by an
+        // extra terminator.
+        std::wstring filter = wide(request.filterName);
+        filter.push_back(L'\0');
+        filter += wide(request.filterPattern);
+        filter.push_back(L'\0');
+        filter.push_back(L'\0');
+        const std::wstring title = wide(request.title);
+        const std::wstring extension = wide(request.defaultExtension);
+        wchar_t path[kPathBufferChars] = {};
+
+        OPENFILENAMEW ofn{};
+        ofn.lStructSize = sizeof(ofn);
+        ofn.hwndOwner = static_cast<HWND>(request.owner);
+        ofn.lpstrFilter = filter.c_str();
+        ofn.nFilterIndex = 1;
+        ofn.lpstrFile = path;
+        ofn.nMaxFile = kPathBufferChars;
+        ofn.lpstrTitle = title.c_str();
+        ofn.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+        const bool save = request.kind == FileDialogRequest::Kind::Save;
+        ofn.Flags = save ? (OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST)
+                         : (OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST);
+        const BOOL chosen = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
+        if (!chosen)
+            return {};
+        return std::filesystem::path(std::wstring(path));
+    }
+};
+
+}  // namespace
+
+FileDialogs& systemFileDialogs() {
+    static SystemFileDialogs dialogs;
+    return dialogs;
+}
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+// The open and save dialogs of the file dialog service, shown for real: a helper thread finds
+// the dialog window, reads its title and answers it as a user would.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "platform/FileDialogs.h"
+#include "platform/Paths.h"
+
+namespace {
+
+using platform::FileDialogRequest;
+
+HWND waitForDialog() {
+    for (int i = 0; i < 200; ++i) {
+        HWND dialog = FindWindowW(L"#32770", nullptr);
+        if (dialog && IsWindowVisible(dialog))
+            return dialog;
+        Sleep(25);
+    }
+    return nullptr;
+}
+
+std::wstring titleOf(HWND window) {
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+// Answers the next dialog: types `fileName` into its name field (when given) and presses OK,
+// or presses Cancel. Records the dialog's title.
+struct DialogAnswerer {
+    std::wstring fileName;
+    std::wstring seenTitle;
+    std::atomic<bool> found{false};
+    std::thread thread;
+
+    void start() {
+        thread = std::thread([this] {
+            HWND dialog = waitForDialog();
+            if (!dialog)
+                return;
+            found = true;
+            seenTitle = titleOf(dialog);
+            if (fileName.empty()) {
+                PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+                return;
+            }
+            // The name field is a combo box (Explorer style, cmb13) or an edit (edt1).
+            SetDlgItemTextW(dialog, 0x47c, fileName.c_str());
+            SetDlgItemTextW(dialog, 0x480, fileName.c_str());
+            PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        });
+    }
+    void join() { thread.join(); }
+};
+
+TEST(FileDialogsWin32, CancelGivesAnEmptyPathAndTheDialogCarriesItsTitle) {
+    for (auto kind : {FileDialogRequest::Kind::Open, FileDialogRequest::Kind::Save}) {
+        DialogAnswerer answerer;
+        answerer.start();
+        const auto path = platform::systemFileDialogs().ask(platform::macroFileDialog(kind));
+        answerer.join();
+        ASSERT_TRUE(answerer.found) << "no dialog window appeared";
+        EXPECT_TRUE(path.empty()) << "a cancelled dialog must choose nothing";
+        EXPECT_EQ(answerer.seenTitle, L"Please Seleted File");
+    }
+}
+
+// The dialogs change the process's current folder to the chosen one (as they always have):
+// tests go back so that the folders they made can be removed.
+struct KeepCurrentFolder {
+    std::filesystem::path saved = std::filesystem::current_path();
+    ~KeepCurrentFolder() { std::filesystem::current_path(saved); }
+};
+
+// The system adds the selected filter's extension to a bare name ("choice" -> "choice.hex");
+// the default extension only serves filters without one.
+TEST(FileDialogsWin32, SaveDialogAddsTheFilterExtensionToABareName) {
+    KeepCurrentFolder keep;
+    const auto folder = platform::temporaryFolderPath() / L"talvoran-dialog-save";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    DialogAnswerer answerer;
+    answerer.fileName = (folder / L"choice").wstring();
+    answerer.start();
+    const auto path =
+        platform::systemFileDialogs().ask(platform::macroFileDialog(FileDialogRequest::Kind::Save));
+    answerer.join();
+    ASSERT_TRUE(answerer.found);
+    EXPECT_EQ(path.filename().wstring(), L"choice.hex");
+    EXPECT_TRUE(std::filesystem::equivalent(path.parent_path(), folder)) << path.string();
+}
+
+TEST(FileDialogsWin32, OpenDialogReturnsAnExistingFile) {
+    KeepCurrentFolder keep;
+    const auto folder = platform::temporaryFolderPath() / L"talvoran-dialog-open";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto file = folder / L"group.hex";
+    {
+        FILE* f = _wfopen(file.c_str(), L"wb");
+        ASSERT_TRUE(f);
+        fputc(0, f);
+        fclose(f);
+    }
+    DialogAnswerer answerer;
+    answerer.fileName = file.wstring();
+    answerer.start();
+    const auto path =
+        platform::systemFileDialogs().ask(platform::configurationFileDialog(FileDialogRequest::Kind::Open));
+    answerer.join();
+    ASSERT_TRUE(answerer.found);
+    EXPECT_TRUE(std::filesystem::equivalent(path, file)) << path.string();
+}
+
+}  // namespace
