@@ -264,8 +264,13 @@ void CPaintManagerUI::Paint(IRenderCanvas& canvas, const Rect& dirty) {
         m_root->DoPaint(canvas, dirty);
     if (IsFocusVisible() && m_focus->IsVisible()) {
         Rect ring = m_focus->GetPos();
-        if (!ring.Intersect(dirty).IsEmpty())
-            canvas.DrawBorder(ring, GetFocusColor(), std::max(2, Scale(2, s_scale)), 0);
+        if (!ring.Intersect(dirty).IsEmpty()) {
+            // A light inner line keeps the ring visible on controls filled with the accent
+            // colour themselves (a selected option).
+            int width = std::max(2, Scale(2, s_scale));
+            canvas.DrawBorder(ring, GetFocusColor(), width, 0);
+            canvas.DrawBorder(ring.Deflated({width, width, width, width}), 0xFFFFFFFF, 1, 0);
+        }
     }
 }
 

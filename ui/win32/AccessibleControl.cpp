@@ -144,7 +144,7 @@ HRESULT AccessibleControl::ObjectFor(const Target& target, VARIANT* out) const {
 HRESULT AccessibleControl::QueryInterface(REFIID riid, void** out) {
     if (!out)
         return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IAccessible) {
+    if (riid == __uuidof(IUnknown) || riid == __uuidof(IDispatch) || riid == __uuidof(IAccessible)) {
         *out = static_cast<IAccessible*>(this);
         AddRef();
         return S_OK;
@@ -190,7 +190,7 @@ HRESULT AccessibleControl::get_accParent(IDispatch** parent) {
     if (!ResolveSelf(t))
         return CO_E_OBJNOTCONNECTED;
     if (!t.control)  // the client area's parent is the window itself
-        return AccessibleObjectFromWindow(m_hwnd, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+        return AccessibleObjectFromWindow(m_hwnd, static_cast<DWORD>(OBJID_WINDOW), __uuidof(IDispatch),
                                           reinterpret_cast<void**>(parent));
     *parent = Create(m_hwnd, *t.pm, AccessibleParentOf(t.control));
     return S_OK;

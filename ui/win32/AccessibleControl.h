@@ -22,6 +22,10 @@ namespace ui::win32 {
 // a negative child id -N means the control whose accessible id is N, which is what the
 // focus and selection events carry. Default actions and focus requests run later, posted
 // to the window, so a client's call never runs page code inside the COM call.
+//
+// Interface ids are spelled __uuidof(...): the import libraries of oleacc and oleaut32 also
+// export IID_IAccessible and IID_IDispatch, and linking one of those gives the address of an
+// import thunk instead of the id.
 class AccessibleControl final : public IAccessible {
 public:
     AccessibleControl(HWND hwnd, long id);

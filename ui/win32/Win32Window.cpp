@@ -479,7 +479,7 @@ LRESULT Win32Window::OnGetObject(WPARAM wParam, LPARAM lParam) {
     if (!comReady)
         return 0;
     IAccessible* root = AccessibleControl::Create(m_hwnd, Manager(), nullptr);
-    LRESULT result = LresultFromObject(IID_IAccessible, wParam, root);
+    LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, root);
     root->Release();
     return result;
 }

@@ -102,7 +102,8 @@ void WalkChildren(const AccessibleRef& parent, int depth, std::vector<Element>& 
         VARIANT& child = children[static_cast<size_t>(i)];
         if (child.vt == VT_DISPATCH && child.pdispVal) {
             IAccessible* acc = nullptr;
-            if (SUCCEEDED(child.pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&acc)))) {
+            if (SUCCEEDED(
+                    child.pdispVal->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&acc)))) {
                 AccessibleRef object(acc);
                 out.push_back(Read(object, CHILDID_SELF, depth));
                 WalkChildren(object, depth + 1, out);
@@ -134,7 +135,7 @@ HWND FindWindowOfClass(const std::string& className, DWORD waitMs) {
 std::vector<Element> Walk(HWND hwnd) {
     std::vector<Element> out;
     IAccessible* acc = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+    if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
                                           reinterpret_cast<void**>(&acc))) ||
         !acc)
         return out;
@@ -142,12 +143,13 @@ std::vector<Element> Walk(HWND hwnd) {
     return out;
 }
 
-const Element* Find(const std::vector<Element>& elements, const std::string& key) {
+const Element* Find(const std::vector<Element>& elements, const std::string& key, const std::string& role) {
+    auto ofRole = [&](const Element& e) { return role.empty() || e.roleText == role; };
     for (const Element& e : elements)
-        if (e.help == key)
+        if (e.help == key && ofRole(e))
             return &e;
     for (const Element& e : elements)
-        if (e.name == key)
+        if (e.name == key && ofRole(e))
             return &e;
     return nullptr;
 }

@@ -52,8 +52,9 @@ HWND FindWindowOfClass(const std::string& className, DWORD waitMs);
 // Every element below the window's client area, depth first, in the server's order.
 std::vector<Element> Walk(HWND hwnd);
 // The first element whose help string (skin name) is `key`, else the first whose name is
-// `key`; nullptr when none is.
-const Element* Find(const std::vector<Element>& elements, const std::string& key);
+// `key`, of the role named `role` ("radio button") unless it is empty; nullptr when none is.
+const Element* Find(const std::vector<Element>& elements, const std::string& key,
+                    const std::string& role = {});
 // The element and its descendants (those listed after it, deeper than it).
 std::vector<Element> Subtree(const std::vector<Element>& elements, const Element& root);
 bool DoDefaultAction(const Element& element);

@@ -87,8 +87,9 @@ protected:
     void TearDown() override {
         if (hwnd && IsWindow(hwnd))
             PostMessageW(hwnd, WM_CLOSE, 0, 0);
-        if (program)
+        if (program) {
             EXPECT_NE(program->Wait(10000), STILL_ACTIVE) << "the program did not end";
+        }
         CoUninitialize();
     }
     // Walks the tree until `done` holds for it (a switch runs after the call returns).
@@ -137,7 +138,9 @@ TEST_F(A11yTest, LanguageOptionsAreRadioButtonsAndRussianByDefaultActionSwitches
     EXPECT_EQ(a11y::Find(english, "device_combo")->roleText, "combo box");
     EXPECT_EQ(a11y::Find(english, "device_combo")->name, "Device") << "named by the label before it";
 
-    const a11y::Element* russian = a11y::Find(english, "Russian");  // by accessible name
+    EXPECT_EQ(a11y::Find(english, "Russian")->roleText, "list item")
+        << "the language combo's item comes first";
+    const a11y::Element* russian = a11y::Find(english, "Russian", "radio button");  // by accessible name
     ASSERT_NE(russian, nullptr);
     EXPECT_EQ(russian->defaultAction, "Check");
     ASSERT_TRUE(a11y::DoDefaultAction(*russian));
@@ -177,6 +180,9 @@ TEST_F(A11yTest, CommandLineClientPrintsAControlItsRectangleAndReportsWhatIsMiss
     EXPECT_EQ(RunClient(L"--class Talvoran --name no_such_control").first, 2u);
     EXPECT_EQ(RunClient(L"--class NoSuchWindowClass --wait 100").first, 1u);
     EXPECT_EQ(RunClient(L"--rect").first, 4u);
+    auto [roleCode, option] = RunClient(L"--class Talvoran --name Russian --role \"radio button\"");
+    EXPECT_EQ(roleCode, 0u);
+    EXPECT_NE(option.find("help=\"language_10\""), std::string::npos) << option;
 }
 
 }  // namespace

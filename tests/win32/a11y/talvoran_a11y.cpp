@@ -6,9 +6,11 @@
 //   ... --name X --center   "x y": where to click X
 //   ... --name X --do       performs X's default action (press, check, select, expand, open)
 //   ... --name X --tree     X and everything under it
+//   --role R                only controls of role R ("radio button", "list item", ...)
 //   --wait MS               wait up to MS for the window to appear (default 3000)
 //
-// X is a skin name (the control's help string) or, failing that, an accessible name.
+// X is a skin name (the control's help string) or, failing that, an accessible name:
+// "--name Russian --role \"radio button\"" is the language option, not the combo's item.
 // Exit codes: 0 done, 1 no such window, 2 no such control, 3 the action failed,
 // 4 bad command line. Output is UTF-8.
 #include <objbase.h>
@@ -41,14 +43,16 @@ void PrintAll(const std::vector<a11y::Element>& elements, int baseDepth) {
 }
 
 int Usage() {
-    Print("usage: talvoran_a11y --class CLASS [--name NAME [--rect|--center|--do|--tree]] [--wait MS]");
+    Print(
+        "usage: talvoran_a11y --class CLASS [--name NAME [--role ROLE] [--rect|--center|--do|--tree]] "
+        "[--wait MS]");
     return 4;
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    std::string className, name, mode;
+    std::string className, name, mode, role;
     DWORD waitMs = 3000;
     for (int i = 1; i < argc; ++i) {
         std::string arg = Utf8(argv[i]);
@@ -57,6 +61,8 @@ int wmain(int argc, wchar_t** argv) {
             className = Utf8(argv[++i]);
         else if (arg == "--name" && hasValue)
             name = Utf8(argv[++i]);
+        else if (arg == "--role" && hasValue)
+            role = Utf8(argv[++i]);
         else if (arg == "--wait" && hasValue)
             waitMs = static_cast<DWORD>(std::wcstoul(argv[++i], nullptr, 10));
         else if (arg == "--rect" || arg == "--center" || arg == "--do" || arg == "--tree")
@@ -77,7 +83,7 @@ int wmain(int argc, wchar_t** argv) {
         PrintAll(elements, 0);
         return 0;
     }
-    const a11y::Element* e = a11y::Find(elements, name);
+    const a11y::Element* e = a11y::Find(elements, name, role);
     if (!e) {
         Print("no control " + name);
         return 2;

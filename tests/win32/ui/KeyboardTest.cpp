@@ -1,6 +1,10 @@
-// The colour picker worked with real key events only: Tab to the lightness slider, arrow
-// and Page keys change the colour, the focus ring shows in the accent colour, and Enter on
-// OK returns the colour.
+// Real key events only: the colour picker worked by Tab, arrow and Page keys (the focus
+// ring shows in the accent colour, Enter on OK returns the colour), and the focus events a
+// screen reader follows.
+#include "ui/win32/WinApi.h"
+
+#include <oleacc.h>
+
 #include "colour/ColorPicker.h"
 #include "platform/Paths.h"
 #include "tests/win32/ui/Win32Fixture.h"
@@ -100,6 +104,47 @@ TEST_F(KeyboardTest, ColourPickerByTabArrowAndPageKeysReturnsTheColourOnEnter) {
     EXPECT_EQ(colour & 0xFF00FFFFu, 0xFF000000u) << std::hex << colour << ": still a pure red";
     EXPECT_GT(red, 150u);
     EXPECT_LT(red, 255u) << "darker than the red it started from";
+}
+
+// What screen readers hear: the names of the objects the focus events point at.
+std::vector<std::string>* g_focusNames = nullptr;
+
+void CALLBACK OnFocusEvent(HWINEVENTHOOK, DWORD, HWND hwnd, LONG object, LONG child, DWORD, DWORD) {
+    IAccessible* acc = nullptr;
+    VARIANT self;
+    VariantInit(&self);
+    if (!g_focusNames || FAILED(AccessibleObjectFromEvent(hwnd, static_cast<DWORD>(object),
+                                                          static_cast<DWORD>(child), &acc, &self)))
+        return;
+    BSTR name = nullptr;
+    if (SUCCEEDED(acc->get_accName(self, &name)) && name) {
+        std::wstring wide(name);
+        g_focusNames->push_back(std::string(wide.begin(), wide.end()));
+    }
+    SysFreeString(name);
+    VariantClear(&self);
+    acc->Release();
+}
+
+TEST_F(KeyboardTest, TabRaisesFocusEventsThatLeadScreenReadersToTheFocusedControl) {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    TestWindow& w = Open(
+        R"(<Button name="first" text="First" height="30"/><Button name="second" text="Second" height="30"/>)");
+    SetForegroundWindow(Hwnd(w));
+    SetFocus(Hwnd(w));
+    MoveMouse(CenterOf(w, "first"));  // without a window manager, keys go to the window under the pointer
+    Settle(100);
+    std::vector<std::string> names;
+    g_focusNames = &names;
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, &OnFocusEvent,
+                                         GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    PressKeys({{VK_TAB, false}, {VK_TAB, false}});
+    Settle(300);
+    UnhookWinEvent(hook);
+    g_focusNames = nullptr;
+    EXPECT_EQ(names, (std::vector<std::string>{"First", "Second"}));
+    CoUninitialize();
 }
 
 }  // namespace
