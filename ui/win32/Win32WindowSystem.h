@@ -44,4 +44,5 @@ private:
 // Runs the thread's message loop until WM_QUIT and returns its exit code.
 int RunMessageLoop();
 
+
 }  // namespace ui::win32
