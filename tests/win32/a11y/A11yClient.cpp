@@ -61,36 +61,35 @@ std::string RoleText(long role) {
     }
 }
 
-Element Read(const AccessibleRef& object, long childId, int depth) {
+VARIANT SelfOf(const Element& e) {
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = e.childId;
+    return self;
+}
+
+Element Read(const AccessibleRef& object, long childId, int depth, Detail detail) {
     Element e;
     e.object = object;
     e.childId = childId;
     e.depth = depth;
     IAccessible* acc = object.get();
-    VARIANT self;
-    VariantInit(&self);
-    self.vt = VT_I4;
-    self.lVal = childId;
+    VARIANT self = SelfOf(e);
     VARIANT v;
     VariantInit(&v);
     if (SUCCEEDED(acc->get_accRole(self, &v)) && v.vt == VT_I4)
         e.role = v.lVal;
     VariantClear(&v);
-    if (SUCCEEDED(acc->get_accState(self, &v)) && v.vt == VT_I4)
-        e.states = v.lVal;
-    VariantClear(&v);
     e.roleText = RoleText(e.role);
     e.name = ReadText([&](BSTR* out) { return acc->get_accName(self, out); });
-    e.value = ReadText([&](BSTR* out) { return acc->get_accValue(self, out); });
     e.help = ReadText([&](BSTR* out) { return acc->get_accHelp(self, out); });
-    e.defaultAction = ReadText([&](BSTR* out) { return acc->get_accDefaultAction(self, out); });
-    long left = 0, top = 0, width = 0, height = 0;
-    if (SUCCEEDED(acc->accLocation(&left, &top, &width, &height, self)))
-        e.rect = {left, top, left + width, top + height};
+    if (detail == Detail::Full)
+        Complete(e);
     return e;
 }
 
-void WalkChildren(const AccessibleRef& parent, int depth, std::vector<Element>& out) {
+void WalkChildren(const AccessibleRef& parent, int depth, Detail detail, std::vector<Element>& out) {
     long count = 0;
     if (FAILED(parent.get()->get_accChildCount(&count)) || count <= 0 || depth > 64)
         return;
@@ -105,11 +104,11 @@ void WalkChildren(const AccessibleRef& parent, int depth, std::vector<Element>& 
             if (SUCCEEDED(
                     child.pdispVal->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&acc)))) {
                 AccessibleRef object(acc);
-                out.push_back(Read(object, CHILDID_SELF, depth));
-                WalkChildren(object, depth + 1, out);
+                out.push_back(Read(object, CHILDID_SELF, depth, detail));
+                WalkChildren(object, depth + 1, detail, out);
             }
         } else if (child.vt == VT_I4) {
-            out.push_back(Read(parent, child.lVal, depth));
+            out.push_back(Read(parent, child.lVal, depth, detail));
         }
         VariantClear(&child);
     }
@@ -132,14 +131,31 @@ HWND FindWindowOfClass(const std::string& className, DWORD waitMs) {
     }
 }
 
-std::vector<Element> Walk(HWND hwnd) {
+void Complete(Element& e) {
+    IAccessible* acc = e.object.get();
+    if (!acc)
+        return;
+    VARIANT self = SelfOf(e);
+    VARIANT v;
+    VariantInit(&v);
+    if (SUCCEEDED(acc->get_accState(self, &v)) && v.vt == VT_I4)
+        e.states = v.lVal;
+    VariantClear(&v);
+    e.value = ReadText([&](BSTR* out) { return acc->get_accValue(self, out); });
+    e.defaultAction = ReadText([&](BSTR* out) { return acc->get_accDefaultAction(self, out); });
+    long left = 0, top = 0, width = 0, height = 0;
+    if (SUCCEEDED(acc->accLocation(&left, &top, &width, &height, self)))
+        e.rect = {left, top, left + width, top + height};
+}
+
+std::vector<Element> Walk(HWND hwnd, Detail detail) {
     std::vector<Element> out;
     IAccessible* acc = nullptr;
     if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
                                           reinterpret_cast<void**>(&acc))) ||
         !acc)
         return out;
-    WalkChildren(AccessibleRef(acc), 0, out);
+    WalkChildren(AccessibleRef(acc), 0, detail, out);
     return out;
 }
 
@@ -166,10 +182,7 @@ std::vector<Element> Subtree(const std::vector<Element>& elements, const Element
 }
 
 bool DoDefaultAction(const Element& element) {
-    VARIANT self;
-    VariantInit(&self);
-    self.vt = VT_I4;
-    self.lVal = element.childId;
+    VARIANT self = SelfOf(element);
     return element.object && SUCCEEDED(element.object.get()->accDoDefaultAction(self));
 }
 

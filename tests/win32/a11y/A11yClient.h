@@ -49,8 +49,13 @@ struct Element {
 
 // The first visible top-level window of `className`, waiting up to `waitMs` for it.
 HWND FindWindowOfClass(const std::string& className, DWORD waitMs);
+// How much of each element a walk reads: every property, or only what finding one takes
+// (role, name, help), which is less than half the calls into the other process.
+enum class Detail { Full, Identity };
 // Every element below the window's client area, depth first, in the server's order.
-std::vector<Element> Walk(HWND hwnd);
+std::vector<Element> Walk(HWND hwnd, Detail detail = Detail::Full);
+// Reads the rest of an element found by an identity walk.
+void Complete(Element& element);
 // The first element whose help string (skin name) is `key`, else the first whose name is
 // `key`, of the role named `role` ("radio button") unless it is empty; nullptr when none is.
 const Element* Find(const std::vector<Element>& elements, const std::string& key,

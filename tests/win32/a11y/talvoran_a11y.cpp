@@ -78,16 +78,20 @@ int wmain(int argc, wchar_t** argv) {
         Print("no window of class " + className);
         return 1;
     }
-    std::vector<a11y::Element> elements = a11y::Walk(hwnd);
+    // Finding one control needs only names; the whole tree is read in full.
+    bool all = name.empty() || mode == "--tree";
+    std::vector<a11y::Element> elements = a11y::Walk(hwnd, all ? a11y::Detail::Full : a11y::Detail::Identity);
     if (name.empty()) {
         PrintAll(elements, 0);
         return 0;
     }
-    const a11y::Element* e = a11y::Find(elements, name, role);
+    auto* e = const_cast<a11y::Element*>(a11y::Find(elements, name, role));
     if (!e) {
         Print("no control " + name);
         return 2;
     }
+    if (!all)
+        a11y::Complete(*e);
     const RECT& r = e->rect;
     if (mode == "--rect")
         Print(std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) +
