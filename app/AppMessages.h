@@ -1,6 +1,7 @@
 #pragma once
-#include <array>
 #include <string_view>
+
+#include "device/FamilyRegistry.h"
 
 // Window messages that jobs and the hot-plug paths post to the main window.
 enum AppMessage : unsigned {
@@ -20,26 +21,34 @@ enum AppMessage : unsigned {
     kMsgLostM20Driver = 2005,
 };
 
-// The broadcast each data-read and connection-error message turns into.
-struct MessageBroadcast {
-    unsigned message;
-    std::string_view notification;
+// The window messages of a family: its data has been read, its device is lost.
+struct FamilyMessages {
+    Family family;
+    unsigned readMessage;
+    unsigned lostMessage;
 };
-inline constexpr std::array<MessageBroadcast, 13> kMessageBroadcasts{{
-    {kMsgJobFinished, "Update_Profile"},
-    {kMsgReadK30, "READ_K30DATA"},
-    {kMsgReadM20, "READ_M20DATA"},
-    {kMsgReadM41, "READ_M41DATA"},
-    {kMsgReadM43, "READ_M43DATA"},
-    {kMsgReadM72, "READ_M72DATA"},
-    {kMsgReadM20Driver, "READ_M20_DRIVER_DATA"},
-    {kMsgLostK30, "K30_Connet_Error"},
-    {kMsgLostM20, "M20_Connet_Error"},
-    {kMsgLostM41, "M41_Connet_Error"},
-    {kMsgLostM43, "M43_Connet_Error"},
-    {kMsgLostM72, "M72_Connet_Error"},
-    {kMsgLostM20Driver, "M20_DRIVER_Connet_Error"},
-}};
+inline constexpr FamilyTable<FamilyMessages> kFamilyMessages{
+    {.family = Family::K30, .readMessage = kMsgReadK30, .lostMessage = kMsgLostK30},
+    {.family = Family::M20, .readMessage = kMsgReadM20, .lostMessage = kMsgLostM20},
+    {.family = Family::M20_Driver, .readMessage = kMsgReadM20Driver, .lostMessage = kMsgLostM20Driver},
+    {.family = Family::M41, .readMessage = kMsgReadM41, .lostMessage = kMsgLostM41},
+    {.family = Family::M43, .readMessage = kMsgReadM43, .lostMessage = kMsgLostM43},
+    {.family = Family::M72, .readMessage = kMsgReadM72, .lostMessage = kMsgLostM72},
+};
+
+// The notification the main window broadcasts for `message`: "Update_Profile" after a job,
+// the family's read or connection-error name; empty for any other message.
+constexpr std::string_view broadcastFor(unsigned message) {
+    if (message == kMsgJobFinished)
+        return "Update_Profile";
+    for (const FamilyMessages& m : kFamilyMessages) {
+        if (m.readMessage == message)
+            return familyInfo(m.family).readNotification;
+        if (m.lostMessage == message)
+            return familyInfo(m.family).lostNotification;
+    }
+    return {};
+}
 
 // The job thread marks its own job-finished message so the main window knows its job ended;
 // the hot-plug paths post theirs unmarked. No other receiver reads the parameter.

@@ -8,6 +8,7 @@
 #include "macros/MacroRoot.h"
 #include "platform/Paths.h"
 #include "ui/Container.h"
+#include "ui/DisplayScale.h"
 #include "ui/Label.h"
 #include "ui/List.h"
 #include "ui/XmlFile.h"
@@ -39,8 +40,9 @@ ui::CControlUI* MainFrame::CreateControl(std::string_view tag) {
     if (!registration)
         return nullptr;
     // Only the family's own tag makes its page, and only once.
-    int slot = static_cast<int>(registration->family);
-    if (!ui::EqualsIgnoreCase(tag, kPageTags[slot]) || m_pages[slot])
+    const Family family = registration->family;
+    const size_t slot = familyIndex(family);
+    if (!ui::EqualsIgnoreCase(tag, familyInfo(family).pageTag) || m_pages[slot])
         return nullptr;
     CreatedPage created = registration->factory(*this);
     if (!created.control)
@@ -51,9 +53,12 @@ ui::CControlUI* MainFrame::CreateControl(std::string_view tag) {
 
 void MainFrame::InitWindow() {
     ui::IWindowSystem* system = ui::GetWindowSystem();
-    if (system && system->FullScreenClientWidth() > 2560) {
-        ui::CPaintManagerUI::SetScale(150);
-        m_pm.NeedUpdate();
+    if (system) {
+        const int scale = ui::ScaleForDisplay(system->DisplayDpi(), system->FullScreenClientWidth());
+        if (scale != ui::CPaintManagerUI::GetScale()) {
+            ui::CPaintManagerUI::SetScale(scale);
+            m_pm.NeedUpdate();
+        }
     }
     int options = LanguageOptionCount();
     if (ui::CControlUI* first = m_pm.FindControl("language_1"); options >= 1 && first)

@@ -33,7 +33,7 @@ public:
     void OnFinalMessage() override;
 
     // The page of a family, or nullptr when the skin has no tag for it.
-    IDevicePage* page(Family family) const { return m_pages[static_cast<int>(family)]; }
+    IDevicePage* page(Family family) const { return m_pages[familyIndex(family)]; }
     // A job runs while the progress window exists.
     bool isJobRunning() const { return m_progress != nullptr; }
     const std::filesystem::path& macroFolder() const { return m_macroFolder; }
@@ -65,7 +65,7 @@ private:
     int LanguageOptionCount() const;
     void ReadIdentityOverrides();
 
-    std::array<IDevicePage*, 6> m_pages{};
+    std::array<IDevicePage*, kFamilyCount> m_pages{};
     ReadProgress* m_progress = nullptr;
     std::unique_ptr<platform::DeviceNotificationRegistration> m_deviceNotification;
     std::map<int, ui::FontDesc> m_languageFonts;

@@ -3,7 +3,7 @@
 #include "app/AppMessages.h"
 #include "app/MainFrame.h"
 #include "device/DLLFunctionManager.h"
-#include "device/M41ResetPending.h"
+#include "device/RestartPending.h"
 #include "device/UsbIdentity.h"
 #include "platform/Clock.h"
 
@@ -27,8 +27,8 @@ intptr_t MainFrame::OnDeviceChange(uintptr_t event, intptr_t data) {
 }
 
 void MainFrame::HandleArrival() {
-    // A restarting M41 announces itself too; its own reset handling reads it again.
-    if (m41ResetPending())
+    // A restarting mouse announces itself too; its own reset handling reads it again.
+    if (anyRestartPending())
         return;
     for (IDevicePage* page : m_pages)
         if (page && !page->connected())
@@ -39,20 +39,13 @@ void MainFrame::HandleArrival() {
 int MainFrame::ReopenDevice(Family family, const IDevicePage& page) const {
     DLLFunctionManager& devices = DLLFunctionManager::GetInstance();
     const UsbIdentity& id = usbIdentity(family);
-    switch (family) {
-        case Family::M41:
-        case Family::M43:
-        case Family::M72:
-            return devices.mouse<contract::MouseExport::InitMCUDevice>(
-                family, int{id.vendorId}, int{id.productId}, page.fireMacroFlag());
-        default:
-            return devices.open(family, id.productId);
-    }
+    if (familyInfo(family).extraOpenArguments == OpenArguments::FireMacroFlag)
+        return devices.mouse<contract::MouseExport::InitMCUDevice>(family, int{id.vendorId},
+                                                                   int{id.productId}, page.fireMacroFlag());
+    return devices.open(family, id.productId);
 }
 
 void MainFrame::RunRemovalProbe() {
-    static constexpr unsigned kLostMessage[6] = {kMsgLostK30, kMsgLostM20, kMsgLostM20Driver,
-                                                 kMsgLostM41, kMsgLostM43, kMsgLostM72};
     for (const FamilyInfo& info : kFamilies) {
         IDevicePage* page = m_pages[static_cast<int>(info.family)];
         if (!page || !page->connected())
@@ -61,7 +54,7 @@ void MainFrame::RunRemovalProbe() {
             continue;  // still there: simply reopened
         if (info.family == Family::M41)
             platform::systemClock().sleepMs(100);
-        PostMessage(kLostMessage[static_cast<int>(info.family)], 0, 0);
+        PostMessage(kFamilyMessages[info.family].lostMessage, 0, 0);
     }
     PostMessage(kMsgJobFinished, 0, 0);
 }

@@ -121,8 +121,7 @@ intptr_t MainFrame::HandleCustomMessage(unsigned msg, uintptr_t wParam, intptr_t
         OnJobFinished(wParam);
         return 0;
     }
-    for (const MessageBroadcast& b : kMessageBroadcasts)
-        if (b.message == msg && msg != kMsgJobFinished)
-            Broadcast(b.notification);
+    if (std::string_view notification = broadcastFor(msg); !notification.empty())
+        Broadcast(notification);
     return 0;
 }

@@ -16,8 +16,9 @@ struct CreatedPage {
 };
 using PageFactory = std::function<CreatedPage(MainFrame& frame)>;
 
-// Each family page registers the layout tag that creates it ("MousePageM72"); a tag whose
-// page is not registered creates nothing. Tags compare without regard to case.
+// Each family page registers the layout tag that creates it, its familyInfo(family).pageTag
+// ("MousePageM72"); a tag whose page is not registered creates nothing. Tags compare without
+// regard to case.
 void RegisterPage(std::string_view tag, Family family, PageFactory factory);
 void UnregisterPage(std::string_view tag);
 
@@ -27,7 +28,3 @@ struct PageRegistration {
 };
 // The registration of `tag`, or nullptr.
 const PageRegistration* FindPage(std::string_view tag);
-
-// The tags of the six families, in family order.
-inline constexpr std::string_view kPageTags[6] = {"KeyboardPage", "MousePageM20", "MousePageM20Driver",
-                                                  "MousePageM41", "MousePageM43", "MousePageM72"};

@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdio>
 #include <initializer_list>
+#include <span>
 
 #include "assign/KeyCodes.h"
+#include "device/FamilyTable.h"
 #include "ui/TextTable.h"
 
 namespace {
@@ -22,28 +24,41 @@ struct ValueText {
 
 // How the four-byte families differ (everything else is shared).
 struct FourByteTraits {
+    Family family;
     bool continuousFromBit7;  // M43 reads bit 0x80; the others "unless high nibble is 1"
     bool matchTime;           // M72 matches count and time; M41, M43 count only and take the time
     int lastDirectPreset;     // kind 11: presets 0..N (and +16 for keep-left) show 100 + preset
-    std::initializer_list<ValueText> extraPresets;
-    std::initializer_list<ByteMatch> builtInLeftClick;  // kind 16 values that show text 130
+    std::span<const ValueText> extraPresets;
+    std::span<const ByteMatch> builtInLeftClick;  // kind 16 values that show text 130
 };
 
-const FourByteTraits kM72{false, true, 6, {{143, 131}}, {{1, -1}, {0x30, -1}}};
-const FourByteTraits kM41{
-    false, false, 5, {{6, 106}, {7, 106}, {22, 106}, {23, 106}}, {{7, 0x10}, {1, 0x22}}};
-const FourByteTraits kM43{true, false, 5, {{7, 106}, {23, 106}}, {{6, 0xA0}}};
+constexpr ValueText kM41ExtraPresets[] = {{6, 106}, {7, 106}, {22, 106}, {23, 106}};
+constexpr ValueText kM43ExtraPresets[] = {{7, 106}, {23, 106}};
+constexpr ValueText kM72ExtraPresets[] = {{143, 131}};
+constexpr ByteMatch kM41LeftClick[] = {{7, 0x10}, {1, 0x22}};
+constexpr ByteMatch kM43LeftClick[] = {{6, 0xA0}};
+constexpr ByteMatch kM72LeftClick[] = {{1, -1}, {0x30, -1}};
 
-const FourByteTraits& fourByteTraits(AssignFamily f) {
-    switch (f) {
-        case AssignFamily::M41:
-            return kM41;
-        case AssignFamily::M43:
-            return kM43;
-        default:
-            return kM72;
-    }
-}
+constexpr FamilyTable<FourByteTraits> kFourByteTraits(kFourByteMice, {
+                                                                         {.family = Family::M41,
+                                                                          .continuousFromBit7 = false,
+                                                                          .matchTime = false,
+                                                                          .lastDirectPreset = 5,
+                                                                          .extraPresets = kM41ExtraPresets,
+                                                                          .builtInLeftClick = kM41LeftClick},
+                                                                         {.family = Family::M43,
+                                                                          .continuousFromBit7 = true,
+                                                                          .matchTime = false,
+                                                                          .lastDirectPreset = 5,
+                                                                          .extraPresets = kM43ExtraPresets,
+                                                                          .builtInLeftClick = kM43LeftClick},
+                                                                         {.family = Family::M72,
+                                                                          .continuousFromBit7 = false,
+                                                                          .matchTime = true,
+                                                                          .lastDirectPreset = 6,
+                                                                          .extraPresets = kM72ExtraPresets,
+                                                                          .builtInLeftClick = kM72LeftClick},
+                                                                     });
 
 std::string textId(int number) {
     char id[8];
@@ -55,11 +70,15 @@ std::string languageText(int number) {
     return ui::Text(textId(number));
 }
 
-std::string fromTable(int value, std::initializer_list<ValueText> table) {
+std::string fromTable(int value, std::span<const ValueText> table) {
     for (const ValueText& e : table)
         if (e.p1 == value)
             return languageText(e.text);
     return {};
+}
+
+std::string fromTable(int value, std::initializer_list<ValueText> table) {
+    return fromTable(value, std::span<const ValueText>(table.begin(), table.size()));
 }
 
 std::string mouseButtonText(uint8_t p1) {
@@ -116,9 +135,8 @@ bool isBuiltInLeftClick(const FourByteTraits& traits, uint8_t p1, uint8_t p2) {
     return false;
 }
 
-std::string formatFourByte(AssignFamily family, uint8_t kind, uint8_t p1, uint8_t p2, uint8_t p3,
+std::string formatFourByte(const FourByteTraits& traits, uint8_t kind, uint8_t p1, uint8_t p2, uint8_t p3,
                            AssignmentContext& ctx) {
-    const FourByteTraits& traits = fourByteTraits(family);
     switch (kind) {
         case 0:
             return languageText(95);
@@ -259,13 +277,15 @@ std::string keyboardAssignmentText(uint8_t mods, uint8_t key1, uint8_t key2, boo
     return text;
 }
 
-std::string FormatAssignment(AssignFamily family, uint8_t kind, uint8_t p1, uint8_t p2, uint8_t p3,
+std::string FormatAssignment(Family family, uint8_t kind, uint8_t p1, uint8_t p2, uint8_t p3,
                              AssignmentContext& context) {
     if (isThreeByteFamily(family))
         return formatThreeByte(kind, p1, p2, context);
-    return formatFourByte(family, kind, p1, p2, p3, context);
+    // The keyboard's keys carry no assignment of this form.
+    const FourByteTraits* traits = kFourByteTraits.find(family);
+    return traits ? formatFourByte(*traits, kind, p1, p2, p3, context) : std::string();
 }
 
-std::string FormatAssignment(AssignFamily family, const KeyAssignment& a, AssignmentContext& context) {
+std::string FormatAssignment(Family family, const KeyAssignment& a, AssignmentContext& context) {
     return FormatAssignment(family, a.kind, a.p1, a.p2, a.p3, context);
 }

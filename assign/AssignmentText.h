@@ -5,12 +5,11 @@
 #include "assign/FireSlot.h"
 #include "assign/KeyAssignment.h"
 #include "assign/MacroNameLookup.h"
+#include "device/Family.h"
 
-// The mouse families whose buttons carry a KeyAssignment.
-enum class AssignFamily : uint8_t { M72, M41, M43, M20, M20_Driver };
-
-constexpr bool isThreeByteFamily(AssignFamily f) {
-    return f == AssignFamily::M20 || f == AssignFamily::M20_Driver;
+// The five mouse families' buttons carry a KeyAssignment; the M20 series in three bytes.
+constexpr bool isThreeByteFamily(Family f) {
+    return f == Family::M20 || f == Family::M20_Driver;
 }
 
 // What rendering a family's assignments reads and changes besides the bytes. Any pointer may
@@ -26,8 +25,8 @@ struct AssignmentContext {
 // Four-byte families reload the continuous flags (M41, M43: also the times) of the fire
 // slots from kind 6 and remember the fire macro value of kind 11; that is why rendering all
 // buttons of a page is how those states are restored after a read.
-std::string FormatAssignment(AssignFamily family, const KeyAssignment& a, AssignmentContext& context);
-std::string FormatAssignment(AssignFamily family, uint8_t kind, uint8_t p1, uint8_t p2, uint8_t p3,
+std::string FormatAssignment(Family family, const KeyAssignment& a, AssignmentContext& context);
+std::string FormatAssignment(Family family, uint8_t kind, uint8_t p1, uint8_t p2, uint8_t p3,
                              AssignmentContext& context);
 
 // Keyboard text of a kind 2 assignment: modifiers, first key and (four-byte form) second key.

@@ -23,23 +23,23 @@ std::vector<MacroEvent> RecordedWord(int keys) {
 void EncodeM72Macro(benchmark::State& state) {
     std::vector<MacroEvent> events = RecordedWord(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(EncodeMacro(MacroFamily::M72, events, 3, 1));
+        benchmark::DoNotOptimize(EncodeMacro(Family::M72, events, 3, 1));
 }
 BENCHMARK(EncodeM72Macro)->Arg(10)->Arg(40);
 
 void DecodeM72Macro(benchmark::State& state) {
     std::vector<MacroEvent> events = RecordedWord(static_cast<int>(state.range(0)));
-    std::vector<uint8_t> bytes = EncodeMacro(MacroFamily::M72, events, 3, 1);
+    std::vector<uint8_t> bytes = EncodeMacro(Family::M72, events, 3, 1);
     for (auto _ : state)
-        benchmark::DoNotOptimize(DecodeMacro(MacroFamily::M72, bytes));
+        benchmark::DoNotOptimize(DecodeMacro(Family::M72, bytes));
 }
 BENCHMARK(DecodeM72Macro)->Arg(10)->Arg(40);
 
 void DecodeM20Macro(benchmark::State& state) {
     std::vector<MacroEvent> events = RecordedWord(static_cast<int>(state.range(0)));
-    std::vector<uint8_t> bytes = EncodeMacro(MacroFamily::M20, events, 0, 1);
+    std::vector<uint8_t> bytes = EncodeMacro(Family::M20, events, 0, 1);
     for (auto _ : state)
-        benchmark::DoNotOptimize(DecodeMacro(MacroFamily::M20, bytes));
+        benchmark::DoNotOptimize(DecodeMacro(Family::M20, bytes));
 }
 BENCHMARK(DecodeM20Macro)->Arg(10)->Arg(40);
 

@@ -44,7 +44,7 @@ void* DLLFunctionManager::slot(Family family, int slotIndex) const {
 }
 
 int DLLFunctionManager::open(Family family, uint16_t productId, int fireMacroFlag,
-                             const std::array<uint8_t, 4>& driverCode) const {
+                             const DriverCode& driverCode) const {
     switch (family) {
         case Family::K30:
             return k30<K30Export::InitMCUDevice>(int{VendorId}, int{productId});

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "device/DeviceRecords.h"
+#include "device/DriverDeviceCode.h"
 #include "device/ExportTable.h"
 #include "device/FamilyRegistry.h"
 #include "platform/LibraryLoader.h"
@@ -61,10 +62,10 @@ public:
     }
 
     // Opens a family's device with the registry's vendor id and the given product id.
-    // `extra` is the fire-macro flag (M41, M43, M72) or unused; `driverCode` is the
-    // M20_Driver device code.
+    // `fireMacroFlag` is for M41, M43, M72; `driverCode` is the M20_Driver device code, by
+    // default the one its settings model published.
     int open(Family family, uint16_t productId, int fireMacroFlag = 0,
-             const std::array<uint8_t, 4>& driverCode = {}) const;
+             const DriverCode& driverCode = driverDeviceCode()) const;
 
     // ---- K30 ----
     // Lighting record of profile `mode` (0 or 1); the library fills the four bytes.
@@ -99,7 +100,8 @@ public:
     bool readM20FireBuffer(int key, M20FireBuffer& buffer) const;
     // True without a call when `buffer` is null (the key has no record).
     bool writeM20FireBuffer(int key, const M20FireBuffer* buffer) const;
-    // Reads the macro at `address`; keeps data[1] + 2 event bytes.
+    // Reads the macro at `address`; keeps the bytes its header counts (M20: one-byte length + 2,
+    // M20_Driver: 16-bit length + 3).
     bool readM20Macro(Family family, int address, DeviceMacro& macro) const;
     // Writes the macro at `address`; the device gives the caller no result.
     void writeM20Macro(Family family, int address, const DeviceMacro& macro) const;

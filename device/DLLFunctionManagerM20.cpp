@@ -170,13 +170,16 @@ bool DLLFunctionManager::writeM20FireBuffer(int key, const M20FireBuffer* b) con
 }
 
 bool DLLFunctionManager::readM20Macro(Family family, int address, DeviceMacro& macro) const {
+    const bool driver = family == Family::M20_Driver;
     std::array<uint8_t, contract::kM20MacroNameReadSize> name{};
-    std::array<uint8_t, contract::kM20MacroEventReadSize> events{};
+    std::vector<uint8_t> events(
+        driver ? contract::kDriverMacroEventReadSize : contract::kM20MacroEventReadSize, 0);
     if (m20<M20Export::Device_Get_Macro_Buffer>(family, address, name.data(), events.data()) != 0)
         return false;
     macro.name = readBigEndianName(name.data(), contract::kM20MacroNameSize);
-    // The second event byte counts the bytes after the two-byte head.
-    const size_t length = std::min<size_t>(size_t{events[1]} + 2, events.size());
+    // The stream's header says how many of the buffer's bytes are the macro's.
+    const size_t length = std::min<size_t>(
+        static_cast<size_t>(contract::m20MacroStreamLength(driver, events.data())), events.size());
     macro.data.assign(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(length));
     macro.deviceIndex = address;
     return true;

@@ -33,6 +33,14 @@ inline constexpr int kM20MacroNameSize = 32;
 inline constexpr int kM20MacroEventReadSize = 256;
 inline constexpr int kM20MacroEventWriteSize = 224;
 inline constexpr int kDriverMacroEventWriteSize = 2016;
+inline constexpr int kDriverMacroEventReadSize = 2016;  // a driver macro can be as long as it is written
+
+// The bytes an M20-series macro stream takes: a flag byte, then its length (one byte on the
+// M20, a 16-bit big-endian value on the M20_Driver) counting the bytes after that header.
+// `head` holds at least the three header bytes.
+inline constexpr int m20MacroStreamLength(bool driver, const u8* head) {
+    return driver ? (head[1] << 8 | head[2]) + 3 : head[1] + 2;
+}
 inline constexpr int kFireCommandSize = 24;  // M41, M72 and M20 fire command buffer
 inline constexpr int kM43FireCommandSize = 32;
 inline constexpr int kLedModeDataSize = 8;     // M41 light-strip mode table

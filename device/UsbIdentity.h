@@ -16,10 +16,11 @@ struct UsbIdentity {
 
 // The process-wide identity of a family's device.
 inline UsbIdentity& usbIdentity(Family family) {
-    static UsbIdentity identities[6] = {
-        {VendorId, kFamilies[0].productId}, {VendorId, kFamilies[1].productId},
-        {VendorId, kFamilies[2].productId}, {VendorId, kFamilies[3].productId},
-        {VendorId, kFamilies[4].productId}, {VendorId, kFamilies[5].productId},
+    // In family order, as the enum lists them.
+    static UsbIdentity identities[kFamilyCount] = {
+        {VendorId, kFamilies[Family::K30].productId},        {VendorId, kFamilies[Family::M20].productId},
+        {VendorId, kFamilies[Family::M20_Driver].productId}, {VendorId, kFamilies[Family::M41].productId},
+        {VendorId, kFamilies[Family::M43].productId},        {VendorId, kFamilies[Family::M72].productId},
     };
-    return identities[static_cast<int>(family)];
+    return identities[familyIndex(family)];
 }

@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::span<const uint8_t> bytes(data, size);
-    for (MacroFamily family : kFuzzFamilies) {
+    for (Family family : kFuzzFamilies) {
         DecodedMacro decoded = DecodeMacro(family, bytes);
         FUZZ_CHECK(decoded.items.size() <= 2 * size);
         for (const MacroContentItem& item : decoded.items) {

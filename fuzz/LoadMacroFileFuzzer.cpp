@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream out(scratchFile(), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    for (MacroFamily family : kFuzzFamilies) {
+    for (Family family : kFuzzFamilies) {
         const MacroFamilyTraits& traits = macroFamilyTraits(family);
         MacroList list;
         FUZZ_CHECK(

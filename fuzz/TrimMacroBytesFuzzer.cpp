@@ -8,7 +8,7 @@
 #include "macros/MacroCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    for (MacroFamily family : kFuzzFamilies) {
+    for (Family family : kFuzzFamilies) {
         std::vector<uint8_t> bytes(data, data + size);
         TrimMacroBytes(family, bytes);
         FUZZ_CHECK(bytes.size() <= size);
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(bytes.empty() || bytes.back() == 0x00);
         std::vector<uint8_t> twice = bytes;
         TrimMacroBytes(family, twice);
-        if (family != MacroFamily::M20)
+        if (family != Family::M20)
             FUZZ_CHECK(twice == bytes);
     }
     return 0;

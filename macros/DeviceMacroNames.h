@@ -37,7 +37,7 @@ public:
 // are asked again next time.
 class DeviceMacroMap final : public MacroNameLookup {
 public:
-    DeviceMacroMap(MacroFamily family, DeviceMacroReader& reader) : m_family(family), m_reader(reader) {}
+    DeviceMacroMap(Family family, DeviceMacroReader& reader) : m_family(family), m_reader(reader) {}
 
     std::optional<std::string> macroName(uint16_t address) override;
     // The macro at `address`, read from the device when it is not in the map yet.
@@ -47,7 +47,7 @@ public:
     void clear() { m_entries.clear(); }
 
 private:
-    MacroFamily m_family;
+    Family m_family;
     DeviceMacroReader& m_reader;
     std::map<uint16_t, std::unique_ptr<MacroRecord>> m_entries;
 };

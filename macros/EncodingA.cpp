@@ -7,7 +7,7 @@ namespace {
 using namespace macro_event;
 
 bool isM72(const MacroFamilyTraits& traits) {
-    return traits.family == MacroFamily::M72;
+    return traits.family == Family::M72;
 }
 
 MacroLoopState loopState(const MacroFamilyTraits& traits, int mode, int count, const char* option) {

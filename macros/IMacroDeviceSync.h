@@ -4,9 +4,16 @@
 // addressed by index; encoding B (M20, M20_Driver) packs them into one memory block addressed
 // by offset. Either way a button that plays a macro must follow it when the macro moves.
 //
+// A record's deviceIndex is the number a button stores for it: the table index (encoding A)
+// or the byte address (encoding B); -1 while the macro is not on the device.
+//
 // The family page owns the implementation and hands it to the screens it creates.
 // All operations run on the user-interface thread while no job runs for the family.
 
+#include <cstdint>
+#include <optional>
+
+#include "assign/MacroNameLookup.h"
 #include "macros/MacroRecord.h"
 
 class IMacroDeviceSync {
@@ -22,4 +29,16 @@ public:
     virtual void SetDeviceMacroName(const MacroRecord& record) = 0;
     // Before a macro leaves a page list: deletes it on the device and resets its buttons.
     virtual void DeleteDeviceMacro(MacroRecord& record) = 0;
+
+    // The key dialog, when a button is to play `record`: puts the macro on the device unless
+    // it is there already, keeps the other macro buttons pointing at their macros, and
+    // returns the number the button stores (the record takes it as its deviceIndex). Nothing
+    // when the device has no room for it or refused it; the record is then unchanged.
+    virtual std::optional<int> PlaceMacro(MacroRecord& record) = 0;
+    // The key dialog, before button `position` of key list `list` gets another function:
+    // when that button is the last one playing its macro, the macro leaves the device.
+    virtual void ReleaseButtonMacro(int list, uint32_t position) = 0;
+    // Where the texts of macro buttons find their names (encoding B reads a macro from the
+    // device the first time its address is shown).
+    virtual MacroNameLookup& macroNames() = 0;
 };

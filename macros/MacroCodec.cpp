@@ -6,8 +6,8 @@
 
 using namespace macro_detail;
 
-std::vector<uint8_t> EncodeMacro(MacroFamily family, std::span<const MacroEvent> events, int loopMode,
-                                 int count, bool stop) {
+std::vector<uint8_t> EncodeMacro(Family family, std::span<const MacroEvent> events, int loopMode, int count,
+                                 bool stop) {
     const MacroFamilyTraits& traits = macroFamilyTraits(family);
     switch (traits.encoding) {
         case MacroEncoding::A:
@@ -20,7 +20,7 @@ std::vector<uint8_t> EncodeMacro(MacroFamily family, std::span<const MacroEvent>
     return {};
 }
 
-DecodedMacro DecodeMacro(MacroFamily family, std::span<const uint8_t> bytes) {
+DecodedMacro DecodeMacro(Family family, std::span<const uint8_t> bytes) {
     const MacroFamilyTraits& traits = macroFamilyTraits(family);
     switch (traits.encoding) {
         case MacroEncoding::A:
@@ -33,13 +33,13 @@ DecodedMacro DecodeMacro(MacroFamily family, std::span<const uint8_t> bytes) {
     return {};
 }
 
-bool MacroHasRoom(MacroFamily family, std::span<const MacroEvent> events, int loopMode, int extraBytes) {
+bool MacroHasRoom(Family family, std::span<const MacroEvent> events, int loopMode, int extraBytes) {
     const MacroFamilyTraits& traits = macroFamilyTraits(family);
     long size = extraBytes;
     switch (traits.encoding) {
         case MacroEncoding::A:
             // M72 always counts its loop setting and end bytes; M41 and M43 a little more.
-            if (family == MacroFamily::M72) {
+            if (family == Family::M72) {
                 size += 4;
             } else {
                 size += writesLoopA(traits, loopMode) ? 5 : 2;
@@ -48,7 +48,7 @@ bool MacroHasRoom(MacroFamily family, std::span<const MacroEvent> events, int lo
                 size += encodedSizeA(e);
             break;
         case MacroEncoding::B:
-            if (family == MacroFamily::M20) {
+            if (family == Family::M20) {
                 size += writesLoopB(loopMode) ? 13 : 10;
             } else {
                 size += writesLoopB(loopMode) ? 5 : 2;
@@ -63,7 +63,7 @@ bool MacroHasRoom(MacroFamily family, std::span<const MacroEvent> events, int lo
     return size < static_cast<long>(traits.streamLimit);
 }
 
-void TrimMacroBytes(MacroFamily family, std::vector<uint8_t>& bytes) {
+void TrimMacroBytes(Family family, std::vector<uint8_t>& bytes) {
     const MacroFamilyTraits& traits = macroFamilyTraits(family);
     if (traits.encoding == MacroEncoding::A) {
         size_t i = 0;
@@ -92,7 +92,7 @@ void TrimMacroBytes(MacroFamily family, std::vector<uint8_t>& bytes) {
             }
         }
         bytes.clear();  // no terminating 0x00: a damaged stream loads as empty
-    } else if (family == MacroFamily::M20) {
+    } else if (family == Family::M20) {
         if (bytes.size() >= 2)
             bytes.resize(std::min(bytes.size(), size_t{bytes[1]} + 2));
     }

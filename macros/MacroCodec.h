@@ -36,20 +36,20 @@ struct DecodedMacro {
 
 // Builds a family's device stream from the content events. Events the encoding has no code
 // for are skipped. `count` is the loop count of loopMode 0; `stop` the encoding B flag.
-std::vector<uint8_t> EncodeMacro(MacroFamily family, std::span<const MacroEvent> events, int loopMode,
-                                 int count, bool stop = false);
+std::vector<uint8_t> EncodeMacro(Family family, std::span<const MacroEvent> events, int loopMode, int count,
+                                 bool stop = false);
 
 // Reads a stream back into content items and loop state. Never reads past the stream,
 // whatever it holds; bytes it does not know are skipped.
-DecodedMacro DecodeMacro(MacroFamily family, std::span<const uint8_t> bytes);
+DecodedMacro DecodeMacro(Family family, std::span<const uint8_t> bytes);
 
 // Whether the stream of these events stays below the family's limit with `extraBytes` more.
-bool MacroHasRoom(MacroFamily family, std::span<const MacroEvent> events, int loopMode, int extraBytes);
+bool MacroHasRoom(Family family, std::span<const MacroEvent> events, int loopMode, int extraBytes);
 
 // Cuts a stream read from a file to what the device takes: encoding A up to and including
 // its terminating 0x00 (nothing when there is none), M20 to its header length; M20_Driver
 // and keyboard streams stay whole.
-void TrimMacroBytes(MacroFamily family, std::vector<uint8_t>& bytes);
+void TrimMacroBytes(Family family, std::vector<uint8_t>& bytes);
 
 // The list text and icon of one event, as the content list shows it.
 // A keyboard pointer move is two items of type 3: this describes the first ("X %d"), and

@@ -1,26 +1,68 @@
 #include "macros/MacroFamily.h"
 
+#include "device/FamilyTable.h"
+
 namespace {
 
-constexpr MacroFamilyTraits kTraits[] = {
-    {MacroFamily::M72, MacroEncoding::A, false, 16, 488, 488, "MacroMouseM72Data.hex", "MacroMouseM72Data",
-     "_M72"},
-    {MacroFamily::M43, MacroEncoding::A, false, 16, 224, 224, "MacroMouseM43Data.hex", "MacroMouseM43Data",
-     "_M43"},
-    {MacroFamily::M41, MacroEncoding::A, false, 16, 224, 224, "MacroMouseM41Data.hex", "MacroMouseM41Data",
-     "_M41"},
-    {MacroFamily::M20, MacroEncoding::B, false, 32, 224, 224, "MacroMouseM20Data.hex", "MacroMouseM20Data",
-     "_M20"},
-    {MacroFamily::M20_Driver, MacroEncoding::B, true, 32, 2016, 224, "MacroMouseM20DriverData.hex",
-     "MacroMouseM20DriverData", "_M20_Driver"},
-    {MacroFamily::Keyboard, MacroEncoding::C, false, 32, 144, 144, "MacroKeyBoardData_M20.hex", "", ""},
+constexpr FamilyTable<MacroFamilyTraits> kTraits{
+    {.family = Family::K30,
+     .encoding = MacroEncoding::C,
+     .longLength = false,
+     .nameField = 32,
+     .dataField = 144,
+     .streamLimit = 144,
+     .allMacrosFile = "MacroKeyBoardData_M20.hex",
+     .groupFolder = "",
+     .controlSuffix = ""},
+    {.family = Family::M20,
+     .encoding = MacroEncoding::B,
+     .longLength = false,
+     .nameField = 32,
+     .dataField = 224,
+     .streamLimit = 224,
+     .allMacrosFile = "MacroMouseM20Data.hex",
+     .groupFolder = "MacroMouseM20Data",
+     .controlSuffix = "_M20"},
+    {.family = Family::M20_Driver,
+     .encoding = MacroEncoding::B,
+     .longLength = true,
+     .nameField = 32,
+     .dataField = 2016,
+     .streamLimit = 224,
+     .allMacrosFile = "MacroMouseM20DriverData.hex",
+     .groupFolder = "MacroMouseM20DriverData",
+     .controlSuffix = "_M20_Driver"},
+    {.family = Family::M41,
+     .encoding = MacroEncoding::A,
+     .longLength = false,
+     .nameField = 16,
+     .dataField = 224,
+     .streamLimit = 224,
+     .allMacrosFile = "MacroMouseM41Data.hex",
+     .groupFolder = "MacroMouseM41Data",
+     .controlSuffix = "_M41"},
+    {.family = Family::M43,
+     .encoding = MacroEncoding::A,
+     .longLength = false,
+     .nameField = 16,
+     .dataField = 224,
+     .streamLimit = 224,
+     .allMacrosFile = "MacroMouseM43Data.hex",
+     .groupFolder = "MacroMouseM43Data",
+     .controlSuffix = "_M43"},
+    {.family = Family::M72,
+     .encoding = MacroEncoding::A,
+     .longLength = false,
+     .nameField = 16,
+     .dataField = 488,
+     .streamLimit = 488,
+     .allMacrosFile = "MacroMouseM72Data.hex",
+     .groupFolder = "MacroMouseM72Data",
+     .controlSuffix = "_M72"},
 };
 
 }  // namespace
 
-const MacroFamilyTraits& macroFamilyTraits(MacroFamily family) {
-    for (const MacroFamilyTraits& s : kTraits)
-        if (s.family == family)
-            return s;
-    return kTraits[0];
+const MacroFamilyTraits& macroFamilyTraits(Family family) {
+    return kTraits[family];
 }

@@ -3,15 +3,16 @@
 #include <cstdint>
 #include <string_view>
 
-// The owners of macro lists: five mouse families and the keyboard's macro manager.
-enum class MacroFamily : uint8_t { M72, M43, M41, M20, M20_Driver, Keyboard };
+#include "device/Family.h"
+
+// Every family owns macro lists: the five mice and the keyboard's macro manager (K30).
 
 // A for M41, M43, M72; B for the M20 series; C for the keyboard.
 enum class MacroEncoding : uint8_t { A, B, C };
 
 // Everything about a family's macros that is data.
 struct MacroFamilyTraits {
-    MacroFamily family;
+    Family family;
     MacroEncoding encoding;
     bool longLength;     // encoding B with a 16-bit length (M20_Driver)
     size_t nameField;    // bytes of the UTF-16BE name field in files
@@ -25,7 +26,7 @@ struct MacroFamilyTraits {
     size_t nameUnits() const { return nameField / 2; }
 };
 
-const MacroFamilyTraits& macroFamilyTraits(MacroFamily family);
+const MacroFamilyTraits& macroFamilyTraits(Family family);
 
 // The largest macro file the program reads; bytes past it are ignored.
 inline constexpr size_t kMacroFileReadLimit = 204800;

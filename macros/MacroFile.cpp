@@ -9,7 +9,7 @@
 
 namespace {
 
-std::unique_ptr<MacroRecord> recordFrom(MacroFamily family, std::span<const uint8_t> record) {
+std::unique_ptr<MacroRecord> recordFrom(Family family, std::span<const uint8_t> record) {
     const MacroFamilyTraits& traits = macroFamilyTraits(family);
     auto macro = std::make_unique<MacroRecord>();
     macro->name = decodeNameField(record.first(traits.nameField));
@@ -43,7 +43,7 @@ std::optional<std::vector<uint8_t>> readMacroFileImage(const std::filesystem::pa
     return image;
 }
 
-void appendMacroRecords(MacroFamily family, std::span<const uint8_t> image, MacroList& list) {
+void appendMacroRecords(Family family, std::span<const uint8_t> image, MacroList& list) {
     const size_t recordSize = macroFamilyTraits(family).recordSize();
     for (size_t offset = 0; offset + recordSize <= image.size(); offset += recordSize) {
         auto macro = recordFrom(family, image.subspan(offset, recordSize));
@@ -60,7 +60,7 @@ std::vector<uint8_t> serializeMacroRecords(const MacroList& list, size_t nameFie
     return out;
 }
 
-bool LoadMacroFile(MacroFamily family, const std::filesystem::path& nameOrPath, MacroList& list,
+bool LoadMacroFile(Family family, const std::filesystem::path& nameOrPath, MacroList& list,
                    const MacroStorage& storage) {
     std::filesystem::path path = nameOrPath;
     if (!nameOrPath.has_parent_path() && !nameOrPath.is_absolute()) {
@@ -82,14 +82,14 @@ bool SaveMacroFile(const MacroList& list, const std::filesystem::path& path, siz
     return platform::writeFileAtomically(path, serializeMacroRecords(list, nameField, dataField));
 }
 
-bool ExportMacro(const MacroRecord& record, const std::filesystem::path& path, MacroFamily family) {
+bool ExportMacro(const MacroRecord& record, const std::filesystem::path& path, Family family) {
     const MacroFamilyTraits& traits = macroFamilyTraits(family);
     std::vector<uint8_t> out;
     appendRecord(out, record, traits.nameField, traits.dataField);
     return platform::writeFileAtomically(path, out);
 }
 
-bool ImportMacro(const std::filesystem::path& path, MacroFamily family, MacroList& list) {
+bool ImportMacro(const std::filesystem::path& path, Family family, MacroList& list) {
     std::optional<std::vector<uint8_t>> image = readMacroFileImage(path);
     const size_t recordSize = macroFamilyTraits(family).recordSize();
     if (!image || image->size() < recordSize)

@@ -18,7 +18,7 @@ std::optional<std::vector<uint8_t>> readMacroFileImage(const std::filesystem::pa
 
 // Appends the non-empty records of a file image to `list` (names decoded, streams trimmed,
 // deviceIndex -1).
-void appendMacroRecords(MacroFamily family, std::span<const uint8_t> image, MacroList& list);
+void appendMacroRecords(Family family, std::span<const uint8_t> image, MacroList& list);
 
 // One record per macro in list order, names and streams cut to their fields.
 std::vector<uint8_t> serializeMacroRecords(const MacroList& list, size_t nameField, size_t dataField);
@@ -26,7 +26,7 @@ std::vector<uint8_t> serializeMacroRecords(const MacroList& list, size_t nameFie
 // Replaces the list with the records of a file. A bare file name means the copy under
 // MacroRoot when it exists, else the default beside the program. A file that cannot be
 // opened leaves the list unchanged (returns false).
-bool LoadMacroFile(MacroFamily family, const std::filesystem::path& nameOrPath, MacroList& list,
+bool LoadMacroFile(Family family, const std::filesystem::path& nameOrPath, MacroList& list,
                    const MacroStorage& storage = systemMacroStorage());
 
 // Rewrites a file with one record per macro. False when it cannot be written.
@@ -34,8 +34,8 @@ bool SaveMacroFile(const MacroList& list, const std::filesystem::path& path, siz
                    size_t dataField);
 
 // Writes exactly one record of the family's sizes, replacing the file.
-bool ExportMacro(const MacroRecord& record, const std::filesystem::path& path, MacroFamily family);
+bool ExportMacro(const MacroRecord& record, const std::filesystem::path& path, Family family);
 
 // Appends the first record of a file (an empty name becomes " "). Files shorter than one
 // record change nothing. No check for a duplicate name is made.
-bool ImportMacro(const std::filesystem::path& path, MacroFamily family, MacroList& list);
+bool ImportMacro(const std::filesystem::path& path, Family family, MacroList& list);

@@ -28,7 +28,7 @@ std::vector<std::filesystem::path> hexFilesIn(const std::filesystem::path& folde
     return files;
 }
 
-void readGroupFile(MacroFamily family, const std::filesystem::path& file, MacroGroupMap& groups) {
+void readGroupFile(Family family, const std::filesystem::path& file, MacroGroupMap& groups) {
     std::optional<std::vector<uint8_t>> image = readMacroFileImage(file);
     if (!image)
         return;
@@ -38,7 +38,7 @@ void readGroupFile(MacroFamily family, const std::filesystem::path& file, MacroG
 
 }  // namespace
 
-void LoadMacroGroups(MacroFamily family, std::string_view folderName, MacroGroupMap& groups,
+void LoadMacroGroups(Family family, std::string_view folderName, MacroGroupMap& groups,
                      const MacroStorage& storage) {
     groups.clear();
     const std::filesystem::path folder = storage.root / folderName;

@@ -11,7 +11,7 @@ import struct
 import zlib
 
 WIDTH, HEIGHT = 360, 200
-OUT = os.path.join(os.path.dirname(__file__), "..", "res", "TalvoranSkin", "Image", "hue_saturation.png")
+IMAGES = os.path.join(os.path.dirname(__file__), "..", "res", "TalvoranSkin", "Image")
 
 
 def png(width, height, rows):
@@ -24,17 +24,24 @@ def png(width, height, rows):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
-def main():
+def field(density):
+    """The field with `density` pixels per layout pixel (2 for the copy drawn from 175 % up)."""
+    width, height = WIDTH * density, HEIGHT * density
     rows = []
-    for y in range(HEIGHT):
-        saturation = (HEIGHT - y) / HEIGHT
+    for y in range(height):
+        saturation = (height - y) / height
         row = []
-        for x in range(WIDTH):
-            r, g, b = colorsys.hls_to_rgb(x / WIDTH, 0.5, saturation)
+        for x in range(width):
+            r, g, b = colorsys.hls_to_rgb(x / width, 0.5, saturation)
             row += [int(r * 255), int(g * 255), int(b * 255)]
         rows.append(row)
-    with open(OUT, "wb") as f:
-        f.write(png(WIDTH, HEIGHT, rows))
+    return png(width, height, rows)
+
+
+def main():
+    for density, name in ((1, "hue_saturation.png"), (2, "hue_saturation@2x.png")):
+        with open(os.path.join(IMAGES, name), "wb") as f:
+            f.write(field(density))
 
 
 if __name__ == "__main__":

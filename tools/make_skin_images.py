@@ -22,6 +22,9 @@ P = {
     "disabled_fill": 0x1B1E24, "disabled_border": 0x262A32, "selection": 0x5C1C26, "white": 0xFFFFFF,
 }
 SS = 4  # supersampling per axis
+# Pixel density: every image is drawn once at 1 (the 100 % skin) and once at 2 (name@2x.png,
+# chosen by the program from 175 % up). Shapes are given in 100 % units either way.
+DENSITY = 1
 
 
 def rgb(c):
@@ -30,8 +33,8 @@ def rgb(c):
 
 class Image:
     def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(w * h)]  # premultiplied floats 0..1
+        self.w, self.h = w * DENSITY, h * DENSITY
+        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(self.w * self.h)]  # premultiplied floats 0..1
 
     def blend(self, x, y, colour, coverage, alpha=1.0):
         if coverage <= 0:
@@ -46,13 +49,14 @@ class Image:
 
     def shape(self, inside, colour, alpha=1.0, box=None):
         """Fills every pixel by the share of its subsamples for which inside(x, y) holds."""
-        x0, y0, x1, y1 = box or (0, 0, self.w, self.h)
+        k = DENSITY
+        x0, y0, x1, y1 = (v * k for v in box) if box else (0, 0, self.w, self.h)
         for y in range(max(0, int(y0)), min(self.h, int(math.ceil(y1)))):
             for x in range(max(0, int(x0)), min(self.w, int(math.ceil(x1)))):
                 n = 0
                 for sy in range(SS):
                     for sx in range(SS):
-                        if inside(x + (sx + 0.5) / SS, y + (sy + 0.5) / SS):
+                        if inside((x + (sx + 0.5) / SS) / k, (y + (sy + 0.5) / SS) / k):
                             n += 1
                 self.blend(x, y, colour, n / (SS * SS), alpha)
 
@@ -110,6 +114,9 @@ class Image:
 
 
 def save(name, image):
+    if DENSITY != 1:
+        stem, ext = os.path.splitext(name)
+        name = "%s@%dx%s" % (stem, DENSITY, ext)
     with open(os.path.join(OUT, name), "wb") as f:
         f.write(image.png())
 
@@ -264,7 +271,8 @@ def gif_lzw(indices, min_code=3):
 
 
 def busy_gif():
-    size, frames, dots = 24, 8, 8
+    k = DENSITY
+    size, frames, dots = 24 * k, 8, 8
     palette = [P["window"], P["border"], P["accent_pressed"], P["accent"], P["accent_hover"], P["muted"], 0, 0]
     data = bytearray(b"GIF89a" + struct.pack("<HHBBB", size, size, 0xF2, 0, 0))
     for c in palette:
@@ -276,10 +284,10 @@ def busy_gif():
             age = (f - d) % dots  # 0 = the head of the tail
             colour = 4 if age == 0 else 3 if age == 1 else 2 if age == 2 else 1
             angle = 2 * math.pi * d / dots - math.pi / 2
-            cx, cy = 12 + 8 * math.cos(angle), 12 + 8 * math.sin(angle)
+            cx, cy = k * (12 + 8 * math.cos(angle)), k * (12 + 8 * math.sin(angle))
             for y in range(size):
                 for x in range(size):
-                    if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= 2.6 ** 2:
+                    if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= (2.6 * k) ** 2:
                         img[y * size + x] = colour
         data += b"\x21\xF9\x04\x00" + struct.pack("<H", 8) + b"\x00\x00"  # 80 ms
         data += b"\x2C" + struct.pack("<HHHHB", 0, 0, size, size, 0)
@@ -291,14 +299,16 @@ def busy_gif():
             data += block
         data.append(0)
     data.append(0x3B)
-    with open(os.path.join(OUT, "busy.gif"), "wb") as f:
+    with open(os.path.join(OUT, "busy.gif" if k == 1 else "busy@%dx.gif" % k), "wb") as f:
         f.write(data)
 
 
 def main():
+    global DENSITY
     os.makedirs(OUT, exist_ok=True)
-    for make in (buttons, options, checks, combos, edits, sliders, progress, lists, window, busy_gif):
-        make()
+    for DENSITY in (1, 2):
+        for make in (buttons, options, checks, combos, edits, sliders, progress, lists, window, busy_gif):
+            make()
     print("skin images written to", os.path.relpath(OUT, ROOT))
     return 0
 

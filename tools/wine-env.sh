@@ -13,8 +13,8 @@
 # For example, to run the Windows tests by hand after a build of the mingw tree:
 #   source tools/wine-env.sh && talvoran_wine_up && ctest --test-dir build/mingw; talvoran_wine_stop
 #
-# Defaults: prefix build/wine/prefix, Xvfb screen 1920x1080x24 on the first free display
-# from :90 (TALVORAN_XVFB_FIRST overrides). Nothing outside build/ and the display is touched.
+# Defaults: prefix build/wine/prefix, Xvfb screen 1920x1080x24 (TALVORAN_XVFB_SCREEN
+# overrides) on the first free display from :90 (TALVORAN_XVFB_FIRST overrides). Nothing outside build/ and the display is touched.
 
 TALVORAN_ROOT="${TALVORAN_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 TALVORAN_XVFB_PID=""
@@ -37,7 +37,7 @@ talvoran_xvfb_start() {
     for (( ; n < last; n++ )); do
         [[ $n == 71 || $n == 72 ]] && continue
         [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-        Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$log" 2>&1 &
+        Xvfb ":$n" -screen 0 "${TALVORAN_XVFB_SCREEN:-1920x1080x24}" -nolisten tcp -noreset >"$log" 2>&1 &
         local pid=$!
         local i
         for (( i = 0; i < 100; i++ )); do

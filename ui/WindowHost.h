@@ -71,6 +71,8 @@ public:
     virtual std::unique_ptr<IWindowHost> CreateHost(WindowImplBase& window) = 0;
     // Client width of a full-screen window on the primary display.
     virtual int FullScreenClientWidth() const = 0;
+    // Dots per inch of the primary display; 96 is 100 %.
+    virtual int DisplayDpi() const { return 96; }
     // Is there a top-level window of this class (compared without regard to case)?
     virtual bool FindTopLevelWindow(const std::string& className) const = 0;
     // Ends the process's message loop with `code` once the current message is handled.

@@ -108,6 +108,62 @@ void MacroDeviceSync::DeleteDeviceMacro(MacroRecord& record) {
     ResetDeletedMacroAssignments(deletedIndex, before);
 }
 
+std::optional<int> MacroDeviceSync::PlaceMacro(MacroRecord& record) {
+    if (record.deviceIndex != -1 && positionOf(record.deviceIndex) >= 0)
+        return record.deviceIndex;
+    const MacroList before = snapshotOf(m_settings.deviceMacros);
+    const DLLFunctionManager& manager = m_settings.manager();
+    DeviceMacro macro = deviceMacroOf(record);
+    macro.deviceIndex = -1;
+    if (!manager.writeMacro(m_settings.family(), -1, macro))
+        return std::nullopt;
+    MacroList& list = m_settings.deviceMacros;
+    list.push_back(std::make_unique<MacroRecord>(record));
+    list.back()->deviceIndex = -1;
+    reindex();
+    const int deviceIndex = list.back()->deviceIndex;
+    if (deviceIndex == -1) {
+        list.pop_back();  // the device took it but does not say where: treat as refused
+        return std::nullopt;
+    }
+    record.deviceIndex = deviceIndex;
+    RepointMacroAssignments(before, list);
+    return deviceIndex;
+}
+
+void MacroDeviceSync::ReleaseButtonMacro(int list, uint32_t position) {
+    if (list < 0 || list >= m_settings.keyProfileCount())
+        return;
+    const KeyAssignment* button = nullptr;
+    for (const KeyAssignment& a : m_settings.keyMaps[static_cast<size_t>(list)])
+        if (a.position == position)
+            button = &a;
+    if (!button || button->kind != kMacroKind)
+        return;
+    const int deviceIndex = macroIndexOf(*button);
+    // Every list counts: a third profile's button may play it too.
+    int players = 0;
+    for (int l = 0; l < m_settings.keyProfileCount(); ++l)
+        for (const KeyAssignment& a : m_settings.keyMaps[static_cast<size_t>(l)])
+            players += a.kind == kMacroKind && macroIndexOf(a) == deviceIndex;
+    if (players != 1)
+        return;
+    const int position0 = positionOf(deviceIndex);
+    if (position0 < 0)
+        return;
+    const MacroList before = snapshotOf(m_settings.deviceMacros);
+    if (!m_settings.manager().deleteMacro(m_settings.family(), position0))
+        return;
+    MacroList& macros = m_settings.deviceMacros;
+    macros.erase(macros.begin() + position0);
+    reindex();
+    // The released button is about to get its new value; only the others follow.
+    for (int l = 0; l < m_settings.keyProfileCount(); ++l)
+        for (KeyAssignment& a : m_settings.keyMaps[static_cast<size_t>(l)])
+            if (a.kind == kMacroKind && !(l == list && a.position == position))
+                repoint(a, l, before, macros);
+}
+
 void MacroDeviceSync::RepointMacroAssignments(const MacroList& before, const MacroList& after) {
     for (int list = 0; list < m_settings.keyProfileCount(); ++list)
         for (KeyAssignment& a : m_settings.keyMaps[static_cast<size_t>(list)])

@@ -10,12 +10,14 @@
 //
 // All operations run on the user-interface thread while no job runs for the family.
 
+#include "macros/DeviceMacroNames.h"
 #include "macros/IMacroDeviceSync.h"
 #include "pages/mouse/MouseSettings.h"
 
 class MacroDeviceSync final : public IMacroDeviceSync {
 public:
-    explicit MacroDeviceSync(MouseSettings& settings) : m_settings(settings) {}
+    explicit MacroDeviceSync(MouseSettings& settings)
+        : m_settings(settings), m_names(settings.deviceMacros) {}
 
     // Replaces the device list with the device's table, position 0, 1, ... until a read fails.
     void ReadDeviceMacros() override;
@@ -26,6 +28,11 @@ public:
     void SetDeviceMacroName(const MacroRecord& record) override;
     // Before a macro leaves a page list: deletes it on the device and resets its buttons.
     void DeleteDeviceMacro(MacroRecord& record) override;
+    // The key dialog: appends the macro unless the device list holds its index already.
+    std::optional<int> PlaceMacro(MacroRecord& record) override;
+    // The key dialog: deletes the button's macro when no other button of the lists plays it.
+    void ReleaseButtonMacro(int list, uint32_t position) override;
+    MacroNameLookup& macroNames() override { return m_names; }
 
     // Points every macro button at the index its macro (by name, in `before`) has in `after`;
     // each changed button is written to the device.
@@ -41,4 +48,5 @@ private:
     void repoint(KeyAssignment& a, int list, const MacroList& before, const MacroList& after);
 
     MouseSettings& m_settings;
+    DeviceMacroListNames m_names;
 };

@@ -63,7 +63,6 @@ enum class ConfigWriteRule : uint8_t {
 
 struct MouseFamilyDescriptor {
     Family family;
-    MacroFamily macroFamily;
     int keyProfiles;              // key maps (M41: of variant 0)
     int stripVariantKeyProfiles;  // M41 light-strip variant; else the same as keyProfiles
     int fireMacros;               // fire macro records (M41: of variant 0)
@@ -80,6 +79,7 @@ struct MouseFamilyDescriptor {
     std::array<MouseJob, 17> jobs;  // job number -> meaning; 0 and unused numbers: None
 };
 
+// The descriptor of M41, M43 or M72; any other family is a programming error.
 const MouseFamilyDescriptor& mouseFamilyDescriptor(Family family);
 
 // The meaning of `job` for the family; None outside its range.

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <climits>
 
-#include "device/M41ResetPending.h"
+#include "device/RestartPending.h"
 #include "device/UsbIdentity.h"
 #include "platform/Paths.h"
 
@@ -100,7 +100,7 @@ void MouseSettings::applyDeviceChange(int newKeyMode, int newDpiLevel) {
 
 void MouseSettings::awaitRestart(int job) {
     m_waitingJob.store(job);
-    m41ResetPending().store(true);
+    restartPending(family()).store(true);
     m_manager.mouse<MouseExport::Device_SetResetCallBack>(family(), &MouseSettings::OnDeviceReset,
                                                           static_cast<void*>(this));
 }
@@ -112,7 +112,7 @@ void MouseSettings::OnDeviceReset(int* status, void* context) {
     const int job = self->m_waitingJob.exchange(0);
     if (job == 0)
         return;  // no restart of ours was pending
-    m41ResetPending().store(false);
+    restartPending(self->family()).store(false);
     const RestartFollowUp followUp = mouseJobOf(self->m_descriptor, job) == MouseJob::ReportRate
                                          ? RestartFollowUp::ReportRateOnly
                                          : RestartFollowUp::FullRead;

@@ -1,5 +1,5 @@
 #include <windows.h>
-// commdlg.h needs the types of windows.h first.
+// commdlg.h needs windows.h first.
 #include <commdlg.h>
 
 #include <string>

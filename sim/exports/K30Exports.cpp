@@ -148,8 +148,15 @@ Bytes freshImage() {
 }  // namespace
 
 const sim::FamilyTraits& sim::thisFamily() {
-    static const FamilyTraits traits{Family::K30, "K30", L::kImageSize, 0x08A5,    true,
-                                     false,       press, status,        freshImage};
+    static const FamilyTraits traits{.family = Family::K30,
+                                     .code = "K30",
+                                     .imageSize = L::kImageSize,
+                                     .productId = familyInfo(Family::K30).productId,
+                                     .stagedWrites = true,
+                                     .restartCallback = false,
+                                     .press = press,
+                                     .status = status,
+                                     .factoryImage = freshImage};
     return traits;
 }
 

@@ -30,6 +30,8 @@ constexpr int kKeys = L::kDriverKeys;
 constexpr int kMacroEnd = L::kDriverMacroMemoryEnd;
 constexpr int kNameBeforeAddress = 32;  // a macro's bytes start at its address
 constexpr int kEventWriteSize = contract::kDriverMacroEventWriteSize;
+constexpr int kEventReadSize = contract::kDriverMacroEventReadSize;
+constexpr bool kDriver = true;
 #elif defined(SIM_FAMILY_M20)
 constexpr Family kFamily = Family::M20;
 constexpr int kImageSize = L::kImageSize;
@@ -37,6 +39,8 @@ constexpr int kKeys = L::kKeys;
 constexpr int kMacroEnd = L::kMacroMemoryEnd;
 constexpr int kNameBeforeAddress = 33;  // a macro's bytes start one before its address
 constexpr int kEventWriteSize = contract::kM20MacroEventWriteSize;
+constexpr int kEventReadSize = contract::kM20MacroEventReadSize;
+constexpr bool kDriver = false;
 #else
 #error "build the M20 export layer with SIM_FAMILY_M20 or SIM_FAMILY_M20_DRIVER"
 #endif
@@ -48,8 +52,8 @@ int keyOffset(int profile, int key) {
     return kKeys + (profile * L::kMaxKeys + key) * 3;
 }
 
-// A macro at `address`: 32 name bytes, then its bytes, whose second byte counts the bytes
-// after the first two. Both must lie inside the macro memory.
+// A macro at `address`: 32 name bytes, then its bytes, whose header counts the bytes after it
+// (m20MacroStreamLength). Both must lie inside the macro memory.
 int macroNameOffset(int address) {
     return address - kNameBeforeAddress;
 }
@@ -65,11 +69,26 @@ bool macroFits(int address, int length) {
 
 // ---- connection ----
 #if defined(SIM_FAMILY_M20_DRIVER)
-// The device code (the level-and-lighting record) identifies the program's view of the
-// device; the simulated device needs only the ids.
-SIM_EXPORT int FN(InitMCUDevice)(int vid, int pid, u8, u8, u8, u8) {
-    return device().call(NAME(InitMCUDevice), Access::Open,
-                         [&](Bytes&) { return device().openLocked(vid, pid) ? 0 : kFailure; });
+namespace {
+// The device code is the program's level-and-lighting record: the mouse refuses a code that
+// names no level (bits 0-3 of byte 0 above 6) or no lighting mode (bits 0-2 of byte 1 not
+// 1..7), as an all-zero code does, and otherwise takes it as its record.
+bool validDeviceCode(u8 byte0, u8 byte1) {
+    const int mode = byte1 & 0x07;
+    return (byte0 & 0x0F) <= 6 && mode >= 1 && mode <= 7;
+}
+}  // namespace
+
+SIM_EXPORT int FN(InitMCUDevice)(int vid, int pid, u8 byte0, u8 byte1, u8 byte2, u8 byte3) {
+    return device().call(NAME(InitMCUDevice), Access::Open, [&](Bytes& image) {
+        if (!validDeviceCode(byte0, byte1) || !device().openLocked(vid, pid))
+            return kFailure;
+        if (!device().blankLocked()) {
+            const u8 record[4] = {byte0, byte1, byte2, byte3};
+            sim::copyIn(image, L::kDriverCode, record, 4);
+        }
+        return 0;
+    });
 }
 #else
 SIM_EXPORT int FN(InitMCUDevice)(int vid, int pid) {
@@ -196,18 +215,18 @@ SIM_EXPORT int FN(Device_Set_Fire_Time)(int time) {
 // ---- macro memory ----
 SIM_EXPORT int FN(Device_Get_Macro_Buffer)(int address, u8* name, u8* events) {
     return device().call(NAME(Device_Get_Macro_Buffer), Access::Get, [&](Bytes& image) {
-        if (!name || !events || !macroFits(address, 2))
+        if (!name || !events || !macroFits(address, 3))
             return kFailure;
         const int data = macroDataOffset(address);
-        const int length = std::min<int>(image[data + 1] + 2, contract::kM20MacroEventReadSize);
+        const int length = std::min(contract::m20MacroStreamLength(kDriver, &image[data]), kEventReadSize);
         if (!macroFits(address, length))
             return kFailure;
         const auto nameStart = image.begin() + macroNameOffset(address);
-        if (image[data] == 0 && image[data + 1] == 0 &&
+        if (std::all_of(image.begin() + data, image.begin() + data + 3, [](u8 byte) { return byte == 0; }) &&
             std::all_of(nameStart, nameStart + L::kMacroHeadSize, [](u8 byte) { return byte == 0; }))
             return kFailure;  // nothing stored at this address
         std::memset(name, 0, contract::kM20MacroNameReadSize);
-        std::memset(events, 0, contract::kM20MacroEventReadSize);
+        std::memset(events, 0, kEventReadSize);
         sim::copyOut(image, macroNameOffset(address), name, contract::kM20MacroNameSize);
         sim::copyOut(image, data, events, length);
         return 0;
@@ -219,7 +238,7 @@ SIM_EXPORT int FN(Device_Set_Macro_Buffer)(int address, const u8* name, const u8
         if (!name || !events)
             return kFailure;
         // Only the macro's own bytes are kept, so its zero padding never covers the next macro.
-        const int length = std::min({events[1] + 2, kEventWriteSize, contract::kM20MacroEventReadSize});
+        const int length = std::min(contract::m20MacroStreamLength(kDriver, events), kEventWriteSize);
         if (!macroFits(address, length))
             return kFailure;
         sim::copyIn(image, macroNameOffset(address), name, contract::kM20MacroNameSize);
@@ -279,11 +298,25 @@ Bytes freshImage() {
 
 const sim::FamilyTraits& sim::thisFamily() {
 #if defined(SIM_FAMILY_M20_DRIVER)
-    static const FamilyTraits traits{kFamily, "M20_Driver", kImageSize, 0x08A0,    true,
-                                     false,   press,        status,     freshImage};
+    static const FamilyTraits traits{.family = kFamily,
+                                     .code = "M20_Driver",
+                                     .imageSize = kImageSize,
+                                     .productId = familyInfo(kFamily).productId,
+                                     .stagedWrites = true,
+                                     .restartCallback = false,
+                                     .press = press,
+                                     .status = status,
+                                     .factoryImage = freshImage};
 #else
-    static const FamilyTraits traits{kFamily, "M20", kImageSize, 0x08A0,    true,
-                                     false,   press, status,     freshImage};
+    static const FamilyTraits traits{.family = kFamily,
+                                     .code = "M20",
+                                     .imageSize = kImageSize,
+                                     .productId = familyInfo(kFamily).productId,
+                                     .stagedWrites = true,
+                                     .restartCallback = false,
+                                     .press = press,
+                                     .status = status,
+                                     .factoryImage = freshImage};
 #endif
     return traits;
 }

@@ -456,17 +456,35 @@ void status(const Bytes& image, int& keyMode, int& level) {
 
 const sim::FamilyTraits& sim::thisFamily() {
 #if defined(SIM_FAMILY_M41)
-    static const FamilyTraits traits{Family::M41, "M41",  L::kImageSize,
-                                     0x08B8,      false,  true,
-                                     press,       status, [] { return factoryImage(Family::M41, 1); }};
+    static const FamilyTraits traits{.family = Family::M41,
+                                     .code = "M41",
+                                     .imageSize = L::kImageSize,
+                                     .productId = familyInfo(Family::M41).productId,
+                                     .stagedWrites = false,
+                                     .restartCallback = true,
+                                     .press = press,
+                                     .status = status,
+                                     .factoryImage = [] { return factoryImage(Family::M41, 1); }};
 #elif defined(SIM_FAMILY_M43)
-    static const FamilyTraits traits{Family::M43, "M43",  L::kImageSize,
-                                     0x08B8,      false,  false,
-                                     press,       status, [] { return factoryImage(Family::M43, 1); }};
+    static const FamilyTraits traits{.family = Family::M43,
+                                     .code = "M43",
+                                     .imageSize = L::kImageSize,
+                                     .productId = familyInfo(Family::M43).productId,
+                                     .stagedWrites = false,
+                                     .restartCallback = false,
+                                     .press = press,
+                                     .status = status,
+                                     .factoryImage = [] { return factoryImage(Family::M43, 1); }};
 #else
-    static const FamilyTraits traits{Family::M72, "M72",  L::kImageSize,
-                                     0x08B8,      false,  false,
-                                     press,       status, [] { return factoryImage(Family::M72, 1); }};
+    static const FamilyTraits traits{.family = Family::M72,
+                                     .code = "M72",
+                                     .imageSize = L::kImageSize,
+                                     .productId = familyInfo(Family::M72).productId,
+                                     .stagedWrites = false,
+                                     .restartCallback = false,
+                                     .press = press,
+                                     .status = status,
+                                     .factoryImage = [] { return factoryImage(Family::M72, 1); }};
 #endif
     return traits;
 }

@@ -14,8 +14,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    constexpr Family kAllFamilies[] = {Family::K30, Family::M20, Family::M20_Driver,
-                                       Family::M41, Family::M43, Family::M72};
     int written = 0;
     for (const Family family : kAllFamilies) {
         for (int preset = 1; preset <= sim::kPresetCount; ++preset) {

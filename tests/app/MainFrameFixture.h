@@ -108,9 +108,9 @@ protected:
             "Languages\\Russian.xml",
             R"(<Language><Text id="*088" value="Талворан"/><Text id="*015" value="Задержка"/></Language>)");
         skin.Write("Languages\\SC.xml", R"(<Language><Text id="*088" value="塔尔沃兰"/></Language>)");
-        for (int i = 0; i < 6; ++i) {
-            Family family = kFamilies[i].family;
-            RegisterPage(kPageTags[i], family, [this, family](MainFrame& frame) {
+        for (const FamilyInfo& info : kFamilies) {
+            Family family = info.family;
+            RegisterPage(info.pageTag, family, [this, family](MainFrame& frame) {
                 auto* page = new TestPage(frame, family, log);
                 pages[static_cast<int>(family)] = page;
                 return CreatedPage{page, page};
@@ -123,8 +123,8 @@ protected:
             frame->Close(1);
             system.PumpUntilIdle();
         }
-        for (std::string_view tag : kPageTags)
-            UnregisterPage(tag);
+        for (const FamilyInfo& info : kFamilies)
+            UnregisterPage(info.pageTag);
         ui::TextTable::Global().Clear();
         EXPECT_TRUE(system.Failures().empty()) << system.Failures().front();
         SimulatorTest::TearDown();

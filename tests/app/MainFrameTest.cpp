@@ -1,7 +1,7 @@
 #include "tests/app/MainFrameFixture.h"
 
 #include "app/AppMessages.h"
-#include "device/M41ResetPending.h"
+#include "device/RestartPending.h"
 #include "device/UsbIdentity.h"
 #include "ui/Combo.h"
 
@@ -80,10 +80,10 @@ TEST_F(MainFrameTest, ArrivalReadsOnlyDisconnectedPagesUnlessAnM41ResetIsPending
     EXPECT_EQ(log.take(), (Calls{"ReadAll K30", "ReadAll M43"}));
 
     Page(Family::K30).setConnected(false);
-    m41ResetPending() = true;
+    restartPending(Family::M41) = true;
     DeviceChange(platform::kDeviceArrival);
     system.PumpUntilIdle();
-    m41ResetPending() = false;
+    restartPending(Family::M41) = false;
     EXPECT_TRUE(log.take().empty());
 }
 

@@ -4,26 +4,15 @@
 
 #include "LanguageFixture.h"
 #include "assign/AssignmentText.h"
+#include "device/FamilyRegistry.h"
 
 namespace {
 
-constexpr AssignFamily kFourByte[] = {AssignFamily::M72, AssignFamily::M41, AssignFamily::M43};
-constexpr AssignFamily kThreeByte[] = {AssignFamily::M20, AssignFamily::M20_Driver};
+constexpr Family kFourByte[] = {Family::M72, Family::M41, Family::M43};
+constexpr Family kThreeByte[] = {Family::M20, Family::M20_Driver};
 
-const char* familyName(AssignFamily f) {
-    switch (f) {
-        case AssignFamily::M72:
-            return "M72";
-        case AssignFamily::M41:
-            return "M41";
-        case AssignFamily::M43:
-            return "M43";
-        case AssignFamily::M20:
-            return "M20";
-        case AssignFamily::M20_Driver:
-            return "M20_Driver";
-    }
-    return "?";
+std::string_view familyName(Family f) {
+    return familyInfo(f).code;
 }
 
 // A macro name source from a plain map that records what it was asked.
@@ -47,7 +36,7 @@ protected:
     MapNames names;
     AssignmentContext ctx{&slots, &fireMacroValue, &names};
 
-    std::string format(AssignFamily f, int kind, int p1, int p2, int p3 = 0) {
+    std::string format(Family f, int kind, int p1, int p2, int p3 = 0) {
         return FormatAssignment(f, static_cast<uint8_t>(kind), static_cast<uint8_t>(p1),
                                 static_cast<uint8_t>(p2), static_cast<uint8_t>(p3), ctx);
     }
@@ -71,7 +60,7 @@ TEST_F(AssignmentTextTest, FourByteKindsShowTheirTexts) {
         {15, 0, 0, 0, -1},         {17, 0, 0, 0, -1},      {255, 1, 1, 1, -1},     {2, 0x08, 0x07, 0, 99},
         {3, 0x02, 0x24, 0x55, 32}, {3, 0x01, 0x8B, 0, -1}, {3, 0x00, 0xB5, 0, 19},
     };
-    for (AssignFamily f : kFourByte)
+    for (Family f : kFourByte)
         for (const Case& c : cases)
             EXPECT_EQ(format(f, c.kind, c.p1, c.p2, c.p3), c.text < 0 ? "" : text(c.text))
                 << familyName(f) << " (" << c.kind << "," << c.p1 << "," << c.p2 << "," << c.p3 << ")";
@@ -82,7 +71,7 @@ TEST_F(AssignmentTextTest, ConsumerUsagesOfBothFormsUseTheUsageTable) {
         {0x00B5, 19}, {0x00B6, 20}, {0x00B7, 21}, {0x00CD, 22}, {0x00E2, 23}, {0x00E9, 24},
         {0x00EA, 25}, {0x018A, 27}, {0x0192, 28}, {0x0194, 29}, {0x0221, 30}, {0x0223, 31},
         {0x0224, 32}, {0x0225, 33}, {0x0226, 34}, {0x0227, 35}, {0x022A, 36}};
-    for (AssignFamily f : {AssignFamily::M72, AssignFamily::M20}) {
+    for (Family f : {Family::M72, Family::M20}) {
         for (int usage = 0; usage < 0x300; ++usage) {
             auto it = usages.find(static_cast<uint16_t>(usage));
             EXPECT_EQ(format(f, 3, usage >> 8, usage & 0xFF, 0x77),
@@ -112,14 +101,14 @@ TEST_F(AssignmentTextTest, KeyboardTextsOfTheFourByteForm) {
         {0x09, 0x07, 0, "Ctrl+Win+D"},
         {0xF0, 0x04, 0, "A"},
     };
-    for (AssignFamily f : kFourByte)
+    for (Family f : kFourByte)
         for (const KeyCase& c : cases)
             EXPECT_EQ(format(f, 2, c.mods, c.key1, c.key2), c.text)
                 << familyName(f) << " keyboard (" << c.mods << "," << c.key1 << "," << c.key2 << ")";
 }
 
 TEST_F(AssignmentTextTest, KeyboardTextsOfTheThreeByteFormIgnoreTheFourthByte) {
-    for (AssignFamily f : kThreeByte) {
+    for (Family f : kThreeByte) {
         EXPECT_EQ(format(f, 2, 0x08, 0x07, 0x05), text(99)) << familyName(f);
         EXPECT_EQ(format(f, 2, 0x01, 0x06, 0x05), "Ctrl+C") << familyName(f);
         EXPECT_EQ(format(f, 2, 0x02, 0x00, 0x04), "Shift") << familyName(f);
@@ -146,7 +135,7 @@ TEST_F(AssignmentTextTest, GunPresetTextsDifferByFamily) {
 }
 
 TEST_F(AssignmentTextTest, RenderingAGunPresetRemembersItsFireMacroValue) {
-    for (AssignFamily f : kFourByte) {
+    for (Family f : kFourByte) {
         fireMacroValue = -1;
         format(f, 11, 2, 1, 0x5C);
         EXPECT_EQ(fireMacroValue, 0x5C) << familyName(f);
@@ -159,23 +148,23 @@ TEST_F(AssignmentTextTest, RenderingAGunPresetRemembersItsFireMacroValue) {
 
 TEST_F(AssignmentTextTest, M72FireKeyMatchesCountAndTimeAndSetsTheSlotContinuous) {
     slots = {FireSlot{1, 100, 0}, FireSlot{2, 100, 0}, FireSlot{2, 200, 0}};
-    EXPECT_EQ(format(AssignFamily::M72, 6, 0x92, 0x00, 0x64), text(123));
+    EXPECT_EQ(format(Family::M72, 6, 0x92, 0x00, 0x64), text(123));
     EXPECT_EQ(slots[1].continuous, 1);
     EXPECT_EQ(slots[0].continuous, 0);
     EXPECT_EQ(slots[2].continuous, 0);
 
-    EXPECT_EQ(format(AssignFamily::M72, 6, 0x12, 0x00, 0xC8), text(124)) << "time 200 picks slot 3";
+    EXPECT_EQ(format(Family::M72, 6, 0x12, 0x00, 0xC8), text(124)) << "time 200 picks slot 3";
     EXPECT_EQ(slots[2].continuous, 0) << "high nibble exactly 1 means not continuous";
-    EXPECT_EQ(format(AssignFamily::M72, 6, 0x12, 0x00, 0x64), text(123));
+    EXPECT_EQ(format(Family::M72, 6, 0x12, 0x00, 0x64), text(123));
     EXPECT_EQ(slots[1].continuous, 0) << "rendering reloads the flag both ways";
 
-    EXPECT_EQ(format(AssignFamily::M72, 6, 0x92, 0x01, 0x2C), "") << "no slot has count 2 and time 300";
+    EXPECT_EQ(format(Family::M72, 6, 0x92, 0x01, 0x2C), "") << "no slot has count 2 and time 300";
     EXPECT_EQ(slots[1].time, 100) << "M72 never changes a slot's time";
-    EXPECT_EQ(format(AssignFamily::M72, 6, 0x33, 0x00, 0x64), "") << "no slot has count 3";
+    EXPECT_EQ(format(Family::M72, 6, 0x33, 0x00, 0x64), "") << "no slot has count 3";
 }
 
 TEST_F(AssignmentTextTest, M41AndM43FireKeyMatchCountOnlyAndTakeTheTime) {
-    for (AssignFamily f : {AssignFamily::M41, AssignFamily::M43}) {
+    for (Family f : {Family::M41, Family::M43}) {
         slots = {FireSlot{1, 100, 0}, FireSlot{2, 100, 0}, FireSlot{2, 200, 0}};
         EXPECT_EQ(format(f, 6, 0x92, 0x01, 0x2C), text(123)) << familyName(f);
         EXPECT_EQ(slots[1].time, 300) << familyName(f) << ": the matching slot takes the time";
@@ -197,11 +186,11 @@ TEST_F(AssignmentTextTest, ContinuousFlagRuleDiffersOnM43) {
     const FlagCase cases[] = {{0x12, 0, 0}, {0x92, 1, 1}, {0x02, 1, 0},
                               {0x22, 1, 0}, {0x82, 1, 1}, {0x52, 1, 0}};
     for (const FlagCase& c : cases) {
-        for (AssignFamily f : kFourByte) {
+        for (Family f : kFourByte) {
             slots = {FireSlot{2, 50, 0}, FireSlot{}, FireSlot{}};
             slots[0].continuous = 7;
             ASSERT_EQ(format(f, 6, c.p1, 0, 50), text(122)) << familyName(f);
-            EXPECT_EQ(slots[0].continuous, f == AssignFamily::M43 ? c.m43 : c.m72m41)
+            EXPECT_EQ(slots[0].continuous, f == Family::M43 ? c.m43 : c.m72m41)
                 << familyName(f) << " p1=0x" << std::hex << c.p1;
         }
     }
@@ -209,40 +198,40 @@ TEST_F(AssignmentTextTest, ContinuousFlagRuleDiffersOnM43) {
 
 TEST_F(AssignmentTextTest, FireKeyWithoutSlotsShowsNothing) {
     ctx.fireSlots = nullptr;
-    EXPECT_EQ(format(AssignFamily::M72, 6, 0x92, 0, 100), "");
+    EXPECT_EQ(format(Family::M72, 6, 0x92, 0, 100), "");
 }
 
 TEST_F(AssignmentTextTest, MacroOfTheFourByteFormShowsItsDeviceListName) {
     names.names = {{0x0102, "Reload"}, {3, "Jump"}};
-    EXPECT_EQ(format(AssignFamily::M72, 16, 0x01 + 0x10, 0x02, 0), "");
-    EXPECT_EQ(format(AssignFamily::M41, 16, 0x01, 0x02, 0), "Reload");
-    EXPECT_EQ(format(AssignFamily::M43, 16, 0x00, 0x03, 0), "Jump");
-    EXPECT_EQ(format(AssignFamily::M43, 16, 0x00, 0x04, 0), "") << "no macro under index 4";
+    EXPECT_EQ(format(Family::M72, 16, 0x01 + 0x10, 0x02, 0), "");
+    EXPECT_EQ(format(Family::M41, 16, 0x01, 0x02, 0), "Reload");
+    EXPECT_EQ(format(Family::M43, 16, 0x00, 0x03, 0), "Jump");
+    EXPECT_EQ(format(Family::M43, 16, 0x00, 0x04, 0), "") << "no macro under index 4";
     ctx.macroNames = nullptr;
-    EXPECT_EQ(format(AssignFamily::M43, 16, 0x00, 0x03, 0), "");
+    EXPECT_EQ(format(Family::M43, 16, 0x00, 0x03, 0), "");
 }
 
 TEST_F(AssignmentTextTest, BuiltInLeftClicksShowText130WithoutALookup) {
     names.names = {{0x3000, "Hidden"}, {0x0110, "Hidden"}, {0x0710, "Hidden"},
                    {0x0122, "Hidden"}, {0x06A0, "Hidden"}, {0x0130, "Hidden"}};
     struct ClickCase {
-        AssignFamily f;
+        Family f;
         int p1, p2;
     };
     const ClickCase builtIn[] = {
-        {AssignFamily::M72, 0x30, 0x00}, {AssignFamily::M72, 0x30, 0x77}, {AssignFamily::M72, 0x01, 0x30},
-        {AssignFamily::M72, 0x01, 0x10}, {AssignFamily::M41, 0x07, 0x10}, {AssignFamily::M41, 0x01, 0x22},
-        {AssignFamily::M43, 0x06, 0xA0},
+        {Family::M72, 0x30, 0x00}, {Family::M72, 0x30, 0x77}, {Family::M72, 0x01, 0x30},
+        {Family::M72, 0x01, 0x10}, {Family::M41, 0x07, 0x10}, {Family::M41, 0x01, 0x22},
+        {Family::M43, 0x06, 0xA0},
     };
     for (const ClickCase& c : builtIn)
         EXPECT_EQ(format(c.f, 16, c.p1, c.p2, 0xFF), text(130))
             << familyName(c.f) << " " << c.p1 << "," << c.p2;
     EXPECT_TRUE(names.asked.empty());
     // Another family's built-in value is an ordinary macro index.
-    EXPECT_EQ(format(AssignFamily::M41, 16, 0x01, 0x10, 0), "Hidden");
-    EXPECT_EQ(format(AssignFamily::M43, 16, 0x07, 0x10, 0), "Hidden");
-    EXPECT_EQ(format(AssignFamily::M41, 16, 0x06, 0xA0, 0), "Hidden");
-    EXPECT_EQ(format(AssignFamily::M43, 16, 0x01, 0x30, 0), "Hidden");
+    EXPECT_EQ(format(Family::M41, 16, 0x01, 0x10, 0), "Hidden");
+    EXPECT_EQ(format(Family::M43, 16, 0x07, 0x10, 0), "Hidden");
+    EXPECT_EQ(format(Family::M41, 16, 0x06, 0xA0, 0), "Hidden");
+    EXPECT_EQ(format(Family::M43, 16, 0x01, 0x30, 0), "Hidden");
 }
 
 TEST_F(AssignmentTextTest, ThreeByteKindsShowTheirTexts) {
@@ -255,7 +244,7 @@ TEST_F(AssignmentTextTest, ThreeByteKindsShowTheirTexts) {
         {12, 10, 0, 0, 106}, {12, 11, 0, 0, -1}, {6, 0, 0xF0, 0, 97}, {14, 0, 0xF0, 0, 97},
         {17, 0, 0, 0, -1},
     };
-    for (AssignFamily f : kThreeByte)
+    for (Family f : kThreeByte)
         for (const Case& c : cases)
             EXPECT_EQ(format(f, c.kind, c.p1, c.p2, c.p3), c.text < 0 ? "" : text(c.text))
                 << familyName(f) << " (" << c.kind << "," << c.p1 << "," << c.p2 << ")";
@@ -263,7 +252,7 @@ TEST_F(AssignmentTextTest, ThreeByteKindsShowTheirTexts) {
 
 TEST_F(AssignmentTextTest, ThreeByteMacrosShowTheNameAtTheirAddress) {
     names.names = {{0x0100, "Burst"}};
-    for (AssignFamily f : kThreeByte) {
+    for (Family f : kThreeByte) {
         EXPECT_EQ(format(f, 6, 0x01, 0x00), "Burst") << familyName(f);
         EXPECT_EQ(format(f, 14, 0x01, 0x00), "Burst") << familyName(f);
         EXPECT_EQ(format(f, 6, 0x02, 0x00), "") << familyName(f) << ": an address the device cannot deliver";
@@ -273,18 +262,18 @@ TEST_F(AssignmentTextTest, ThreeByteMacrosShowTheNameAtTheirAddress) {
 
 TEST_F(AssignmentTextTest, ThreeByteFormTouchesNoFireState) {
     slots = {FireSlot{2, 100, 0}, FireSlot{}, FireSlot{}};
-    format(AssignFamily::M20, 6, 0x92, 0x00, 0x64);
-    format(AssignFamily::M20, 11, 0x01, 0x00, 0x33);
+    format(Family::M20, 6, 0x92, 0x00, 0x64);
+    format(Family::M20, 11, 0x01, 0x00, 0x33);
     EXPECT_EQ(slots[0].continuous, 0);
     EXPECT_EQ(fireMacroValue, -1);
 }
 
 TEST_F(AssignmentTextTest, ASwitchOfLanguageChangesEveryText) {
     useLanguage("de", "German", "French");
-    EXPECT_EQ(format(AssignFamily::M72, 0, 0, 0), "de095");
-    EXPECT_EQ(format(AssignFamily::M20, 13, 0, 0), "de098");
+    EXPECT_EQ(format(Family::M72, 0, 0, 0), "de095");
+    EXPECT_EQ(format(Family::M20, 13, 0, 0), "de098");
     ui::TextTable::Global().Clear();
-    EXPECT_EQ(format(AssignFamily::M72, 0, 0, 0), "*095") << "a missing id shows itself";
+    EXPECT_EQ(format(Family::M72, 0, 0, 0), "*095") << "a missing id shows itself";
 }
 
 TEST(KeyAssignmentListValues, RoundTripAndMouseFunctions) {

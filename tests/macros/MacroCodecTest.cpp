@@ -33,7 +33,7 @@ const std::string kKeyboardIcon = "{x 4}{i macroicons.png 18 ";
 
 TEST_F(MacroCodecTest, M72AbExampleEncodesByteForByte) {
     const Events ab = {{0x81, 1}, {0xFE, 20}, {0x82, 0x04}, {0xFE, 20}, {0x02, 0x04}, {0xFE, 20}, {0x01, 1}};
-    EXPECT_EQ(EncodeMacro(MacroFamily::M72, ab, 0, 3),
+    EXPECT_EQ(EncodeMacro(Family::M72, ab, 0, 3),
               (Bytes{0xFD, 0x03, 0x81, 0x01, 0xFE, 0x00, 0x14, 0x82, 0x04, 0xFE, 0x00,
                      0x14, 0x02, 0x04, 0xFE, 0x00, 0x14, 0x01, 0x01, 0xFC, 0x00}));
 }
@@ -41,7 +41,7 @@ TEST_F(MacroCodecTest, M72AbExampleEncodesByteForByte) {
 TEST_F(MacroCodecTest, M72AbExampleDecodesToItsListAndCount) {
     const Bytes ab = {0xFD, 0x03, 0x81, 0x01, 0xFE, 0x00, 0x14, 0x82, 0x04, 0xFE, 0x00,
                       0x14, 0x02, 0x04, 0xFE, 0x00, 0x14, 0x01, 0x01, 0xFC, 0x00};
-    DecodedMacro d = DecodeMacro(MacroFamily::M72, ab);
+    DecodedMacro d = DecodeMacro(Family::M72, ab);
     EXPECT_EQ(texts(d),
               (std::vector<std::string>{kIcon + "2}{x 4}Control", kIcon + "0}{x 4}20 ms", kIcon + "2}{x 4}A",
                                         kIcon + "0}{x 4}20 ms", kIcon + "1}{x 4}A", kIcon + "0}{x 4}20 ms",
@@ -88,19 +88,16 @@ TEST_F(MacroCodecTest, EventTextsOfEncodingsAAndB) {
 
 TEST_F(MacroCodecTest, EncodingALoopSettingsByFamily) {
     struct Case {
-        MacroFamily f;
+        Family f;
         int loopMode, count;
         uint8_t n;
         const char* option;
     };
     const Case cases[] = {
-        {MacroFamily::M72, 0, 5, 5, "circle_setting_M72"},
-        {MacroFamily::M72, 1, 5, 127, "circle_stop_any_key_M72"},
-        {MacroFamily::M72, 2, 5, 128, "circle_stop_M72"},
-        {MacroFamily::M72, 3, 5, 0, "circle_continue_M72"},
-        {MacroFamily::M41, 0, 254, 254, "circle_setting_M41"},
-        {MacroFamily::M41, 1, 9, 0, "circle_all_M41"},
-        {MacroFamily::M43, 1, 9, 0, "circle_all_M43"},
+        {Family::M72, 0, 5, 5, "circle_setting_M72"},     {Family::M72, 1, 5, 127, "circle_stop_any_key_M72"},
+        {Family::M72, 2, 5, 128, "circle_stop_M72"},      {Family::M72, 3, 5, 0, "circle_continue_M72"},
+        {Family::M41, 0, 254, 254, "circle_setting_M41"}, {Family::M41, 1, 9, 0, "circle_all_M41"},
+        {Family::M43, 1, 9, 0, "circle_all_M43"},
     };
     for (const Case& c : cases) {
         Bytes b = EncodeMacro(c.f, {}, c.loopMode, c.count);
@@ -116,36 +113,35 @@ TEST_F(MacroCodecTest, EncodingALoopSettingsByFamily) {
 }
 
 TEST_F(MacroCodecTest, EncodingAShortAndDamagedStreams) {
-    EXPECT_TRUE(DecodeMacro(MacroFamily::M72, Bytes{}).items.empty());
-    DecodedMacro fresh = DecodeMacro(MacroFamily::M72, Bytes{0x00});
+    EXPECT_TRUE(DecodeMacro(Family::M72, Bytes{}).items.empty());
+    DecodedMacro fresh = DecodeMacro(Family::M72, Bytes{0x00});
     EXPECT_TRUE(fresh.items.empty()) << "a new macro shows no events";
     EXPECT_EQ(fresh.loop.loopMode, 3) << "a stream without a loop setting shows continue";
     // Stops at the 00 type byte; 0x03 / 0x83 events show nothing; FC and unknown bytes are skipped.
-    DecodedMacro d =
-        DecodeMacro(MacroFamily::M41, Bytes{0x03, 0x01, 0x83, 0x82, 0xFC, 0x77, 0xA1, 0x00, 0xA2});
+    DecodedMacro d = DecodeMacro(Family::M41, Bytes{0x03, 0x01, 0x83, 0x82, 0xFC, 0x77, 0xA1, 0x00, 0xA2});
     ASSERT_EQ(d.items.size(), 1u);
     EXPECT_EQ(d.items[0].event, (MacroEvent{0xA1, 1}));
     // Events cut off by the end of the stream are not read past it.
-    EXPECT_TRUE(DecodeMacro(MacroFamily::M72, Bytes{0xFE, 0x01}).items.empty());
-    EXPECT_TRUE(DecodeMacro(MacroFamily::M72, Bytes{0x82}).items.empty());
+    EXPECT_TRUE(DecodeMacro(Family::M72, Bytes{0xFE, 0x01}).items.empty());
+    EXPECT_TRUE(DecodeMacro(Family::M72, Bytes{0x82}).items.empty());
     // Decoding keeps the raw bytes of a move.
-    DecodedMacro move = DecodeMacro(MacroFamily::M72, Bytes{0x04, 0x80, 0x7F, 0xFC, 0x00});
+    DecodedMacro move = DecodeMacro(Family::M72, Bytes{0x04, 0x80, 0x7F, 0xFC, 0x00});
     ASSERT_EQ(move.items.size(), 1u);
     EXPECT_EQ(move.items[0].event.value, 0x807F);
     EXPECT_EQ(move.items[0].text, kIcon + "3}{x 4}X: -128  Y: 127");
 }
 
 TEST_F(MacroCodecTest, EmptyM20MacroWithStopAndCountOne) {
-    EXPECT_EQ(EncodeMacro(MacroFamily::M20, {}, 0, 1, true), (Bytes{0x01, 0x04, 0xFD, 0x00, 0xFC, 0xA7}));
+    EXPECT_EQ(EncodeMacro(Family::M20, {}, 0, 1, true), (Bytes{0x01, 0x04, 0xFD, 0x00, 0xFC, 0xA7}));
 }
 
 TEST_F(MacroCodecTest, EncodingBLengthAndChecksumOnBothFamilies) {
     const Events events = {{0x81, 1}, {0xFE, 100}, {0xA1, 1}, {0xFB, -3}, {0xFA, 4}, {0x04, 0x0102}};
-    Bytes m20 = EncodeMacro(MacroFamily::M20, events, 1, 0, false);
+    Bytes m20 = EncodeMacro(Family::M20, events, 1, 0, false);
     // 100 ms travels as 12 (steps of 8); the encoding A move is not part of encoding B.
     EXPECT_EQ(m20, (Bytes{0x00, 0x0D, 0xFD, 0xFF, 0x81, 0x01, 0xFE, 0x0C, 0xA1, 0xFB, 0xFD, 0xFA, 0x04, 0xFC,
                           0x72}));
-    Bytes driver = EncodeMacro(MacroFamily::M20_Driver, events, 0, 254, true);
+    Bytes driver = EncodeMacro(Family::M20_Driver, events, 0, 254, true);
     ASSERT_EQ(driver.size(), 16u);
     EXPECT_EQ(driver[0], 1);
     EXPECT_EQ(driver[1], 0x00);
@@ -160,30 +156,30 @@ TEST_F(MacroCodecTest, EncodingBLengthAndChecksumOnBothFamilies) {
 
 TEST_F(MacroCodecTest, EncodingBDecodeStopsBeforeTheChecksumAndReadsLoopOptions) {
     // Length 0 or 1: no events.
-    EXPECT_TRUE(DecodeMacro(MacroFamily::M20, Bytes{0x00, 0x00, 0xA1, 0xA1}).items.empty());
-    EXPECT_TRUE(DecodeMacro(MacroFamily::M20, Bytes{0x00, 0x01, 0xA1, 0xA1}).items.empty());
+    EXPECT_TRUE(DecodeMacro(Family::M20, Bytes{0x00, 0x00, 0xA1, 0xA1}).items.empty());
+    EXPECT_TRUE(DecodeMacro(Family::M20, Bytes{0x00, 0x01, 0xA1, 0xA1}).items.empty());
     // c = 0 shows count 1; the checksum byte (here 0xA1, a button code) is not an event.
-    DecodedMacro d = DecodeMacro(MacroFamily::M20, Bytes{0x01, 0x05, 0xFD, 0x00, 0xA2, 0xFC, 0xA1});
+    DecodedMacro d = DecodeMacro(Family::M20, Bytes{0x01, 0x05, 0xFD, 0x00, 0xA2, 0xFC, 0xA1});
     ASSERT_EQ(d.items.size(), 1u);
     EXPECT_EQ(d.items[0].event.type, 0xA2);
     EXPECT_EQ(d.loop.count, 1);
     EXPECT_EQ(d.loop.loopOption, "circle_setting_M20");
     EXPECT_TRUE(d.loop.countEditEnabled);
     EXPECT_EQ(d.loop.stopOption, "circle_stop_M20");
-    DecodedMacro all = DecodeMacro(MacroFamily::M20_Driver, Bytes{0x00, 0x00, 0x04, 0xFD, 0xFF, 0xFC, 0x00});
+    DecodedMacro all = DecodeMacro(Family::M20_Driver, Bytes{0x00, 0x00, 0x04, 0xFD, 0xFF, 0xFC, 0x00});
     EXPECT_EQ(all.loop.loopOption, "circle_all_M20_Driver");
     EXPECT_FALSE(all.loop.countEditEnabled);
     EXPECT_EQ(all.loop.stopOption, "circle_continue_M20_Driver");
-    EXPECT_TRUE(DecodeMacro(MacroFamily::M20, Bytes{}).items.empty());
+    EXPECT_TRUE(DecodeMacro(Family::M20, Bytes{}).items.empty());
     // A length beyond the stream never reads past it.
-    EXPECT_EQ(DecodeMacro(MacroFamily::M20, Bytes{0x00, 0xFF, 0xA1, 0x81}).items.size(), 1u);
+    EXPECT_EQ(DecodeMacro(Family::M20, Bytes{0x00, 0xFF, 0xA1, 0x81}).items.size(), 1u);
 }
 
 TEST_F(MacroCodecTest, KeyboardAbExampleEncodesAndDecodes) {
     const Events ab = {{0x81, 0x82}, {0x81, 0x04}, {0x01, 0x04}, {0x01, 0x82}};
     const Bytes expected = {0x07, 0x05, 0xFF, 0x81, 0x82, 0x81, 0x04, 0x01, 0x04, 0x01, 0x82, 0x06};
-    EXPECT_EQ(EncodeMacro(MacroFamily::Keyboard, ab, 1, 0), expected);
-    DecodedMacro d = DecodeMacro(MacroFamily::Keyboard, expected);
+    EXPECT_EQ(EncodeMacro(Family::K30, ab, 1, 0), expected);
+    DecodedMacro d = DecodeMacro(Family::K30, expected);
     EXPECT_EQ(texts(d),
               (std::vector<std::string>{kKeyboardIcon + "2}{x 4}Left Shift", kKeyboardIcon + "2}{x 4}A",
                                         kKeyboardIcon + "1}{x 4}A", kKeyboardIcon + "1}{x 4}Left Shift"}));
@@ -192,41 +188,40 @@ TEST_F(MacroCodecTest, KeyboardAbExampleEncodesAndDecodes) {
 
 TEST_F(MacroCodecTest, KeyboardLoopMovesButtonsAndDelays) {
     const Events events = {{0x03, -5}, {0x03, 6}, {0x82, 16}, {0x02, 8}, {0x04, 300}};
-    const Bytes bytes = EncodeMacro(MacroFamily::Keyboard, events, 0, 10);
+    const Bytes bytes = EncodeMacro(Family::K30, events, 0, 10);
     EXPECT_EQ(bytes, (Bytes{0x05, 0x09, 0x03, 0xFB, 0x06, 0x82, 0x10, 0x02, 0x08, 0x04, 0x01, 0x2C, 0x06}));
-    DecodedMacro d = DecodeMacro(MacroFamily::Keyboard, bytes);
+    DecodedMacro d = DecodeMacro(Family::K30, bytes);
     EXPECT_EQ(texts(d),
               (std::vector<std::string>{kKeyboardIcon + "3}{x 4}X -5", kKeyboardIcon + "3}{x 4}Y 6",
                                         kKeyboardIcon + "2}{x 4}Forward", kKeyboardIcon + "1}{x 4}Back",
                                         kKeyboardIcon + "0}{x 4}300 ms"}));
     EXPECT_EQ(d.loop.count, 10);
     EXPECT_EQ(d.loop.loopOption, "circle_setting");
-    EXPECT_EQ(EncodeMacro(MacroFamily::Keyboard, {}, 2, 0), (Bytes{0x08, 0x05, 0xFF, 0x06}));
+    EXPECT_EQ(EncodeMacro(Family::K30, {}, 2, 0), (Bytes{0x08, 0x05, 0xFF, 0x06}));
 }
 
 TEST_F(MacroCodecTest, M72StreamOf485BytesHasNoRoomForARecordedEvent) {
     Events events(160, MacroEvent{0xFE, 10});  // 480 bytes
     events.push_back({0xA1, 1});               // 481
-    ASSERT_EQ(EncodeMacro(MacroFamily::M72, events, 0, 1).size(), 485u);
-    EXPECT_FALSE(MacroHasRoom(MacroFamily::M72, events, 0, 3));
-    EXPECT_TRUE(MacroHasRoom(MacroFamily::M72, events, 0, 2));
+    ASSERT_EQ(EncodeMacro(Family::M72, events, 0, 1).size(), 485u);
+    EXPECT_FALSE(MacroHasRoom(Family::M72, events, 0, 3));
+    EXPECT_TRUE(MacroHasRoom(Family::M72, events, 0, 2));
     events.pop_back();
     events.push_back({0x81, 1});  // a modifier counts two bytes: 486
-    EXPECT_FALSE(MacroHasRoom(MacroFamily::M72, events, 0, 2));
+    EXPECT_FALSE(MacroHasRoom(Family::M72, events, 0, 2));
 }
 
 TEST_F(MacroCodecTest, RoomReservesByFamily) {
     // Reserve + items + extra must stay below the limit; 200 + reserve + extra around 224.
     const Events hundredKeys(100, MacroEvent{0x82, 4});  // 200 bytes in every encoding
     struct Case {
-        MacroFamily f;
+        Family f;
         int loopMode;
         int maxExtra;  // the largest extra that still fits
     };
     const Case cases[] = {
-        {MacroFamily::M41, 0, 18},  {MacroFamily::M43, 1, 18}, {MacroFamily::M41, 9, 21},
-        {MacroFamily::M20, 0, 10},  {MacroFamily::M20, 9, 13}, {MacroFamily::M20_Driver, 1, 18},
-        {MacroFamily::M72, 9, 283},
+        {Family::M41, 0, 18}, {Family::M43, 1, 18},        {Family::M41, 9, 21},  {Family::M20, 0, 10},
+        {Family::M20, 9, 13}, {Family::M20_Driver, 1, 18}, {Family::M72, 9, 283},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(MacroHasRoom(c.f, hundredKeys, c.loopMode, c.maxExtra)) << static_cast<int>(c.f);
@@ -234,32 +229,28 @@ TEST_F(MacroCodecTest, RoomReservesByFamily) {
     }
     // The keyboard counts its actual stream: 3 loop bytes + 200 + end marker.
     const Events seventy(70, MacroEvent{0x81, 4});  // 140 bytes
-    EXPECT_FALSE(MacroHasRoom(MacroFamily::Keyboard, seventy, 1, 7));
+    EXPECT_FALSE(MacroHasRoom(Family::K30, seventy, 1, 7));
     const Events sixty(60, MacroEvent{0x81, 4});  // 120 + 4 + 7 = 131
-    EXPECT_TRUE(MacroHasRoom(MacroFamily::Keyboard, sixty, 1, 7));
+    EXPECT_TRUE(MacroHasRoom(Family::K30, sixty, 1, 7));
 }
 
 TEST_F(MacroCodecTest, TrimKeepsUpToTheTerminatorOrNothing) {
     struct Case {
-        MacroFamily f;
+        Family f;
         Bytes in, out;
     };
     const Case cases[] = {
-        {MacroFamily::M72, {0xFD, 0x00, 0xFC, 0x00, 0x00, 0x00}, {0xFD, 0x00, 0xFC, 0x00}},
-        {MacroFamily::M72, {0xFD, 0x00, 0xFC, 0x01}, {}},
-        {MacroFamily::M72, {0x00, 0x00}, {0x00}},
+        {Family::M72, {0xFD, 0x00, 0xFC, 0x00, 0x00, 0x00}, {0xFD, 0x00, 0xFC, 0x00}},
+        {Family::M72, {0xFD, 0x00, 0xFC, 0x01}, {}},
+        {Family::M72, {0x00, 0x00}, {0x00}},
         // 0x03 / 0x83 are walked as two bytes, so their zero parameter is not the end.
-        {MacroFamily::M43, {0x03, 0x00, 0x83, 0x00, 0x00, 0x05}, {0x03, 0x00, 0x83, 0x00, 0x00}},
-        {MacroFamily::M41,
-         {0xFE, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00},
-         {0xFE, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00}},
-        {MacroFamily::M41, {0xFE, 0x00}, {}},
-        {MacroFamily::M20,
-         {0x01, 0x04, 0xFD, 0x00, 0xFC, 0xA7, 0x00, 0x00},
-         {0x01, 0x04, 0xFD, 0x00, 0xFC, 0xA7}},
-        {MacroFamily::M20, {0x01, 0xFF, 0xFD}, {0x01, 0xFF, 0xFD}},
-        {MacroFamily::M20_Driver, {0x01, 0x00, 0x04, 0, 0, 0}, {0x01, 0x00, 0x04, 0, 0, 0}},
-        {MacroFamily::Keyboard, {0x06, 0, 0}, {0x06, 0, 0}},
+        {Family::M43, {0x03, 0x00, 0x83, 0x00, 0x00, 0x05}, {0x03, 0x00, 0x83, 0x00, 0x00}},
+        {Family::M41, {0xFE, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00}, {0xFE, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00}},
+        {Family::M41, {0xFE, 0x00}, {}},
+        {Family::M20, {0x01, 0x04, 0xFD, 0x00, 0xFC, 0xA7, 0x00, 0x00}, {0x01, 0x04, 0xFD, 0x00, 0xFC, 0xA7}},
+        {Family::M20, {0x01, 0xFF, 0xFD}, {0x01, 0xFF, 0xFD}},
+        {Family::M20_Driver, {0x01, 0x00, 0x04, 0, 0, 0}, {0x01, 0x00, 0x04, 0, 0, 0}},
+        {Family::K30, {0x06, 0, 0}, {0x06, 0, 0}},
     };
     for (const Case& c : cases) {
         Bytes b = c.in;

@@ -16,7 +16,7 @@ std::unique_ptr<MacroRecord> macro(std::string name, Bytes bytes, int32_t device
 }
 
 // One record of a family's layout with a name and stream.
-Bytes record(MacroFamily f, const std::string& name, const Bytes& data) {
+Bytes record(Family f, const std::string& name, const Bytes& data) {
     const MacroFamilyTraits& traits = macroFamilyTraits(f);
     Bytes out = encodeNameField(name, traits.nameField);
     Bytes field = data;
@@ -69,41 +69,41 @@ TEST_F(MacroFileTest, SaveWritesRecordsInListOrderAndLoadReadsThemBack) {
 
     MacroList loaded;
     loaded.push_back(macro("old", {}));
-    ASSERT_TRUE(LoadMacroFile(MacroFamily::M72, path, loaded, storage));
+    ASSERT_TRUE(LoadMacroFile(Family::M72, path, loaded, storage));
     ASSERT_EQ(loaded.size(), 2u);
     EXPECT_EQ(loaded[0]->name, "Ab");
     EXPECT_EQ(loaded[0]->bytes, (Bytes{0xFD, 0x03, 0x81, 0x01, 0xFC, 0x00}));
     EXPECT_EQ(loaded[0]->deviceIndex, -1) << "records read from files are never on the device";
     EXPECT_EQ(loaded[1]->bytes, (Bytes{0x00})) << "a new macro keeps its one-byte stream";
-    EXPECT_TRUE(DecodeMacro(MacroFamily::M72, loaded[1]->bytes).items.empty());
+    EXPECT_TRUE(DecodeMacro(Family::M72, loaded[1]->bytes).items.empty());
 }
 
 TEST_F(MacroFileTest, ThousandByteM72FileHoldsOneRecord) {
-    Bytes file = record(MacroFamily::M72, "One", {0xFD, 0x01, 0xFC, 0x00});
-    Bytes tail = record(MacroFamily::M72, "Two", {0xFD, 0x01, 0xFC, 0x00});
+    Bytes file = record(Family::M72, "One", {0xFD, 0x01, 0xFC, 0x00});
+    Bytes tail = record(Family::M72, "Two", {0xFD, 0x01, 0xFC, 0x00});
     file.insert(file.end(), tail.begin(), tail.begin() + 496);
     ASSERT_EQ(file.size(), 1000u);
     writeBytes(temp / "f.hex", file);
     MacroList list;
-    ASSERT_TRUE(LoadMacroFile(MacroFamily::M72, temp / "f.hex", list, storage));
+    ASSERT_TRUE(LoadMacroFile(Family::M72, temp / "f.hex", list, storage));
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0]->name, "One");
 }
 
 TEST_F(MacroFileTest, EmptyNamesAreSkippedAndStreamsTrimmedPerFamily) {
     struct Case {
-        MacroFamily f;
+        Family f;
         Bytes data;
         Bytes kept;
     };
     const Case cases[] = {
-        {MacroFamily::M41, {0xFD, 0x00, 0xFC, 0x00}, {0xFD, 0x00, 0xFC, 0x00}},
-        {MacroFamily::M43, {0xFD, 0x00, 0xFC, 0x01}, {}},  // no 00 anywhere in the field: empty
-        {MacroFamily::M20, {0x01, 0x04, 0xFD, 0x00, 0xFC, 0xA7}, {0x01, 0x04, 0xFD, 0x00, 0xFC, 0xA7}},
+        {Family::M41, {0xFD, 0x00, 0xFC, 0x00}, {0xFD, 0x00, 0xFC, 0x00}},
+        {Family::M43, {0xFD, 0x00, 0xFC, 0x01}, {}},  // no 00 anywhere in the field: empty
+        {Family::M20, {0x01, 0x04, 0xFD, 0x00, 0xFC, 0xA7}, {0x01, 0x04, 0xFD, 0x00, 0xFC, 0xA7}},
     };
     for (const Case& c : cases) {
         Bytes data = c.data;
-        if (c.f == MacroFamily::M43)
+        if (c.f == Family::M43)
             data.resize(224, 0x01);
         writeBytes(temp / "f.hex",
                    concat({record(c.f, "", {0xA1}), record(c.f, "K", data), record(c.f, "", {0xA2})}));
@@ -113,7 +113,7 @@ TEST_F(MacroFileTest, EmptyNamesAreSkippedAndStreamsTrimmedPerFamily) {
         EXPECT_EQ(list[0]->bytes, c.kept) << static_cast<int>(c.f);
     }
     // M20_Driver and keyboard streams keep the whole data field.
-    for (MacroFamily f : {MacroFamily::M20_Driver, MacroFamily::Keyboard}) {
+    for (Family f : {Family::M20_Driver, Family::K30}) {
         writeBytes(temp / "f.hex", record(f, "K", {0x06}));
         MacroList list;
         ASSERT_TRUE(LoadMacroFile(f, temp / "f.hex", list, storage));
@@ -125,7 +125,7 @@ TEST_F(MacroFileTest, EmptyNamesAreSkippedAndStreamsTrimmedPerFamily) {
 TEST_F(MacroFileTest, KeyboardFileHas32ByteNamesAnd144DataBytes) {
     MacroList list;
     list.push_back(macro("Ab", {0x07, 0x05, 0xFF, 0x81, 0x82, 0x81, 0x04, 0x01, 0x04, 0x01, 0x82, 0x06}));
-    const MacroFamilyTraits& traits = macroFamilyTraits(MacroFamily::Keyboard);
+    const MacroFamilyTraits& traits = macroFamilyTraits(Family::K30);
     ASSERT_TRUE(SaveMacroFile(list, temp / traits.allMacrosFile, traits.nameField, traits.dataField));
     Bytes file = readBytes(temp / traits.allMacrosFile);
     ASSERT_EQ(file.size(), 176u);
@@ -135,13 +135,13 @@ TEST_F(MacroFileTest, KeyboardFileHas32ByteNamesAnd144DataBytes) {
 
 TEST_F(MacroFileTest, BareNamePrefersMacroRootThenTheProgramFolder) {
     const std::string name = "MacroMouseM41Data.hex";
-    writeBytes(storage.programFolder / name, record(MacroFamily::M41, "Default", {0x00}));
+    writeBytes(storage.programFolder / name, record(Family::M41, "Default", {0x00}));
     MacroList list;
-    ASSERT_TRUE(LoadMacroFile(MacroFamily::M41, name, list, storage));
+    ASSERT_TRUE(LoadMacroFile(Family::M41, name, list, storage));
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0]->name, "Default");
-    writeBytes(storage.root / name, record(MacroFamily::M41, "Mine", {0x00}));
-    ASSERT_TRUE(LoadMacroFile(MacroFamily::M41, name, list, storage));
+    writeBytes(storage.root / name, record(Family::M41, "Mine", {0x00}));
+    ASSERT_TRUE(LoadMacroFile(Family::M41, name, list, storage));
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0]->name, "Mine");
 }
@@ -149,8 +149,8 @@ TEST_F(MacroFileTest, BareNamePrefersMacroRootThenTheProgramFolder) {
 TEST_F(MacroFileTest, UnreadableFileLeavesTheListAlone) {
     MacroList list;
     list.push_back(macro("Keep", {0x00}));
-    EXPECT_FALSE(LoadMacroFile(MacroFamily::M72, "Missing.hex", list, storage));
-    EXPECT_FALSE(LoadMacroFile(MacroFamily::M72, temp / "nope" / "x.hex", list, storage));
+    EXPECT_FALSE(LoadMacroFile(Family::M72, "Missing.hex", list, storage));
+    EXPECT_FALSE(LoadMacroFile(Family::M72, temp / "nope" / "x.hex", list, storage));
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0]->name, "Keep");
     EXPECT_FALSE(SaveMacroFile(list, temp / "no-such-folder" / "x.hex", 16, 488));
@@ -160,12 +160,12 @@ TEST_F(MacroFileTest, FilesReadOnlyTheirFirst204800Bytes) {
     // 204800 / 240 = 853 whole records and a partial one; record 854 lies past the limit.
     Bytes file;
     for (int i = 0; i < 855; ++i) {
-        Bytes r = record(MacroFamily::M41, "M" + std::to_string(i), {0xFD, 0x01, 0xFC, 0x00});
+        Bytes r = record(Family::M41, "M" + std::to_string(i), {0xFD, 0x01, 0xFC, 0x00});
         file.insert(file.end(), r.begin(), r.end());
     }
     writeBytes(temp / "big.hex", file);
     MacroList list;
-    ASSERT_TRUE(LoadMacroFile(MacroFamily::M41, temp / "big.hex", list, storage));
+    ASSERT_TRUE(LoadMacroFile(Family::M41, temp / "big.hex", list, storage));
     ASSERT_EQ(list.size(), 853u);
     EXPECT_EQ(list.back()->name, "M852");
 }
@@ -176,12 +176,12 @@ TEST_F(MacroFileTest, SaveCutsLongNamesAndStreamsToTheirFields) {
     ASSERT_TRUE(SaveMacroFile(list, temp / "f.hex", 16, 488));
     EXPECT_EQ(readBytes(temp / "f.hex").size(), 504u);
     MacroList back;
-    ASSERT_TRUE(LoadMacroFile(MacroFamily::M72, temp / "f.hex", back, storage));
+    ASSERT_TRUE(LoadMacroFile(Family::M72, temp / "f.hex", back, storage));
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0]->name, "ABCDEFGH") << "the name is cut to its 16-byte field";
     EXPECT_TRUE(back[0]->bytes.empty()) << "488 button bytes hold no 00, so the stream loads as empty";
     writeBytes(temp / "f.hex", {});
-    ASSERT_TRUE(LoadMacroFile(MacroFamily::M72, temp / "f.hex", back, storage));
+    ASSERT_TRUE(LoadMacroFile(Family::M72, temp / "f.hex", back, storage));
     EXPECT_TRUE(back.empty()) << "an empty file is an empty list";
 }
 
@@ -203,42 +203,42 @@ TEST_F(MacroFileTest, SaveReplacesTheWholeFileAndLeavesNoTemporaryFiles) {
 
 TEST_F(MacroFileTest, ExportWritesOneRecordAndImportTakesTheFirst) {
     MacroRecord burst{"Burst", {0x00, 0x06, 0xFD, 0xFF, 0xA1, 0x21, 0xFC, 0x00}, 3};
-    ASSERT_TRUE(ExportMacro(burst, temp / "one.hex", MacroFamily::M20));
+    ASSERT_TRUE(ExportMacro(burst, temp / "one.hex", Family::M20));
     EXPECT_EQ(readBytes(temp / "one.hex").size(), 256u);
 
     MacroList list;
     list.push_back(macro("Existing", {}));
-    ASSERT_TRUE(ImportMacro(temp / "one.hex", MacroFamily::M20, list));
+    ASSERT_TRUE(ImportMacro(temp / "one.hex", Family::M20, list));
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[1]->name, "Burst");
     EXPECT_EQ(list[1]->bytes, burst.bytes) << "M20 keeps its header's length + 2 bytes";
     EXPECT_EQ(list[1]->deviceIndex, -1);
 
     // A first record with an empty name becomes " "; only the first record is taken.
-    writeBytes(temp / "two.hex", concat({record(MacroFamily::M72, "", {0xFD, 0x00, 0xFC, 0x00, 0x00, 0x09}),
-                                         record(MacroFamily::M72, "Second", {0x00})}));
-    ASSERT_TRUE(ImportMacro(temp / "two.hex", MacroFamily::M72, list));
+    writeBytes(temp / "two.hex", concat({record(Family::M72, "", {0xFD, 0x00, 0xFC, 0x00, 0x00, 0x09}),
+                                         record(Family::M72, "Second", {0x00})}));
+    ASSERT_TRUE(ImportMacro(temp / "two.hex", Family::M72, list));
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[2]->name, " ");
     EXPECT_EQ(list[2]->bytes, (Bytes{0xFD, 0x00, 0xFC, 0x00}));
 
     // Shorter than one record, or missing: nothing happens.
     writeBytes(temp / "short.hex", Bytes(503, 0x41));
-    EXPECT_FALSE(ImportMacro(temp / "short.hex", MacroFamily::M72, list));
-    EXPECT_FALSE(ImportMacro(temp / "missing.hex", MacroFamily::M72, list));
+    EXPECT_FALSE(ImportMacro(temp / "short.hex", Family::M72, list));
+    EXPECT_FALSE(ImportMacro(temp / "missing.hex", Family::M72, list));
     EXPECT_EQ(list.size(), 3u);
 }
 
 TEST_F(MacroFileTest, GroupsAreSeededFromTheProgramFolderOnce) {
     const std::string folder = "MacroMouseM72Data";
     writeBytes(storage.programFolder / folder / "Shooter.hex",
-               concat({record(MacroFamily::M72, "A", {0x00}), record(MacroFamily::M72, "B", {0x00})}));
-    writeBytes(storage.programFolder / folder / "Work.HEX", record(MacroFamily::M72, "C", {0x00}));
-    writeBytes(storage.programFolder / folder / "notes.txt", record(MacroFamily::M72, "D", {0x00}));
+               concat({record(Family::M72, "A", {0x00}), record(Family::M72, "B", {0x00})}));
+    writeBytes(storage.programFolder / folder / "Work.HEX", record(Family::M72, "C", {0x00}));
+    writeBytes(storage.programFolder / folder / "notes.txt", record(Family::M72, "D", {0x00}));
     // A copy already under MacroRoot is never overwritten.
     MacroGroupMap groups;
     groups["stale"];
-    LoadMacroGroups(MacroFamily::M72, folder, groups, storage);
+    LoadMacroGroups(Family::M72, folder, groups, storage);
     ASSERT_EQ(groups.size(), 2u);
     ASSERT_EQ(groups["Shooter.hex"].size(), 2u);
     EXPECT_EQ(groups["Shooter.hex"][1]->name, "B");
@@ -247,9 +247,9 @@ TEST_F(MacroFileTest, GroupsAreSeededFromTheProgramFolderOnce) {
     EXPECT_FALSE(std::filesystem::exists(storage.root / folder / "notes.txt"));
 
     // From now on the MacroRoot folder is the truth, even when it differs from the defaults.
-    writeBytes(storage.root / folder / "Shooter.hex", record(MacroFamily::M72, "Mine", {0x00}));
+    writeBytes(storage.root / folder / "Shooter.hex", record(Family::M72, "Mine", {0x00}));
     std::filesystem::remove(storage.root / folder / "Work.HEX");
-    LoadMacroGroups(MacroFamily::M72, folder, groups, storage);
+    LoadMacroGroups(Family::M72, folder, groups, storage);
     ASSERT_EQ(groups.size(), 1u);
     ASSERT_EQ(groups["Shooter.hex"].size(), 1u);
     EXPECT_EQ(groups["Shooter.hex"][0]->name, "Mine");
@@ -257,7 +257,7 @@ TEST_F(MacroFileTest, GroupsAreSeededFromTheProgramFolderOnce) {
 
 TEST_F(MacroFileTest, GroupsWithoutDefaultsGiveAnEmptyFolder) {
     MacroGroupMap groups;
-    LoadMacroGroups(MacroFamily::M20, "MacroMouseM20Data", groups, storage);
+    LoadMacroGroups(Family::M20, "MacroMouseM20Data", groups, storage);
     EXPECT_TRUE(groups.empty());
     EXPECT_TRUE(std::filesystem::is_directory(storage.root / "MacroMouseM20Data"));
 }

@@ -23,12 +23,12 @@ int buttonValue(int type) {
     return bit == 8 ? 16 : bit == 16 ? 8 : bit;
 }
 
-Generated generate(MacroFamily f, std::mt19937& rng) {
+Generated generate(Family f, std::mt19937& rng) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     Generated g;
     g.stop = pick(0, 1) == 1;
     const MacroEncoding enc = macroFamilyTraits(f).encoding;
-    if (f == MacroFamily::M72) {
+    if (f == Family::M72) {
         g.loopMode = pick(0, 3);
         g.count = pick(1, 126);
     } else if (enc == MacroEncoding::C) {
@@ -85,10 +85,10 @@ Generated generate(MacroFamily f, std::mt19937& rng) {
     return g;
 }
 
-class MacroRoundTrip : public ::testing::TestWithParam<MacroFamily> {};
+class MacroRoundTrip : public ::testing::TestWithParam<Family> {};
 
 TEST_P(MacroRoundTrip, DecodeInvertsEncodeForEveryEventKind) {
-    const MacroFamily f = GetParam();
+    const Family f = GetParam();
     std::mt19937 rng(1234 + static_cast<int>(f));
     for (int iteration = 0; iteration < 400; ++iteration) {
         Generated g = generate(f, rng);
@@ -109,20 +109,20 @@ TEST_P(MacroRoundTrip, DecodeInvertsEncodeForEveryEventKind) {
         std::vector<uint8_t> padded = bytes;
         padded.resize(macroFamilyTraits(f).dataField, 0);
         TrimMacroBytes(f, padded);
-        if (f != MacroFamily::M20_Driver && f != MacroFamily::Keyboard) {
+        if (f != Family::M20_Driver && f != Family::K30) {
             ASSERT_EQ(padded, bytes) << "iteration " << iteration;
         }
     }
 }
 
-std::string familyName(const ::testing::TestParamInfo<MacroFamily>& info) {
+std::string familyName(const ::testing::TestParamInfo<Family>& info) {
     static const char* const kNames[] = {"M72", "M43", "M41", "M20", "M20_Driver", "Keyboard"};
     return kNames[static_cast<int>(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEncoding, MacroRoundTrip,
-                         ::testing::Values(MacroFamily::M72, MacroFamily::M43, MacroFamily::M41,
-                                           MacroFamily::M20, MacroFamily::M20_Driver, MacroFamily::Keyboard),
+                         ::testing::Values(Family::M72, Family::M43, Family::M41, Family::M20,
+                                           Family::M20_Driver, Family::K30),
                          familyName);
 
 }  // namespace

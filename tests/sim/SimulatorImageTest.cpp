@@ -104,9 +104,6 @@ int readCall(DLLFunctionManager& m, Family family) {
     }
 }
 
-constexpr Family kAllFamilies[] = {Family::K30, Family::M20, Family::M20_Driver,
-                                   Family::M41, Family::M43, Family::M72};
-
 }  // namespace
 
 TEST_F(SimulatorTest, SavedImageImportedAgainBringsBackTheOriginalSettings) {

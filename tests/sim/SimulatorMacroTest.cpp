@@ -78,7 +78,13 @@ TEST_F(SimulatorTest, M20MacroMemoryIsAddressedByByteAndPaddingDoesNotSpill) {
         const std::array<int, 3> lengths = {10, 20, 30};
         for (int i = 0; i < 3; ++i) {
             std::vector<uint8_t> data(lengths[i], static_cast<uint8_t>(0x40 + i));
-            data[1] = static_cast<uint8_t>(lengths[i] - 2);
+            // The header counts the bytes after it: one length byte on the M20, two on the driver.
+            if (family == Family::M20) {
+                data[1] = static_cast<uint8_t>(lengths[i] - 2);
+            } else {
+                data[1] = 0;
+                data[2] = static_cast<uint8_t>(lengths[i] - 3);
+            }
             manager().writeM20Macro(family, addresses[i], {u"M" + std::u16string(1, u'0' + i), data, -1});
         }
         for (int i = 0; i < 3; ++i) {
@@ -154,4 +160,19 @@ TEST_F(SimulatorTest, M41LightStripVariantHasSevenFireBuffersAndTwoProfiles) {
     EXPECT_TRUE(manager().readStripEntry(31, entry));
     EXPECT_EQ(entry, (std::array<uint8_t, 3>{1, 2, 3}));
     EXPECT_FALSE(manager().readStripEntry(32, entry));
+}
+
+TEST_F(SimulatorTest, TheDriverOpensOnlyWithARecordAsItsDeviceCodeAndKeepsIt) {
+    const Family driver = Family::M20_Driver;
+    const uint16_t pid = familyInfo(driver).productId;
+    EXPECT_NE(manager().open(driver, pid, 0, DriverCode{0, 0, 0, 0}), 0)
+        << "a zero code names no lighting mode";
+    EXPECT_NE(manager().open(driver, pid, 0, DriverCode{0x07, 0x02, 0xFF, 0x04}), 0) << "there is no level 8";
+    ASSERT_EQ(manager().open(driver, pid, 0, DriverCode{0x32, 0x0D, 0x77, 0x09}), 0);
+    std::vector<uint8_t> image(contract::kDriverImageSize, 0);
+    ASSERT_EQ(manager().m20<M20Export::Device_Get_Device_Data>(driver, image.data(),
+                                                               static_cast<int>(image.size())),
+              0);
+    EXPECT_EQ((std::vector<uint8_t>(image.begin() + 160, image.begin() + 164)),
+              (std::vector<uint8_t>{0x32, 0x0D, 0x77, 0x09}));
 }

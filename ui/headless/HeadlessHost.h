@@ -149,6 +149,8 @@ public:
     bool FindTopLevelWindow(const std::string& className) const override;
 
     void SetScreenWidth(int width) { m_screenWidth = width; }
+    int DisplayDpi() const override { return m_dpi; }
+    void SetDisplayDpi(int dpi) { m_dpi = dpi; }
     void SetClipboardText(std::string text) { m_clipboard = std::move(text); }
     const std::string& ClipboardText() const { return m_clipboard; }
 
@@ -186,6 +188,7 @@ private:
     std::vector<std::string> m_failures;
     std::string m_clipboard;
     int m_screenWidth = 1920;
+    int m_dpi = 96;
     uint64_t m_now = 0;
     IWindowSystem* m_previous = nullptr;
 };

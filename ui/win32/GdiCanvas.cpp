@@ -1,7 +1,10 @@
 #include "ui/win32/GdiCanvas.h"
 
+#include "ui/DisplayScale.h"
+
 #include <algorithm>
 
+#include "ui/DisplayScale.h"
 #include "ui/win32/GdiHandle.h"
 #include "ui/win32/ImageCache.h"
 #include "ui/win32/Utf16.h"
@@ -166,13 +169,23 @@ void GdiCanvas::DrawBorder(const Rect& r, Color c, int width, int round) {
 void GdiCanvas::DrawImage(const Rect& controlRect, const ImageDesc& image, bool disabled) {
     if (image.IsEmpty())
         return;
+    const int scale = CPaintManagerUI::GetScale();
+    // From 175 % up a dense copy of the image (twice the pixels) is drawn when the skin has
+    // one; the description's source rectangle and corners stay in 100 % pixels.
+    const std::filesystem::path file = m_manager.ResolveImagePath(image.file);
+    int density = ImageDensityForScale(scale);
     const DibSection* dib =
-        ImageCache::Instance().Frame(m_manager.ResolveImagePath(image.file), image.frame, disabled);
+        density > 1 ? ImageCache::Instance().Frame(ImageFileForDensity(file, density), image.frame, disabled)
+                    : nullptr;
+    if (!dib) {
+        density = 1;
+        dib = ImageCache::Instance().Frame(file, image.frame, disabled);
+    }
     if (!dib)
         return;
-    int scale = CPaintManagerUI::GetScale();
     Rect whole{0, 0, dib->Width(), dib->Height()};
-    Rect src = image.source.IsEmpty() ? whole : image.source.Intersect(whole);
+    const Rect source = Scale(image.source, density * 100);
+    Rect src = source.IsEmpty() ? whole : source.Intersect(whole);
     if (image.cells > 1) {
         int cellWidth = src.Width() / image.cells;
         int cell = std::clamp(image.cell, 0, image.cells - 1);
@@ -191,12 +204,12 @@ void GdiCanvas::DrawImage(const Rect& controlRect, const ImageDesc& image, bool 
         return;
     // Nine-grid: the corners keep their size (at the window's scale), the edges stretch in
     // one direction and the middle in both. Corners never overlap on a small control.
-    Rect sc = image.corner;
+    Rect sc = Scale(image.corner, density * 100);
     sc.left = std::clamp(sc.left, 0, src.Width());
     sc.right = std::clamp(sc.right, 0, src.Width() - sc.left);
     sc.top = std::clamp(sc.top, 0, src.Height());
     sc.bottom = std::clamp(sc.bottom, 0, src.Height() - sc.top);
-    Rect dc = Scale(sc, scale);
+    Rect dc = Scale(sc, scale / density);
     if (dc.left + dc.right > dst.Width()) {
         dc.left = dst.Width() * sc.left / std::max(1, sc.left + sc.right);
         dc.right = dst.Width() - dc.left;

@@ -8,6 +8,7 @@
 
 #include "ui/Button.h"
 #include "ui/Combo.h"
+#include "ui/DisplayScale.h"
 #include "ui/Edit.h"
 #include "ui/Slider.h"
 #include "ui/win32/AccessibleControl.h"
@@ -278,6 +279,17 @@ intptr_t Win32Window::SendMessage(unsigned msg, uintptr_t wParam, intptr_t lPara
 
 // ---- window procedure ----
 
+// Moved onto a display of another DPI, or the user changed it: windows take the new scale
+// (one scale serves the whole process) and this one the place Windows suggests, which keeps
+// its physical size on the new display.
+void Win32Window::OnDpiChanged(int dpi, const RECT& suggested) {
+    CPaintManagerUI::SetScale(ScaleForDisplay(dpi, m_system.FullScreenClientWidth()));
+    Manager().NeedUpdate();
+    SetWindowPos(m_hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+}
+
 LRESULT CALLBACK Win32Window::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (msg == WM_NCCREATE) {
@@ -352,6 +364,9 @@ LRESULT Win32Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE:
             Manager().SetClientSize({LOWORD(lParam), HIWORD(lParam)});
             InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case WM_DPICHANGED:
+            OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_GETMINMAXINFO: {
             Size min = Manager().GetMinInfo();

@@ -79,6 +79,7 @@ private:
     void EnsureLaidOut();
     void FinishClose();
     void OnDestroyed();
+    void OnDpiChanged(int dpi, const RECT& suggested);
     LRESULT HitTest(LPARAM lParam);
     LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
     bool HasSkinCaption();

@@ -1,5 +1,6 @@
 #include "ui/win32/Win32WindowSystem.h"
 
+#include "ui/DisplayScale.h"
 #include "ui/PaintManager.h"
 #include "ui/win32/Utf16.h"
 #include "ui/win32/Win32Window.h"
@@ -28,8 +29,16 @@ bool Win32WindowSystem::FindTopLevelWindow(const std::string& className) const {
     return FindWindowW(Widen(className).c_str(), nullptr) != nullptr;
 }
 
+int Win32WindowSystem::DisplayDpi() const {
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
 void Win32WindowSystem::ApplyDisplayScale() const {
-    CPaintManagerUI::SetScale(ScaleForScreenWidth(FullScreenClientWidth()));
+    CPaintManagerUI::SetScale(ScaleForDisplay(DisplayDpi(), FullScreenClientWidth()));
 }
 
 bool Win32WindowSystem::Register(const std::wstring& name, WNDPROC proc, UINT style) {
@@ -43,6 +52,14 @@ bool Win32WindowSystem::Register(const std::wstring& name, WNDPROC proc, UINT st
     wc.lpfnWndProc = proc;
     wc.hInstance = m_instance;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    // The program's icon (resource 1 of the exe) in the caption, the taskbar and Alt+Tab;
+    // programs without one (tests, the gallery) get the system's default.
+    wc.hIcon = static_cast<HICON>(LoadImageW(m_instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+                                             LR_DEFAULTCOLOR));
+    wc.hIconSm = static_cast<HICON>(LoadImageW(m_instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                               LR_DEFAULTCOLOR));
     wc.lpszClassName = name.c_str();
     // A class left registered by an earlier system object in this process is reused.
     if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)

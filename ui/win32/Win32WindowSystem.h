@@ -22,11 +22,15 @@ public:
 
     std::unique_ptr<IWindowHost> CreateHost(WindowImplBase& window) override;
     int FullScreenClientWidth() const override;
+    // The program declares itself DPI aware, so this is the real DPI, not a virtualised 96.
+    int DisplayDpi() const override;
     bool FindTopLevelWindow(const std::string& className) const override;
     void PostQuit(int code) override { PostQuitMessage(code); }
 
-    // Sets the scale of all windows from the primary display (150 % on very wide screens).
+    // Sets the scale of all windows from the primary display: its DPI, and at least 150 % on
+    // very wide screens (ui/DisplayScale.h).
     void ApplyDisplayScale() const;
+
     // Registers the window class of the toolkit's windows under `name` (once).
     bool RegisterWindowClass(const std::wstring& name);
     // Registers a class for the host's own pop-ups (drop-down lists, layered windows).

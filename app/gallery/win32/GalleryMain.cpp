@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "colour/ColorPicker.h"
 #include "platform/Paths.h"
 #include "ui/Label.h"
 #include "ui/List.h"
@@ -56,7 +57,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     ui::win32::Win32WindowSystem system(instance);
     ui::CPaintManagerUI::SetResourcePath(platform::programFolderPath() / "res" / "Skin");
     system.ApplyDisplayScale();
-    if (commandLine && std::wstring(commandLine) == L"150")
+    // Arguments: "150" forces the 150 % scale whatever the display; "picker" opens the colour
+    // picker over the gallery at once (to see it at the display's scale).
+    const std::wstring arguments = commandLine ? commandLine : L"";
+    if (arguments.find(L"150") != std::wstring::npos)
         ui::CPaintManagerUI::SetScale(150);
     GalleryWindow window;
     if (!window.Create(nullptr, "Talvoran skin gallery", ui::kStylePopup | ui::kStyleMinimizeBox, {})) {
@@ -66,5 +70,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     }
     window.CenterWindow();
     window.ShowWindow(true, true);
+    if (arguments.find(L"picker") != std::wstring::npos) {
+        Argb colour = 0xFFE8364A;
+        ColorPicker::Pick(&window, colour);
+    }
     return ui::win32::RunMessageLoop();
 }

@@ -163,4 +163,31 @@ TEST_F(MacroSyncTest, DeletingAnM41MacroResetsItsButtonsToTheListDefaults) {
         << "kept's button follows";
 }
 
+TEST_F(MacroSyncTest, TheKeyDialogPlacesAMacroOnceAndReleasesItWithItsLastButton) {
+    MouseSettings& s = modelWithMacros(Family::M43, {"first"});
+    MacroDeviceSync sync(s);
+    MacroRecord page{"second", bytesOf("second"), -1};
+    const std::optional<int> placed = sync.PlaceMacro(page);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(page.deviceIndex, *placed);
+    EXPECT_EQ(sync.macroNames().macroName(static_cast<uint16_t>(*placed)), "second");
+    EXPECT_EQ(sync.PlaceMacro(page), placed) << "a macro on the device is not appended twice";
+    ASSERT_EQ(s.deviceMacros.size(), 2u);
+
+    // "first" is played by two buttons, "second" by one in the third profile.
+    const int first = s.deviceMacros[0]->deviceIndex;
+    s.keyMaps[0][0] = macroKey(first, 0);
+    s.keyMaps[1][1] = macroKey(first, 1);
+    s.keyMaps[2][3] = macroKey(*placed, 3);
+    storeKeys(s);
+    sync.ReleaseButtonMacro(0, 0);
+    EXPECT_EQ(s.deviceMacros.size(), 2u) << "another button still plays it";
+    s.keyMaps[0][0] = {1, 0, 1, 0, 0};  // what the dialog then gives that button
+    sync.ReleaseButtonMacro(1, 1);
+    ASSERT_EQ(s.deviceMacros.size(), 1u);
+    EXPECT_EQ(s.deviceMacros[0]->name, "second");
+    EXPECT_EQ(indexOf(deviceKey(Family::M43, 2, 3)), s.deviceMacros[0]->deviceIndex)
+        << "the third profile's button follows its macro to its new index";
+}
+
 }  // namespace

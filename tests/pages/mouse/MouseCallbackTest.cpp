@@ -2,7 +2,7 @@
 // user-interface thread and change the store only there.
 #include "MouseModelFixture.h"
 
-#include "device/M41ResetPending.h"
+#include "device/RestartPending.h"
 
 using testing_support::MouseModelTest;
 using testing_support::waitFor;
@@ -52,14 +52,14 @@ TEST_F(MouseModelTest, M41ReadsOnlyTheReportRateAfterTheReportRateRestart) {
     ASSERT_TRUE(result.ok);
     EXPECT_TRUE(result.keepDisabled);
     EXPECT_TRUE(s.waitingForDevice());
-    EXPECT_TRUE(m41ResetPending().load());
+    EXPECT_TRUE(restartPending(Family::M41).load());
 
     ASSERT_TRUE(waitFor([&] {
         m_ui.pump();
         return !m_events.empty();
     })) << "the reset callback never reached the page";
     EXPECT_FALSE(s.waitingForDevice());
-    EXPECT_FALSE(m41ResetPending().load());
+    EXPECT_FALSE(restartPending(Family::M41).load());
     ASSERT_EQ(m_events.back().kind, MouseDeviceEvent::Kind::DeviceBack);
     ASSERT_EQ(m_events.back().followUp, RestartFollowUp::ReportRateOnly);
 

@@ -42,7 +42,7 @@ TEST(MacroStorageWin32, AtomicRewriteReplacesAnExistingFileAndLeavesNothingBehin
     ASSERT_TRUE(SaveMacroFile(list, file, 16, 488)) << "the rename must replace the existing file";
     EXPECT_EQ(std::filesystem::file_size(file), 504u);
     MacroList back;
-    ASSERT_TRUE(LoadMacroFile(MacroFamily::M72, file, back));
+    ASSERT_TRUE(LoadMacroFile(Family::M72, file, back));
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0]->name, "M0");
     int entries = 0;

@@ -1,5 +1,6 @@
 // Window placement, the layered pop-up, animated pictures and async notifications.
 #include "tests/win32/ui/Win32Fixture.h"
+#include "ui/DisplayScale.h"
 #include "ui/GifAnim.h"
 #include "ui/win32/GdiHandle.h"
 #include "ui/win32/LayeredWindow.h"
@@ -34,7 +35,8 @@ TEST_F(PopupTest, DisplayScaleIsOneHundredFiftyOnlyBeyond2560Pixels) {
     EXPECT_EQ(ui::ScaleForScreenWidth(2560), 100);
     EXPECT_EQ(ui::ScaleForScreenWidth(2561), 150);
     system.ApplyDisplayScale();
-    EXPECT_EQ(ui::CPaintManagerUI::GetScale(), GetSystemMetrics(SM_CXFULLSCREEN) > 2560 ? 150 : 100);
+    EXPECT_EQ(ui::CPaintManagerUI::GetScale(),
+              ui::ScaleForDisplay(system.DisplayDpi(), GetSystemMetrics(SM_CXFULLSCREEN)));
 }
 
 TEST_F(PopupTest, PostQuitEndsTheMessageLoopWithItsCode) {
