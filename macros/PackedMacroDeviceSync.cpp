@@ -14,15 +14,10 @@ namespace {
 constexpr uint8_t kMacroKind = 6;
 constexpr uint8_t kMacroUntilStopKind = 14;
 
-MacroFamily macroFamilyOf(Family family) {
-    switch (family) {
-        case Family::M20:
-            return MacroFamily::M20;
-        case Family::M20_Driver:
-            return MacroFamily::M20_Driver;
-        default:
-            throw std::logic_error("only the M20 series packs its macro memory");
-    }
+Family packingFamily(Family family) {
+    if (family != Family::M20 && family != Family::M20_Driver)
+        throw std::logic_error("only the M20 series packs its macro memory");
+    return family;
 }
 
 }  // namespace
@@ -45,7 +40,7 @@ PackedMacroDeviceSync::PackedMacroDeviceSync(Family family, const DLLFunctionMan
       m_manager(manager),
       m_keyLists(keyLists),
       m_writer(writer),
-      m_map(macroFamilyOf(family), *this) {}
+      m_map(packingFamily(family), *this) {}
 
 std::optional<DeviceMacroReader::Buffer> PackedMacroDeviceSync::readMacroBuffer(uint16_t address) {
     DeviceMacro macro;

@@ -13,18 +13,14 @@ using KeyLists = PackedMacroDeviceSync::KeyLists;
 
 constexpr Family kBothFamilies[] = {Family::M20, Family::M20_Driver};
 
-MacroFamily macroFamilyOf(Family family) {
-    return family == Family::M20 ? MacroFamily::M20 : MacroFamily::M20_Driver;
-}
-
 // A real encoded stream of exactly `length` bytes: key presses of `key` (two bytes each) and
 // one left-button press when an odd byte is left.
 std::vector<uint8_t> streamOfLength(Family family, size_t length, int key = 0x04) {
-    const size_t empty = EncodeMacro(macroFamilyOf(family), {}, 0, 1).size();
+    const size_t empty = EncodeMacro(family, {}, 0, 1).size();
     std::vector<MacroEvent> events((length - empty) / 2, MacroEvent{macro_event::kKeyPress, key});
     if ((length - empty) % 2)
         events.push_back({macro_event::kButtonPressLeft, 1});
-    std::vector<uint8_t> stream = EncodeMacro(macroFamilyOf(family), events, 0, 1);
+    std::vector<uint8_t> stream = EncodeMacro(family, events, 0, 1);
     EXPECT_EQ(stream.size(), length);
     return stream;
 }
@@ -167,7 +163,7 @@ TEST_F(PackedMacroSyncTest, DriverMacrosKeepTheirSixteenBitLengthOnTheWayThereAn
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->bytes, record.bytes);
     EXPECT_EQ(fresh.macroNames().macroName(static_cast<uint16_t>(*address)), "Long");
-    const DecodedMacro decoded = DecodeMacro(MacroFamily::M20_Driver, back->bytes);
+    const DecodedMacro decoded = DecodeMacro(Family::M20_Driver, back->bytes);
     EXPECT_EQ(decoded.items.size(), 147u);
 }
 
