@@ -19,6 +19,9 @@ enum AppMessage : unsigned {
     kMsgLostM43 = 2003,
     kMsgLostM72 = 2004,
     kMsgLostM20Driver = 2005,
+    // Wakes the main window for work posted from library threads (device events); not one
+    // of the job messages above, and never broadcast.
+    kMsgRunPostedWork = 3000,
 };
 
 // The window messages of a family: its data has been read, its device is lost.

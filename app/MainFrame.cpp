@@ -1,7 +1,9 @@
 #include "app/MainFrame.h"
 
 #include <charconv>
+#include <utility>
 
+#include "app/JobChannel.h"
 #include "app/PageRegistry.h"
 #include "app/ReadProgress.h"
 #include "device/UsbIdentity.h"
@@ -12,6 +14,21 @@
 #include "ui/Label.h"
 #include "ui/List.h"
 #include "ui/XmlFile.h"
+
+namespace {
+
+// Hidden labels of the layout whose text overrides a family's product or vendor id.
+struct IdentityOverride {
+    const char* name;
+    Family family;
+    bool vendor;
+};
+constexpr IdentityOverride kIdentityOverrides[] = {
+    {"pid_M41", Family::M41, false}, {"vid_M41", Family::M41, true},  {"pid_M43", Family::M43, false},
+    {"vid_M43", Family::M43, true},  {"pid_M72", Family::M72, false}, {"vid_M72", Family::M72, true},
+};
+
+}  // namespace
 
 MainFrame::MainFrame() {
     // The macro folder exists before any page reads or writes macro files. A folder that
@@ -51,6 +68,22 @@ ui::CControlUI* MainFrame::CreateControl(std::string_view tag) {
     return created.control;
 }
 
+void MainFrame::BindControls() {
+    m_closeButton = Bind<ui::CButtonUI>("closebtn");
+    m_minimizeButton = Bind<ui::CButtonUI>("minbtn");
+    m_deviceCombo = Bind<ui::CComboUI>("device_combo");
+    m_tabs = Bind<ui::CTabLayoutUI>("tab_switch");
+    m_languageOptions = Bind<ui::CContainerUI>("language_option");
+    m_languageCombo = Bind<ui::CComboUI>("language_combo");
+    // One option per child of the options bar; the layout may leave any of them out.
+    const int options = m_languageOptions ? m_languageOptions->GetCount() : 0;
+    for (int i = 1; i <= options; ++i)
+        m_languageOptionList.push_back(BindOptional<ui::COptionUI>("language_" + std::to_string(i)));
+    static_assert(std::size(kIdentityOverrides) == std::tuple_size_v<decltype(m_identityLabels)>);
+    for (size_t i = 0; i < std::size(kIdentityOverrides); ++i)
+        m_identityLabels[i] = BindOptional<ui::CControlUI>(kIdentityOverrides[i].name);
+}
+
 void MainFrame::InitWindow() {
     ui::IWindowSystem* system = ui::GetWindowSystem();
     if (system) {
@@ -60,14 +93,11 @@ void MainFrame::InitWindow() {
             m_pm.NeedUpdate();
         }
     }
-    int options = LanguageOptionCount();
-    if (ui::CControlUI* first = m_pm.FindControl("language_1"); options >= 1 && first)
-        ApplyLanguage(first->GetUserData());
-    for (int i = 1; i <= options; ++i) {
-        auto* option = dynamic_cast<ui::CLabelUI*>(m_pm.FindControl("language_" + std::to_string(i)));
+    if (!m_languageOptionList.empty() && m_languageOptionList.front())
+        ApplyLanguage(m_languageOptionList.front()->GetUserData());
+    for (ui::COptionUI* option : m_languageOptionList)
         if (option)
             m_languageFonts[option->GetFont()] = m_pm.Fonts().Get(option->GetFont());
-    }
     ResizeToSkinSize();
     CenterWindow();
     ShowWindow(true, true);
@@ -77,17 +107,9 @@ void MainFrame::InitWindow() {
 }
 
 void MainFrame::ReadIdentityOverrides() {
-    struct Override {
-        const char* name;
-        Family family;
-        bool vendor;
-    };
-    static constexpr Override kOverrides[] = {
-        {"pid_M41", Family::M41, false}, {"vid_M41", Family::M41, true},  {"pid_M43", Family::M43, false},
-        {"vid_M43", Family::M43, true},  {"pid_M72", Family::M72, false}, {"vid_M72", Family::M72, true},
-    };
-    for (const Override& o : kOverrides) {
-        ui::CControlUI* label = m_pm.FindControl(o.name);
+    for (size_t i = 0; i < std::size(kIdentityOverrides); ++i) {
+        const IdentityOverride& o = kIdentityOverrides[i];
+        ui::CControlUI* label = m_identityLabels[i];
         if (!label)
             continue;
         // Leading digits of a signed decimal number; no digits reads as 0.
@@ -108,9 +130,9 @@ void MainFrame::Notify(ui::TNotifyUI& msg) {
     if (type == "windowinit") {
         StartJob(JobKind::ReadAll, Family::K30, 0);
     } else if (type == "click") {
-        if (name == "closebtn") {
-            Close(1);
-        } else if (name == "minbtn") {
+        if (msg.pSender == m_closeButton) {
+            RequestClose(1);
+        } else if (msg.pSender == m_minimizeButton) {
             SendMessage(ui::kMsgSysCommand, ui::kSysCommandMinimize, 0);
         } else if (name.rfind("language_", 0) == 0 && name != "language_option" && name != "language_combo") {
             int index = 0;
@@ -120,13 +142,10 @@ void MainFrame::Notify(ui::TNotifyUI& msg) {
                 SwitchLanguageByOption(msg.pSender);
         }
     } else if (type == "itemselect") {
-        if (name == "language_combo") {
+        if (msg.pSender == m_languageCombo) {
             SwitchLanguageByCombo();
-        } else if (name == "device_combo") {
-            auto* combo = dynamic_cast<ui::IListOwnerUI*>(msg.pSender);
-            auto* tabs = dynamic_cast<ui::CTabLayoutUI*>(m_pm.FindControl("tab_switch"));
-            if (combo && tabs)
-                tabs->SelectItem(combo->GetCurSel());
+        } else if (msg.pSender == m_deviceCombo) {
+            m_tabs->SelectItem(m_deviceCombo->GetCurSel());
         }
     } else {
         StartWriteRequest(type, static_cast<int>(msg.wParam));
@@ -134,5 +153,13 @@ void MainFrame::Notify(ui::TNotifyUI& msg) {
 }
 
 void MainFrame::OnFinalMessage() {
+    // Torn down without asking (or the close came while a job ran): the job threads end
+    // before the pages they use are deleted with this window.
+    ShutDownJobs();
+    if (m_progress) {
+        ReadProgress* progress = std::exchange(m_progress, nullptr);
+        progress->ForgetOwner();
+        progress->Close(1);
+    }
     delete this;
 }

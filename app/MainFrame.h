@@ -1,15 +1,22 @@
 #pragma once
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/DevicePage.h"
 #include "device/FamilyRegistry.h"
 #include "platform/DeviceNotification.h"
+#include "ui/Button.h"
+#include "ui/Combo.h"
+#include "ui/Container.h"
 #include "ui/Font.h"
 #include "ui/WindowImplBase.h"
 
+class JobChannel;
 class ReadProgress;
 
 // The program's one main window: hosts one settings page per device family, the family
@@ -27,6 +34,7 @@ public:
     std::string GetWindowClassName() const override { return "Talvoran"; }
     std::string GetSkinFile() const override { return "XML\\main_frame.xml"; }
     ui::CControlUI* CreateControl(std::string_view tag) override;
+    void BindControls() override;
     void InitWindow() override;
     void Notify(ui::TNotifyUI& msg) override;
     intptr_t HandleCustomMessage(unsigned msg, uintptr_t wParam, intptr_t lParam, bool& handled) override;
@@ -34,8 +42,12 @@ public:
 
     // The page of a family, or nullptr when the skin has no tag for it.
     IDevicePage* page(Family family) const { return m_pages[familyIndex(family)]; }
-    // A job runs while the progress window exists.
-    bool isJobRunning() const { return m_progress != nullptr; }
+    // A job thread holds the pages' stores until the main window has handled its end.
+    bool isJobRunning() const { return m_jobThreads > 0; }
+    // Runs work on the window thread, from any thread: at once when no job runs, otherwise
+    // when the running job ends (in order, before that job's "Update_Profile"). Pages hand
+    // this to their models for device events; it stays safe after the window is gone.
+    std::function<void(std::function<void()>)> uiPoster();
     const std::filesystem::path& macroFolder() const { return m_macroFolder; }
     const std::filesystem::path& programFolder() const { return m_programFolder; }
 
@@ -48,6 +60,13 @@ private:
     // Jobs and messages
     void StartJob(JobKind kind, Family only, int job);
     void OnJobFinished(uintptr_t mark);
+    void RunPostedWork();
+    void CloseProgress();
+    // Closing while a job runs waits for its end; the window then goes.
+    void RequestClose(int result);
+    // The window goes: no more posts, and the job threads end before the pages do.
+    void ShutDownJobs();
+    JobChannel& Channel();
     void Broadcast(std::string_view notification);
     bool StartWriteRequest(std::string_view notification, int job);
 
@@ -66,13 +85,33 @@ private:
     void ReadIdentityOverrides();
 
     std::array<IDevicePage*, kFamilyCount> m_pages{};
+    // Controls of the layout
+    ui::CButtonUI* m_closeButton = nullptr;
+    ui::CButtonUI* m_minimizeButton = nullptr;
+    ui::CComboUI* m_deviceCombo = nullptr;
+    ui::CTabLayoutUI* m_tabs = nullptr;
+    ui::CContainerUI* m_languageOptions = nullptr;  // holds "language_1", "language_2", ...
+    ui::CComboUI* m_languageCombo = nullptr;
+    std::vector<ui::COptionUI*> m_languageOptionList;  // "language_N" at N - 1; null where missing
+    // The hidden labels that may override a product or vendor id, in the order of
+    // kIdentityOverrides (MainFrame.cpp); null where the layout has none.
+    std::array<ui::CControlUI*, 6> m_identityLabels{};
     ReadProgress* m_progress = nullptr;
     std::unique_ptr<platform::DeviceNotificationRegistration> m_deviceNotification;
     std::map<int, ui::FontDesc> m_languageFonts;
     std::filesystem::path m_macroFolder;
     std::filesystem::path m_programFolder;
-    // Job threads still running; hot-plug events that arrive meanwhile wait for them.
+    std::shared_ptr<JobChannel> m_channel;
+    // Jobs whose end the window has not handled yet; hot-plug events, device events, write
+    // requests made while device events are applied, and a close wait for them.
     int m_jobThreads = 0;
+    bool m_applyingPostedWork = false;
+    struct HeldWrite {
+        Family family;
+        int job;
+    };
+    std::optional<HeldWrite> m_heldWrite;
+    std::optional<int> m_closeAfterJobs;
     bool m_arrivalDeferred = false;
     bool m_removalDeferred = false;
 };

@@ -1,6 +1,13 @@
 // Device jobs: the read-all job at start and the write jobs pages ask for, each on its own
 // thread behind the progress window; and the messages jobs and hot-plug post back.
+//
+// A job owns the pages' stores from its start until the window has handled its end: device
+// events posted meanwhile wait in the channel and run at that end, before the one
+// "Update_Profile" that makes the pages refresh.
+#include <utility>
+
 #include "app/AppMessages.h"
+#include "app/JobChannel.h"
 #include "app/MainFrame.h"
 #include "app/ReadProgress.h"
 #include "pages/pointer/PointerSettings.h"
@@ -8,28 +15,29 @@
 
 namespace {
 
-// What a job thread needs: where to post and which pages it covers.
+// What a job thread needs: where to post and which pages it covers. It holds the channel,
+// never the window.
 struct JobRequest {
-    ui::IWindowHost* window;
+    std::shared_ptr<JobChannel> channel;
     int job;
     std::array<IDevicePage*, 6> pages;
 };
 
 void readAllBody(const JobRequest& request) {
-    request.window->PostMessage(kMsgJobStarted, 0, 0);
+    request.channel->post(kMsgJobStarted, 0, 0);
     ReadPointerSettings(pointerSettings());
     for (IDevicePage* page : request.pages)
         if (page)
             page->ReadAll();  // a failing page does not stop the others
-    request.window->PostMessage(kMsgJobFinished, kJobThreadMark, 0);
+    request.channel->post(kMsgJobFinished, kJobThreadMark, 0);
 }
 
 void writeBody(const JobRequest& request) {
-    request.window->PostMessage(kMsgJobStarted, 0, 0);
+    request.channel->post(kMsgJobStarted, 0, 0);
     for (IDevicePage* page : request.pages)
         if (page)
             page->RunJob(request.job);
-    request.window->PostMessage(kMsgJobFinished, kJobThreadMark, 0);
+    request.channel->post(kMsgJobFinished, kJobThreadMark, 0);
 }
 
 // Write requests and the family each one covers.
@@ -48,13 +56,34 @@ constexpr WriteRequest kWriteRequests[] = {
 
 }  // namespace
 
+JobChannel& MainFrame::Channel() {
+    if (!m_channel)
+        m_channel = std::make_shared<JobChannel>(GetHost());
+    return *m_channel;
+}
+
+std::function<void(std::function<void()>)> MainFrame::uiPoster() {
+    Channel();
+    return [channel = m_channel](std::function<void()> work) {
+        channel->postWork(std::move(work), kMsgRunPostedWork);
+    };
+}
+
 bool MainFrame::StartWriteRequest(std::string_view notification, int job) {
     for (const WriteRequest& request : kWriteRequests) {
         if (notification != request.notification)
             continue;
         // A request while a job runs is dropped, not queued.
-        if (isJobRunning())
+        if (isJobRunning() || m_closeAfterJobs)
             return false;
+        // Asked for by a device event applied at a job's end (an M41 back from its restart):
+        // it starts after that job's "Update_Profile".
+        if (m_applyingPostedWork) {
+            if (m_heldWrite)
+                return false;
+            m_heldWrite = HeldWrite{request.family, job};
+            return true;
+        }
         StartJob(JobKind::Write, request.family, job);
         return true;
     }
@@ -64,13 +93,18 @@ bool MainFrame::StartWriteRequest(std::string_view notification, int job) {
 void MainFrame::StartJob(JobKind kind, Family only, int job) {
     if (!GetHost())
         return;
-    JobRequest request{GetHost(), job, {}};
+    JobRequest request{nullptr, job, {}};
+    Channel();
+    request.channel = m_channel;
     if (kind == JobKind::ReadAll)
         request.pages = m_pages;
     else
-        request.pages[static_cast<int>(only)] = m_pages[static_cast<int>(only)];
+        request.pages[familyIndex(only)] = m_pages[familyIndex(only)];
     if (!m_progress) {
-        m_progress = new ReadProgress(this);
+        m_progress = new ReadProgress(this, [this](ReadProgress* gone) {
+            if (m_progress == gone)
+                m_progress = nullptr;
+        });
         if (!m_progress->Create(this, "ReadProgress", ui::kStyleVisible | ui::kStylePopup | ui::kStyleTopMost,
                                 {0, 0, 544, 394})) {
             delete m_progress;
@@ -80,31 +114,84 @@ void MainFrame::StartJob(JobKind kind, Family only, int job) {
         }
     }
     auto body = kind == JobKind::ReadAll ? readAllBody : writeBody;
-    if (platform::startDetachedThread([body, request] { body(request); }, true))
-        ++m_jobThreads;
+    request.channel->jobThreadStarting();
+    ++m_jobThreads;
+    const bool started = platform::startDetachedThread(
+        [body, request] {
+            body(request);
+            request.channel->jobThreadEnded();  // after its last post
+        },
+        true);
+    if (!started) {
+        request.channel->jobThreadEnded();
+        if (--m_jobThreads == 0)
+            CloseProgress();
+    }
 }
 
 void MainFrame::Broadcast(std::string_view notification) {
     m_pm.SendNotify(nullptr, notification, 0, 0, true);
 }
 
+void MainFrame::CloseProgress() {
+    if (ReadProgress* progress = std::exchange(m_progress, nullptr)) {
+        progress->ForgetOwner();  // it closes later, possibly after this window
+        progress->SendMessage(kMsgJobFinished, 0, 0);
+    }
+}
+
+void MainFrame::RunPostedWork() {
+    // Stops when the work starts a job: the rest waits for that job.
+    while (!isJobRunning()) {
+        std::function<void()> work = Channel().takeWork();
+        if (!work)
+            return;
+        work();
+    }
+}
+
 void MainFrame::OnJobFinished(uintptr_t mark) {
-    if (m_progress) {
-        m_progress->SendMessage(kMsgJobFinished, 0, 0);
-        m_progress = nullptr;
-    }
-    Broadcast("Update_Profile");
-    if (mark == kJobThreadMark && m_jobThreads > 0)
+    if (mark == kJobThreadMark && m_jobThreads > 0) {
         --m_jobThreads;
-    // Hot-plug events that came in while a job thread used the pages run now.
-    if (m_jobThreads == 0) {
-        bool arrival = m_arrivalDeferred, removal = m_removalDeferred;
-        m_arrivalDeferred = m_removalDeferred = false;
-        if (removal)
-            RunRemovalProbe();
-        if (arrival)
-            HandleArrival();
+    } else if (isJobRunning()) {
+        // Hot-plug's update while a job holds the stores: the job's own end refreshes.
+        return;
     }
+    if (isJobRunning())
+        return;  // another job still holds the stores
+    CloseProgress();
+    // Device events that came in during the job, in order, then one refresh for all.
+    m_applyingPostedWork = true;
+    RunPostedWork();
+    m_applyingPostedWork = false;
+    Broadcast("Update_Profile");
+    if (m_closeAfterJobs) {
+        m_heldWrite.reset();
+        Close(*m_closeAfterJobs);
+        return;
+    }
+    // Hot-plug events that came in while a job thread used the pages run now.
+    bool arrival = m_arrivalDeferred, removal = m_removalDeferred;
+    m_arrivalDeferred = m_removalDeferred = false;
+    if (removal)
+        RunRemovalProbe();
+    if (arrival)
+        HandleArrival();
+    if (std::optional<HeldWrite> held = std::exchange(m_heldWrite, std::nullopt); held && !isJobRunning())
+        StartJob(JobKind::Write, held->family, held->job);
+}
+
+void MainFrame::RequestClose(int result) {
+    if (isJobRunning()) {
+        m_closeAfterJobs = result;  // the progress window stays up until the job ends
+        return;
+    }
+    Close(result);
+}
+
+void MainFrame::ShutDownJobs() {
+    if (m_channel)
+        m_channel->detachAndWait();
 }
 
 intptr_t MainFrame::HandleCustomMessage(unsigned msg, uintptr_t wParam, intptr_t lParam, bool& handled) {
@@ -113,9 +200,23 @@ intptr_t MainFrame::HandleCustomMessage(unsigned msg, uintptr_t wParam, intptr_t
         handled = true;
         return 0;
     }
+    if (msg == ui::kMsgClose) {
+        handled = true;
+        RequestClose(static_cast<int>(wParam ? wParam : 2));
+        return 0;
+    }
+    if (msg == ui::kMsgDestroy) {
+        ShutDownJobs();  // before the native window stops taking posts
+        return 0;
+    }
     if (msg == ui::kMsgDeviceChange) {
         handled = true;
         return OnDeviceChange(wParam, lParam);
+    }
+    if (msg == kMsgRunPostedWork) {
+        handled = true;
+        RunPostedWork();
+        return 0;
     }
     if (msg == kMsgJobFinished) {
         OnJobFinished(wParam);

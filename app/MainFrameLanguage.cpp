@@ -11,8 +11,7 @@
 #include "ui/TextTable.h"
 
 int MainFrame::LanguageOptionCount() const {
-    auto* options = dynamic_cast<ui::CContainerUI*>(m_pm.FindControl("language_option"));
-    return options ? options->GetCount() : 0;
+    return static_cast<int>(m_languageOptionList.size());
 }
 
 void MainFrame::ApplyLanguage(std::string_view fileName) {
@@ -24,16 +23,12 @@ void MainFrame::ApplyLanguage(std::string_view fileName) {
 
 // Shows the same language in the other chooser, quietly, so the two never disagree.
 void MainFrame::ShowLanguageInChoosers(const std::string& fileName) {
-    if (auto* combo = dynamic_cast<ui::CComboUI*>(m_pm.FindControl("language_combo"))) {
-        for (int i = 0; i < combo->GetCount(); ++i)
-            if (combo->GetItemAt(i)->GetUserData() == fileName)
-                combo->SelectItem(i, false, false);
-    }
-    for (int i = 1; i <= LanguageOptionCount(); ++i) {
-        auto* option = dynamic_cast<ui::COptionUI*>(m_pm.FindControl("language_" + std::to_string(i)));
+    for (int i = 0; i < m_languageCombo->GetCount(); ++i)
+        if (m_languageCombo->GetItemAt(i)->GetUserData() == fileName)
+            m_languageCombo->SelectItem(i, false, false);
+    for (ui::COptionUI* option : m_languageOptionList)
         if (option && option->GetUserData() == fileName)
             option->Selected(true, false);
-    }
 }
 
 void MainFrame::SwitchLanguageByOption(ui::CControlUI* option) {
@@ -59,11 +54,7 @@ void MainFrame::SwitchLanguageByOption(ui::CControlUI* option) {
 }
 
 void MainFrame::SwitchLanguageByCombo() {
-    auto* combo = dynamic_cast<ui::CContainerUI*>(m_pm.FindControl("language_combo"));
-    auto* owner = dynamic_cast<ui::IListOwnerUI*>(combo);
-    if (!combo || !owner)
-        return;
-    ui::CControlUI* item = combo->GetItemAt(owner->GetCurSel());
+    ui::CControlUI* item = m_languageCombo->GetItemAt(m_languageCombo->GetCurSel());
     if (!item)
         return;
     LanguageService::Obtain(item->GetUserData()).Load(item->GetUserData());

@@ -10,19 +10,25 @@ bool WarrningMessage::Ask(ui::WindowImplBase* owner, std::string_view text) {
     return box->ShowModal() == 1;
 }
 
+void WarrningMessage::BindControls() {
+    m_textLabel = Bind<ui::CLabelUI>("label_display");
+    m_okButton = Bind<ui::CButtonUI>("btn_ok");
+    m_cancelButton = Bind<ui::CButtonUI>("btn_cancel");
+    // "btn_colse" is the close button's name in every layout; keep the spelling.
+    m_closeButton = Bind<ui::CButtonUI>("btn_colse");
+}
+
 void WarrningMessage::InitWindow() {
     ResizeToSkinSize();
     CenterWindow();
-    if (ui::CControlUI* label = m_pm.FindControl("label_display"))
-        label->SetText(m_text);
+    m_textLabel->SetText(m_text);
 }
 
 void WarrningMessage::Notify(ui::TNotifyUI& msg) {
     if (msg.sType != "click" || !msg.pSender)
         return;
-    const std::string& name = msg.pSender->GetName();
-    if (name == "btn_ok")
+    if (msg.pSender == m_okButton)
         Close(1);
-    else if (name == "btn_cancel" || name == "btn_colse")
+    else if (msg.pSender == m_cancelButton || msg.pSender == m_closeButton)
         Close(2);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "ui/Button.h"
+#include "ui/Label.h"
 #include "ui/WindowImplBase.h"
 
 // The program's own modal message box: a text, OK and cancel (and a close button that
@@ -12,6 +14,7 @@ public:
 
     std::string GetWindowClassName() const override { return "MessageBox"; }
     std::string GetSkinFile() const override { return "XML\\MessageBox.xml"; }
+    void BindControls() override;
     void InitWindow() override;
     void Notify(ui::TNotifyUI& msg) override;
     void OnFinalMessage() override { delete this; }
@@ -20,4 +23,8 @@ private:
     WarrningMessage(ui::WindowImplBase* owner, std::string_view text) : m_owner(owner), m_text(text) {}
     ui::WindowImplBase* m_owner;
     std::string m_text;
+    ui::CLabelUI* m_textLabel = nullptr;
+    ui::CButtonUI* m_okButton = nullptr;
+    ui::CButtonUI* m_cancelButton = nullptr;
+    ui::CButtonUI* m_closeButton = nullptr;
 };

@@ -28,16 +28,21 @@ std::filesystem::path ColorPicker::GetSkinFolder() const {
     return main.parent_path() / "TalvoranSkin";
 }
 
+void ColorPicker::BindControls() {
+    m_field = Bind<ui::CControlUI>("color_rainbow_control");
+    m_marker = Bind<ui::CControlUI>("color_location_control");
+    m_lightnessBar = Bind<ui::CControlUI>("color_lightness_control");
+    m_lightness = Bind<ui::CSliderUI>("color_lightness_slider");
+    m_current = Bind<ui::CControlUI>("current_color_control");
+    m_redEdit = Bind<ui::CEditUI>("r_edit");
+    m_greenEdit = Bind<ui::CEditUI>("g_edit");
+    m_blueEdit = Bind<ui::CEditUI>("b_edit");
+    m_okButton = Bind<ui::CButtonUI>("okbtn");
+    m_cancelButton = Bind<ui::CButtonUI>("cancelbtn");
+    m_closeButton = Bind<ui::CButtonUI>("closebtn");
+}
+
 void ColorPicker::InitWindow() {
-    auto find = [&](const char* name) { return m_pm.FindControl(name); };
-    m_field = find("color_rainbow_control");
-    m_marker = find("color_location_control");
-    m_lightnessBar = find("color_lightness_control");
-    m_lightness = dynamic_cast<ui::CSliderUI*>(find("color_lightness_slider"));
-    m_current = find("current_color_control");
-    m_redEdit = dynamic_cast<ui::CEditUI*>(find("r_edit"));
-    m_greenEdit = dynamic_cast<ui::CEditUI*>(find("g_edit"));
-    m_blueEdit = dynamic_cast<ui::CEditUI*>(find("b_edit"));
     if (m_field)
         m_field->SetEventHandler([this](ui::TEventUI& e) { return OnFieldEvent(e); });
 
@@ -57,12 +62,11 @@ void ColorPicker::InitWindow() {
 void ColorPicker::Notify(ui::TNotifyUI& msg) {
     if (!msg.pSender)
         return;
-    const std::string& name = msg.pSender->GetName();
     if (msg.sType == "click") {
-        if (name == "okbtn") {
+        if (msg.pSender == m_okButton) {
             *m_result = MakeArgb(m_red, m_green, m_blue);
             Close(1);
-        } else if (name == "cancelbtn" || name == "closebtn") {
+        } else if (msg.pSender == m_cancelButton || msg.pSender == m_closeButton) {
             Close(2);
         }
     } else if (msg.sType == "valuechanged" && msg.pSender == m_lightness) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "colour/Hsl.h"
+#include "ui/Button.h"
 #include "ui/Edit.h"
 #include "ui/Slider.h"
 #include "ui/WindowImplBase.h"
@@ -15,6 +16,7 @@ public:
     std::string GetWindowClassName() const override { return "ColorPicker"; }
     std::filesystem::path GetSkinFolder() const override;
     std::string GetSkinFile() const override { return "XML\\ColorPicker.xml"; }
+    void BindControls() override;
     void InitWindow() override;
     void Notify(ui::TNotifyUI& msg) override;
     void OnFinalMessage() override;
@@ -46,4 +48,7 @@ private:
     ui::CEditUI* m_redEdit = nullptr;
     ui::CEditUI* m_greenEdit = nullptr;
     ui::CEditUI* m_blueEdit = nullptr;
+    ui::CButtonUI* m_okButton = nullptr;
+    ui::CButtonUI* m_cancelButton = nullptr;
+    ui::CButtonUI* m_closeButton = nullptr;
 };

@@ -1,4 +1,6 @@
 // Encoding A (M41, M43, M72): FD n, events, FC 00.
+#include <algorithm>
+
 #include "macros/MacroEncodings.h"
 
 namespace macro_detail {
@@ -84,11 +86,14 @@ std::vector<uint8_t> encodeA(const MacroFamilyTraits& traits, std::span<const Ma
                 out.push_back(static_cast<uint8_t>(e.type));
                 out.push_back(static_cast<uint8_t>(e.value));
                 break;
-            case 3:
+            case 3: {
+                // A pause longer than the field holds is stored at its largest value, not wrapped.
+                const int value = e.type == kDelay ? std::clamp(e.value, 0, 65534) : e.value;
                 out.push_back(static_cast<uint8_t>(e.type));
-                out.push_back(static_cast<uint8_t>(e.value >> 8));
-                out.push_back(static_cast<uint8_t>(e.value));
+                out.push_back(static_cast<uint8_t>(value >> 8));
+                out.push_back(static_cast<uint8_t>(value));
                 break;
+            }
             default:
                 break;
         }

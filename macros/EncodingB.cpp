@@ -1,5 +1,7 @@
 // Encoding B (M20, M20_Driver): flag, length (one byte, or two on M20_Driver), FD c, events,
 // FC and a checksum.
+#include <algorithm>
+
 #include "macros/MacroEncodings.h"
 
 namespace macro_detail {
@@ -58,8 +60,10 @@ std::vector<uint8_t> encodeB(const MacroFamilyTraits& traits, std::span<const Ma
                 break;
             case 2:
                 out.push_back(static_cast<uint8_t>(e.type));
-                // Delays travel in steps of 8 ms.
-                out.push_back(static_cast<uint8_t>(e.type == kDelay ? e.value / 8 : e.value));
+                // Delays travel in steps of 8 ms, at most 255 steps (2040 ms): a longer pause is
+                // stored at the largest value, never wrapped.
+                out.push_back(
+                    static_cast<uint8_t>(e.type == kDelay ? std::clamp(e.value, 0, 2040) / 8 : e.value));
                 break;
             default:
                 break;

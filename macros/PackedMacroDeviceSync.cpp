@@ -14,12 +14,6 @@ namespace {
 constexpr uint8_t kMacroKind = 6;
 constexpr uint8_t kMacroUntilStopKind = 14;
 
-Family packingFamily(Family family) {
-    if (family != Family::M20 && family != Family::M20_Driver)
-        throw std::logic_error("only the M20 series packs its macro memory");
-    return family;
-}
-
 }  // namespace
 
 bool playsPackedMacro(const KeyAssignment& a) {
@@ -36,11 +30,7 @@ uint8_t PackedMacroDeviceSync::buttonKindFor(const MacroRecord& record) {
 
 PackedMacroDeviceSync::PackedMacroDeviceSync(Family family, const DLLFunctionManager& manager,
                                              KeyLists& keyLists, DeviceWriter* writer)
-    : m_family(family),
-      m_manager(manager),
-      m_keyLists(keyLists),
-      m_writer(writer),
-      m_map(packingFamily(family), *this) {}
+    : m_family(family), m_manager(manager), m_keyLists(keyLists), m_writer(writer), m_map(family, *this) {}
 
 std::optional<DeviceMacroReader::Buffer> PackedMacroDeviceSync::readMacroBuffer(uint16_t address) {
     DeviceMacro macro;

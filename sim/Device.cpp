@@ -53,6 +53,7 @@ Device::~Device() {
         m_stop = true;
     }
     m_wake.notify_all();
+    m_reported.notify_all();
     if (m_thread.joinable())
         m_thread.join();
 }
@@ -146,6 +147,7 @@ bool Device::acceptImageLocked(const uint8_t* image, int size, bool commit) {
 void Device::restartLocked() {
     const bool wasPresent = presentLocked();
     m_restarting = true;
+    ++m_restartsStarted;
     m_restartEnd = SteadyClock::now() + std::chrono::milliseconds(m_control.restartMs);
     m_resetPending = false;
     applyPresenceLocked(wasPresent);
@@ -170,6 +172,15 @@ int Device::setStatusCallback(contract::StatusCallback callback, void* context) 
     m_statusCallback = callback;
     m_statusContext = context;
     return 0;
+}
+
+void Device::awaitImmediateRestartLocked(std::unique_lock<std::mutex>& lock) {
+    if (m_control.restartMs != 0 || !m_resetCallback || !m_spec.restartCallback)
+        return;
+    const uint64_t restart = m_restartsStarted;
+    // Bounded, so a callback that never comes (device unplugged meanwhile) cannot hang a test.
+    m_reported.wait_for(lock, std::chrono::seconds(2),
+                        [&] { return m_stop || m_restartsReported >= restart || !m_resetCallback; });
 }
 
 int Device::setResetCallback(contract::ResetCallback callback, void* context) {
@@ -331,10 +342,13 @@ void Device::run() {
             m_resetPending = false;
             const contract::ResetCallback callback = m_resetCallback;
             void* context = m_resetContext;
+            const uint64_t restart = m_restartsStarted;
             lock.unlock();
             int status = 0;  // the device is back
             callback(&status, context);
             lock.lock();
+            m_restartsReported = restart;
+            m_reported.notify_all();
         }
     }
 }

@@ -45,12 +45,15 @@ public:
     template <typename Body>
     int call(const char* exportName, Access access, Body&& body) {
         latency();
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
         if (!admit(exportName, access))
             return kFailure;
+        const uint64_t restarts = m_restartsStarted;
         const int result = body(m_working);
         if (access == Access::Set && result == 0 && !m_spec.stagedWrites)
             commitLocked();
+        if (m_restartsStarted != restarts)
+            awaitImmediateRestartLocked(lock);
         return result;
     }
 
@@ -87,6 +90,9 @@ private:
     using SteadyClock = std::chrono::steady_clock;
 
     void latency();
+    // A restart of zero time with a reset callback registered is reported before the call
+    // that restarted the device returns: the quickest ordering a real device can produce.
+    void awaitImmediateRestartLocked(std::unique_lock<std::mutex>& lock);
     bool admit(const char* exportName, Access access);
     bool presentLocked() const { return m_control.present && !m_restarting; }
     void loadImage();
@@ -109,6 +115,9 @@ private:
     bool m_restarting = false;
     SteadyClock::time_point m_restartEnd;
     bool m_resetPending = false;
+    uint64_t m_restartsStarted = 0;
+    uint64_t m_restartsReported = 0;  // restarts the reset callback has reported
+    std::condition_variable m_reported;
     ControlState m_control;
     int m_callsUntilFault = 0;
     std::deque<std::string> m_log;

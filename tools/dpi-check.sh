@@ -67,7 +67,7 @@ for dpi in 144 192; do
     wine "$BIN/TalvoranGallery.exe" picker >"$ROOT/build/logs/dpi-picker.log" 2>&1 </dev/null &
     if picker=$(wait_window 'colorpicker' 30); then
         sleep 1
-        check "colour picker at $dpi dpi" "$picker" 440 400 "$scale" "$SHOTS/dpi-$dpi-picker.png"
+        check "colour picker at $dpi dpi" "$picker" 440 412 "$scale" "$SHOTS/dpi-$dpi-picker.png"
     else
         echo "FAILED colour picker at $dpi dpi: no window"; failed=$((failed + 1))
     fi

@@ -243,6 +243,47 @@ def window():
     save("scroll_thumb.png", img)  # corner='3,3,3,3'
 
 
+# ---- macro screens ----
+def macro_images():
+    # The event icons: 18 cells of 16 x 18 side by side; 0 delay, 1 release, 2 press, 3 move.
+    img = Image(16 * 18, 18)
+    img.shape(lambda px, py: 4.2 <= math.hypot(px - 8, py - 9) <= 5.8, P["muted"])  # clock
+    img.polyline([(8, 9), (8, 5.5)], 1.4, P["muted"])
+    img.polyline([(8, 9), (10.5, 10.5)], 1.4, P["muted"])
+    ox = 16  # release: an arrow up
+    img.polyline([(ox + 8, 14), (ox + 8, 4.5)], 1.6, P["text"])
+    img.polyline([(ox + 4.5, 8), (ox + 8, 4.5), (ox + 11.5, 8)], 1.6, P["text"])
+    ox = 32  # press: an arrow down in the accent
+    img.polyline([(ox + 8, 4), (ox + 8, 13.5)], 1.6, P["accent"])
+    img.polyline([(ox + 4.5, 10), (ox + 8, 13.5), (ox + 11.5, 10)], 1.6, P["accent"])
+    ox = 48  # move: a cross of arrows
+    img.polyline([(ox + 3, 9), (ox + 13, 9)], 1.4, P["muted"])
+    img.polyline([(ox + 8, 4), (ox + 8, 14)], 1.4, P["muted"])
+    for a, b, c in [((ox + 3, 9), (ox + 5.5, 7), (ox + 5.5, 11)), ((ox + 13, 9), (ox + 10.5, 7), (ox + 10.5, 11)),
+                    ((ox + 8, 4), (ox + 6, 6.5), (ox + 10, 6.5)), ((ox + 8, 14), (ox + 6, 11.5), (ox + 10, 11.5))]:
+        img.triangle(a, b, c, P["muted"])
+    save("macroicons.png", img)
+    # Record buttons, 300 x 34, stretched over the button: idle shows a red dot, recording
+    # an accent button with a white stop square.
+    for idle, recording in [("MacroBtnS_01", "MacroBtnS_03"), ("recbtn_nr", "recbtn_dn")]:
+        img = Image(300, 34)
+        img.framed(0, 0, 300, 34, 5, P["raised"], P["border"])
+        img.shape(lambda px, py: math.hypot(px - 22, py - 17) <= 6, P["accent"])
+        save(idle + ".png", img)
+        img = Image(300, 34)
+        img.framed(0, 0, 300, 34, 5, P["accent"], P["accent_hover"])
+        img.rounded(16, 11, 28, 23, 1.5, P["white"])
+        save(recording + ".png", img)
+    # The menu's background with its shadow: 8 pixels of soft shadow around a raised panel
+    # whose left 32 pixels are an icon strip; corner='40,8,8,8'.
+    img = Image(64, 64)
+    for i in range(8, 0, -1):
+        img.rounded(8 - i, 8 - i + 2, 56 + i, 56 + i + 1, 4 + i, 0x000000, 0.05)
+    img.framed(8, 8, 56, 56, 3, P["raised"], P["border"])
+    img.rounded(9, 9, 40, 55, 2, P["panel"])
+    save("menu_bk.png", img)
+
+
 # ---- busy indicator: 8 frames of 24 x 24, 80 ms each ----
 def gif_lzw(indices, min_code=3):
     """Encodes with code width fixed at min_code + 1 by clearing before the table grows."""
@@ -307,7 +348,8 @@ def main():
     global DENSITY
     os.makedirs(OUT, exist_ok=True)
     for DENSITY in (1, 2):
-        for make in (buttons, options, checks, combos, edits, sliders, progress, lists, window, busy_gif):
+        for make in (buttons, options, checks, combos, edits, sliders, progress, lists, window, busy_gif,
+                     macro_images):
             make()
     print("skin images written to", os.path.relpath(OUT, ROOT))
     return 0

@@ -111,6 +111,23 @@ suite native-tsan native -j "$JOBS" --timeout 600 -L threads --no-tests=ignore
 # One test at a time under Wine: the Windows tests share one display and one Wine session.
 suite mingw wine -j 1 --timeout 300 --no-tests=error
 
+# script <title> <log> <command...>: a checking script that ends with "N passed, N failed".
+script() {
+    local title="$1" log="$2" counts
+    shift 2
+    run_step "$title" "$log" "$@"
+    counts=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n1)
+    if [[ -z "$counts" ]]; then
+        FAILED=$((FAILED + 1))
+        return
+    fi
+    PASSED=$((PASSED + $(cut -d' ' -f1 <<<"$counts")))
+    FAILED=$((FAILED + $(cut -d' ' -f3 <<<"$counts")))
+}
+
+# The program at 150 % and 200 % display DPI, in a Wine session of its own.
+script "mingw: display dpi" "$LOGS/dpi-check.log" bash "$ROOT/tools/dpi-check.sh"
+
 echo "total $((SECONDS - began_all)) s; logs in build/logs/"
 echo "$PASSED passed, $FAILED failed"
 ((FAILED == 0))

@@ -39,6 +39,8 @@ LoadResult TextTable::LoadXml(std::string_view xml) {
             continue;
         loaded[id.value()] = value.value();
     }
+    // Readers on job threads see the table before or after this file, never half of it.
+    std::unique_lock lock(m_lock);
     for (auto& [id, value] : loaded)
         m_texts[id] = std::move(value);
     return {};
@@ -46,19 +48,24 @@ LoadResult TextTable::LoadXml(std::string_view xml) {
 
 std::string TextTable::Text(std::string_view id) const {
     std::shared_lock lock(m_lock);
+    return TextLocked(id);
+}
+
+bool TextTable::Contains(std::string_view id) const {
+    std::shared_lock lock(m_lock);
+    return m_texts.find(id) != m_texts.end();
+}
+
+std::string TextTable::TextLocked(std::string_view id) const {
     auto it = m_texts.find(id);
     return it == m_texts.end() ? std::string(id) : it->second;
 }
 
-bool TextTable::Contains(std::string_view id) const {
-    return m_texts.find(id) != m_texts.end();
-}
-
-std::string TextTable::CanonicalId(std::string_view id) const {
+std::string TextTable::CanonicalIdLocked(std::string_view id) const {
     // "%{9}" names the program's text "*009" when no text is called just "9".
     bool digits = !id.empty() && id.size() <= 3 &&
                   std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (!digits || Contains(id))
+    if (!digits || m_texts.find(id) != m_texts.end())
         return std::string(id);
     std::string canonical("*");
     canonical.append(3 - id.size(), '0');
@@ -67,6 +74,8 @@ std::string TextTable::CanonicalId(std::string_view id) const {
 }
 
 std::string TextTable::Substitute(std::string_view source) const {
+    // One lock for the whole text, so a language load cannot split it between two languages.
+    std::shared_lock lock(m_lock);
     std::string out;
     out.reserve(source.size());
     size_t i = 0;
@@ -78,7 +87,7 @@ std::string TextTable::Substitute(std::string_view source) const {
         if (end == std::string_view::npos)
             break;
         out.append(source.substr(i, start - i));
-        out += Text(CanonicalId(source.substr(start + 2, end - start - 2)));
+        out += TextLocked(CanonicalIdLocked(source.substr(start + 2, end - start - 2)));
         i = end + 1;
     }
     out.append(source.substr(i));

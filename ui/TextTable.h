@@ -22,7 +22,8 @@ struct LoadResult {
 // "value" attribute. Loading adds its entries and replaces ids already present; ids the new
 // file lacks keep their old texts, so a partly translated language still shows something.
 // Looking up an id that no file defined yields the id itself.
-// Lookups may run on any thread (job threads format texts) while the UI thread loads.
+// Lookups may run on any thread (job threads format texts) while the UI thread loads: a
+// load changes the table under the exclusive lock, every lookup takes the shared one.
 class TextTable {
 public:
     // The table every window and page reads.
@@ -50,7 +51,9 @@ public:
     }
 
 private:
-    std::string CanonicalId(std::string_view id) const;
+    // Callers hold m_lock (shared or exclusive).
+    std::string TextLocked(std::string_view id) const;
+    std::string CanonicalIdLocked(std::string_view id) const;
     mutable std::shared_mutex m_lock;
     std::map<std::string, std::string, std::less<>> m_texts;
 };

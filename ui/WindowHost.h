@@ -29,6 +29,7 @@ enum WindowStyle : unsigned {
 // Window messages the portable code sends, posts or handles; the values are the Windows
 // ones so the Win32 host passes them straight through.
 enum WindowMessage : unsigned {
+    kMsgDestroy = 0x0002,  // the native window is being destroyed (Win32 host only)
     kMsgClose = 0x0010,
     kMsgDeviceChange = 0x0219,
     kMsgNcLButtonDblClk = 0x00A3,
@@ -75,6 +76,9 @@ public:
     virtual int DisplayDpi() const { return 96; }
     // Is there a top-level window of this class (compared without regard to case)?
     virtual bool FindTopLevelWindow(const std::string& className) const = 0;
+    // The work area (screen minus task bars) of the monitor showing `pt`, or of the primary
+    // monitor when none does; pop-ups (menus) stay inside it.
+    virtual Rect WorkAreaAt(Point /*pt*/) const { return {0, 0, 1920, 1040}; }
     // Ends the process's message loop with `code` once the current message is handled.
     virtual void PostQuit(int /*code*/) {}
 };

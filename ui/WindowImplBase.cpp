@@ -69,6 +69,13 @@ bool WindowImplBase::OnHostCreated() {
         m_buildError = built.error;
         return false;
     }
+    m_binder = ControlBinder(built.root);
+    BindControls();
+    if (!m_binder.Ok()) {
+        m_buildError = GetSkinFile() + ": " + m_binder.Describe();
+        delete built.root;
+        return false;
+    }
     m_pm.AttachDialog(built.root);
     m_pm.AddNotifier(this);
     InitWindow();

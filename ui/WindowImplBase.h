@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/ControlBinder.h"
 #include "ui/DialogBuilder.h"
 #include "ui/Event.h"
 #include "ui/PaintManager.h"
@@ -15,10 +16,11 @@ namespace ui {
 // content is built from a skin layout, with the window as the listener of its controls'
 // notifications and the builder's callback for custom tags.
 //
-// Life of a window: Create() makes the native window and builds the skin; InitWindow()
-// runs once the controls exist; "windowinit" is sent when the window is first laid out;
-// Close(result) ends it and OnFinalMessage() runs last (dialogs made with new delete
-// themselves there).
+// Life of a window: Create() makes the native window and builds the skin; BindControls()
+// binds the controls the window keeps (a required one missing or of another kind makes
+// Create fail, naming every such control); InitWindow() runs once the controls exist; "windowinit" is sent
+// when the window is first laid out; Close(result) ends it and OnFinalMessage() runs last (dialogs made with
+// new delete themselves there).
 class WindowImplBase : public INotifyUI, public IDialogBuilderCallback {
 public:
     WindowImplBase();
@@ -33,6 +35,8 @@ public:
     virtual std::string GetSkinFile() const = 0;
 
     // Hooks
+    // Binds each control the window uses with Bind / BindOptional, before InitWindow.
+    virtual void BindControls() {}
     virtual void InitWindow() {}
     void Notify(TNotifyUI& msg) override;
     CControlUI* CreateControl(std::string_view tag) override;
@@ -47,6 +51,11 @@ public:
     virtual bool OnEscape();
     // Shown by ShowModal and not yet closed.
     bool IsModal() const { return m_modal; }
+    // A window with a drop shadow drawn from a skin image: the image is drawn (nine-grid) in a
+    // layered window behind this one, and the outer `GetShadowInset()` pixels of this window
+    // are left to it. Empty: no shadow.
+    virtual std::string GetShadowImage() const { return {}; }
+    virtual int GetShadowInset() const { return 0; }
 
     // Operations
     bool Create(WindowImplBase* owner, std::string_view title, unsigned style, const Rect& rc);
@@ -65,6 +74,8 @@ public:
     CPaintManagerUI& GetPaintManager() { return m_pm; }
     // Why building the skin failed, when Create returned false.
     const std::string& GetBuildError() const { return m_buildError; }
+    // The controls BindControls asked for that the layout lacks or holds as another kind.
+    const std::vector<BindingProblem>& GetBindingProblems() const { return m_binder.Problems(); }
 
     // Called by the host
     // Builds the skin into the paint manager; false (with GetBuildError) when it cannot.
@@ -75,9 +86,20 @@ public:
     void OnHostDestroyed();
 
 protected:
+    // For BindControls: the control `name` of this window's layout as a T.
+    template <class T>
+    T* Bind(std::string_view name) {
+        return m_binder.Bind<T>(name);
+    }
+    template <class T>
+    T* BindOptional(std::string_view name) {
+        return m_binder.BindOptional<T>(name);
+    }
+
     CPaintManagerUI m_pm;
 
 private:
+    ControlBinder m_binder;
     std::unique_ptr<IWindowHost> m_host;
     WindowImplBase* m_owner = nullptr;
     std::string m_buildError;

@@ -9,25 +9,11 @@
 #include "app/RegisterPages.h"
 #include "platform/CrashDump.h"
 #include "platform/Paths.h"
+#include "platform/win32/UniqueOwner.h"
 #include "ui/TextTable.h"
 #include "ui/win32/Win32WindowSystem.h"
 
 namespace {
-
-// The rich-edit library the toolkit's rich-edit controls need, held until shutdown.
-class RichEditLibrary {
-public:
-    RichEditLibrary() : m_module(LoadLibraryW(L"Riched20.dll")) {}
-    ~RichEditLibrary() {
-        if (m_module)
-            FreeLibrary(m_module);
-    }
-    RichEditLibrary(const RichEditLibrary&) = delete;
-    RichEditLibrary& operator=(const RichEditLibrary&) = delete;
-
-private:
-    HMODULE m_module;
-};
 
 // COM and OLE for this thread, released in reverse order.
 class ComApartment {
@@ -67,7 +53,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
     ui::win32::Win32WindowSystem windows(instance);
     ui::CPaintManagerUI::SetResourcePath(platform::programFolderPath() / "res" / "Skin");
-    RichEditLibrary richEdit;
+    // The rich-edit library the toolkit's rich-edit controls need, held until shutdown.
+    platform::UniqueModule richEdit(LoadLibraryW(L"Riched20.dll"));
     ComApartment com;
     if (!com.ready())
         return 0;

@@ -31,6 +31,21 @@ bool writeStripEntry(MouseSettings& s) {
     return s.manager().writeStripEntry(index, s.lightStrip.strip.entries[static_cast<size_t>(index)]);
 }
 
+// Jobs whose successful write makes the mouse restart.
+bool restartsDevice(MouseJob kind) {
+    switch (kind) {
+        case MouseJob::ReportRate:
+        case MouseJob::FactoryReset1:
+        case MouseJob::FactoryReset2:
+        case MouseJob::FactoryReset3:
+        case MouseJob::ResetFromConfigPath:
+        case MouseJob::Import:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 JobResult MouseSettings::RunJob(int job) {
@@ -40,6 +55,11 @@ JobResult MouseSettings::RunJob(int job) {
         return result;
     result.ran = true;
     const Family f = family();
+    // The M41 reports its restart through the reset callback, possibly before the write that
+    // restarts it has returned: the wait is marked first and withdrawn when nothing restarted.
+    const bool awaitsRestart = m_descriptor.hasResetCallback && restartsDevice(kind);
+    if (awaitsRestart)
+        markRestartWait(job);
     switch (kind) {
         case MouseJob::KeyMode:
             result.ok = m_manager.writeKeyMode(f, keyMode);
@@ -99,7 +119,9 @@ JobResult MouseSettings::RunJob(int job) {
             break;
     }
     // The M41 tells us when it is back; the others come back through hot-plug.
-    if (result.keepDisabled && m_descriptor.hasResetCallback)
-        awaitRestart(job);
+    if (awaitsRestart && result.keepDisabled)
+        listenForRestart();
+    else if (awaitsRestart)
+        cancelRestartWait(job);
     return result;
 }

@@ -36,9 +36,13 @@ bool MouseSettings::ReadAll() {
     if (readDeviceData(m_manager, f, newVariant) == contract::kBlankDevice) {
         // A blank mouse gets factory configuration 1; the device was opened just now.
         JobResult reset;
+        if (m_descriptor.hasResetCallback)
+            markRestartWait(9);  // the same restart as after job 9
         resetFromFactoryFile(*this, 1, true, reset);
-        if (reset.keepDisabled && m_descriptor.hasResetCallback)
-            awaitRestart(9);  // the same restart as after job 9
+        if (m_descriptor.hasResetCallback && reset.keepDisabled)
+            listenForRestart();
+        else if (m_descriptor.hasResetCallback)
+            cancelRestartWait(9);
         return false;
     }
     variant = newVariant;

@@ -98,11 +98,21 @@ void MouseSettings::applyDeviceChange(int newKeyMode, int newDpiLevel) {
 
 // ---- M41 restart ----
 
-void MouseSettings::awaitRestart(int job) {
+void MouseSettings::markRestartWait(int job) {
     m_waitingJob.store(job);
     restartPending(family()).store(true);
+}
+
+void MouseSettings::listenForRestart() {
+    // A restart that ended before this registration is reported on it.
     m_manager.mouse<MouseExport::Device_SetResetCallBack>(family(), &MouseSettings::OnDeviceReset,
                                                           static_cast<void*>(this));
+}
+
+void MouseSettings::cancelRestartWait(int job) {
+    // Only our own wait; a restart reported meanwhile has already cleared it.
+    if (m_waitingJob.compare_exchange_strong(job, 0))
+        restartPending(family()).store(false);
 }
 
 void MouseSettings::OnDeviceReset(int* status, void* context) {

@@ -175,8 +175,13 @@ private:
     void applyDeviceChange(int newKeyMode, int newDpiLevel);
     void post(std::function<void()> work);
     void notify(const MouseDeviceEvent& event);
-    // M41: marks the page waiting for the restart that `job` caused.
-    void awaitRestart(int job);
+    // M41: marks the page waiting for the restart that `job` is about to cause; called before
+    // the write, as a mouse that restarts at once reports back before the write returns.
+    void markRestartWait(int job);
+    // M41: after a write that restarts the mouse, (re)registers the reset callback.
+    void listenForRestart();
+    // M41: withdraws the wait when the write did not restart the device.
+    void cancelRestartWait(int job);
     static void OnDeviceReset(int* status, void* context);
 
     const MouseFamilyDescriptor& m_descriptor;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/AtomicFile.h"
-#include "platform/win32/UniqueHandle.h"
+#include "platform/win32/UniqueOwner.h"
 
 namespace platform {
 namespace {

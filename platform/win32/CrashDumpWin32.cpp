@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "platform/CrashDump.h"
-#include "platform/win32/UniqueHandle.h"
+#include "platform/win32/UniqueOwner.h"
 
 namespace platform {
 namespace {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/LibraryLoader.h"
+#include "platform/win32/UniqueOwner.h"
 
 namespace platform {
 namespace {
@@ -20,16 +21,13 @@ std::wstring widen(std::string_view text) {
 class Win32Library final : public Library {
 public:
     explicit Win32Library(HMODULE module) : m_module(module) {}
-    ~Win32Library() override { FreeLibrary(m_module); }
-    Win32Library(const Win32Library&) = delete;
-    Win32Library& operator=(const Win32Library&) = delete;
 
     void* symbol(const char* name) const override {
-        return reinterpret_cast<void*>(GetProcAddress(m_module, name));
+        return reinterpret_cast<void*>(GetProcAddress(m_module.get(), name));
     }
 
 private:
-    HMODULE m_module;
+    UniqueModule m_module;
 };
 
 class Win32FolderLoader final : public LibraryLoader {

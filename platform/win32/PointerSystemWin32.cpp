@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/PointerSystem.h"
-#include "platform/win32/UniqueRegKey.h"
+#include "platform/win32/UniqueOwner.h"
 
 namespace platform {
 namespace {

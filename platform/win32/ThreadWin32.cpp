@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/Thread.h"
-#include "platform/win32/UniqueHandle.h"
+#include "platform/win32/UniqueOwner.h"
 
 namespace platform {
 namespace {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/win32/UniqueOwner.h"
 #include "sim/StateFolder.h"
 
 namespace sim {
@@ -41,23 +42,6 @@ std::wstring environment(const wchar_t* name) {
     return value;
 }
 
-// Closes a file handle when it goes out of scope.
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : m_handle(handle) {}
-    ~FileHandle() {
-        if (valid())
-            CloseHandle(m_handle);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    bool valid() const { return m_handle != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return m_handle; }
-
-private:
-    HANDLE m_handle;
-};
-
 }  // namespace
 
 std::string stateFolder() {
@@ -80,9 +64,9 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size)
     BOOL ok = FALSE;
     DWORD written = 0;
     {
-        FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.valid())
+        platform::UniqueHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                                FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file)
             return false;
         ok = WriteFile(file.get(), data, static_cast<DWORD>(size), &written, nullptr);
     }
@@ -98,9 +82,10 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size)
 namespace sim {
 
 bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
-    FileHandle file(CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid())
+    platform::UniqueHandle file(CreateFileW(widen(path).c_str(), GENERIC_READ,
+                                            FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return false;
     bytes.clear();
     unsigned char chunk[4096];

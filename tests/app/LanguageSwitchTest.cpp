@@ -1,4 +1,4 @@
-#include "tests/app/MainFrameFixture.h"
+#include "tests/support/MainFrameFixture.h"
 
 #include "assign/CurrentLanguage.h"
 #include "ui/Button.h"
@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace apptest;
+using namespace testing_support;
 
 class LanguageSwitchTest : public MainFrameTest {
 protected:

@@ -1,4 +1,4 @@
-#include "tests/app/MainFrameFixture.h"
+#include "tests/support/MainFrameFixture.h"
 
 #include "app/AppMessages.h"
 #include "device/RestartPending.h"
@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace apptest;
+using namespace testing_support;
 using Calls = std::vector<std::string>;
 
 TEST_F(MainFrameTest, ReadAllRunsEveryPageInFamilyOrderAndEndsWithOneUpdate) {

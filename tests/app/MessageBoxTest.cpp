@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "app/WarrningMessage.h"
-#include "tests/ui/ToolkitFixture.h"
+#include "tests/support/ToolkitFixture.h"
 #include "ui/Label.h"
 
 namespace {
 
-using namespace uitest;
+using namespace testing_support;
 
 class MessageBoxTest : public ToolkitTest {
 protected:

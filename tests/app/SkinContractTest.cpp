@@ -1,19 +1,21 @@
 // The shipped skins build and carry every control the program looks up by name.
 #include <gtest/gtest.h>
 
-#include "tests/ui/ToolkitFixture.h"
+#include "app/WarrningMessage.h"
+#include "colour/ColorPicker.h"
+#include "tests/support/ToolkitFixture.h"
 #include "ui/Combo.h"
 #include "ui/Container.h"
 
 namespace {
 
-class SkinContractTest : public uitest::ToolkitTest {
+class SkinContractTest : public testing_support::ToolkitTest {
 protected:
     void SetUp() override { ui::CPaintManagerUI::SetResourcePath(TALVORAN_SKIN_DIR); }
 
     // Builds a shipped layout in a window and checks the named controls are there.
     void ExpectControls(const char* file, std::initializer_list<const char*> names) {
-        uitest::TestWindow w(file);
+        testing_support::TestWindow w(file);
         ASSERT_TRUE(w.Create(nullptr, "T", ui::kStyleVisible, {0, 0, 1310, 749})) << w.GetBuildError();
         for (const char* name : names)
             EXPECT_NE(w.GetPaintManager().FindControl(name), nullptr) << file << ": " << name;
@@ -21,7 +23,7 @@ protected:
 };
 
 TEST_F(SkinContractTest, MainWindowHasItsControlsAndOneOptionPerLanguageFile) {
-    uitest::TestWindow w("XML\\main_frame.xml");
+    testing_support::TestWindow w("XML\\main_frame.xml");
     ASSERT_TRUE(w.Create(nullptr, "T", ui::kStyleVisible, {0, 0, 1310, 749})) << w.GetBuildError();
     auto& pm = w.GetPaintManager();
     for (const char* name :
@@ -59,6 +61,27 @@ TEST_F(SkinContractTest, ColourPickerSkinHasItsControls) {
                    {"color_rainbow_control", "color_location_control", "color_lightness_control",
                     "color_lightness_slider", "current_color_control", "r_edit", "g_edit", "b_edit", "okbtn",
                     "cancelbtn", "closebtn"});
+}
+
+// The dialogs themselves bind every control they use; over a shipped layout that lacks one
+// they would not open at all.
+TEST_F(SkinContractTest, DialogsOpenOverTheShippedLayouts) {
+    bool boxOpened = false;
+    system.ScriptModal("MessageBox", [&](ui::headless::HeadlessWindow& w) {
+        boxOpened = true;
+        w.Click("btn_ok");
+    });
+    EXPECT_TRUE(WarrningMessage::Ask(nullptr, "text"));
+    EXPECT_TRUE(boxOpened) << "the message box did not open over XML\\MessageBox.xml";
+
+    bool pickerOpened = false;
+    system.ScriptModal("ColorPicker", [&](ui::headless::HeadlessWindow& w) {
+        pickerOpened = true;
+        w.Click("okbtn");
+    });
+    Argb colour = 0xFF102030;
+    EXPECT_TRUE(ColorPicker::Pick(nullptr, colour));
+    EXPECT_TRUE(pickerOpened) << "the colour picker did not open over its shipped layout";
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "LanguageFixture.h"
 #include "assign/AssignmentText.h"
 #include "device/FamilyRegistry.h"
+#include "tests/support/LanguageFixture.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ public:
     }
 };
 
-class AssignmentTextTest : public LanguageFixture {
+class AssignmentTextTest : public testing_support::LanguageFixture {
 protected:
     FireSlots slots{};
     int fireMacroValue = -1;

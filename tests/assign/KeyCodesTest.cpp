@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "LanguageFixture.h"
 #include "assign/KeyCodes.h"
+#include "tests/support/LanguageFixture.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ const std::map<uint8_t, std::string> kFrenchNames = {
     {0x04, "Q"}, {0x10, "OEM_COMMA"}, {0x14, "A"},          {0x1A, "Z"},     {0x1D, "W"},
     {0x33, "M"}, {0x34, "OEM_3"},     {0x36, "OEM_Period"}, {0x37, "OEM_2"}, {0x38, "OEM_8"}};
 
-using KeyTables = LanguageFixture;
+using KeyTables = testing_support::LanguageFixture;
 
 TEST_F(KeyTables, EveryVirtualKeyMapsAsListedAndAllOthersToZero) {
     const auto expected = expectedVirtualKeys();

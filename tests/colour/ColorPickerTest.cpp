@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "colour/ColorPicker.h"
-#include "tests/ui/ToolkitFixture.h"
+#include "tests/support/ToolkitFixture.h"
 #include "ui/Edit.h"
 #include "ui/Slider.h"
 
 namespace {
 
-using namespace uitest;
+using namespace testing_support;
 using ui::headless::HeadlessWindow;
 
 // The picker's skin: a 360 x 100 field at (20, 20) with its marker, the lightness bar and

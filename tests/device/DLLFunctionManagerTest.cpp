@@ -9,7 +9,7 @@
 
 #include "device/ExportTable.h"
 #include "platform/fake/FakeLibraryLoader.h"
-#include "tests/device/SimulatorFixture.h"
+#include "tests/support/SimulatorFixture.h"
 
 using contract::MouseExport;
 using testing_support::SimulatorTest;

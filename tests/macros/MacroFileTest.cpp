@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
 #include "macros/MacroCodec.h"
 #include "macros/MacroFile.h"
 #include "macros/MacroGroups.h"
 #include "macros/MacroRoot.h"
 #include "macros/NameField.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
+
+using namespace testing_support;
 
 using Bytes = std::vector<uint8_t>;
 

@@ -4,7 +4,7 @@
 
 #include "macros/MacroCodec.h"
 #include "macros/PackedMacroDeviceSync.h"
-#include "tests/device/SimulatorFixture.h"
+#include "tests/support/SimulatorFixture.h"
 
 namespace {
 

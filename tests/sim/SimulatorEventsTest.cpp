@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "tests/device/SimulatorFixture.h"
+#include "tests/support/SimulatorFixture.h"
 
 using contract::MouseExport;
 using testing_support::SimulatorTest;

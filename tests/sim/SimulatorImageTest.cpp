@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "sim/Presets.h"
-#include "tests/device/SimulatorFixture.h"
+#include "tests/support/SimulatorFixture.h"
 
 using contract::K30Export;
 using contract::M20Export;

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "tests/device/SimulatorFixture.h"
+#include "tests/support/SimulatorFixture.h"
 
 using contract::i8;
 using contract::K30Export;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/device/SimulatorFixture.h"
+#include "tests/support/SimulatorFixture.h"
 
 using contract::M20Export;
 using contract::MouseExport;
@@ -175,4 +175,15 @@ TEST_F(SimulatorTest, TheDriverOpensOnlyWithARecordAsItsDeviceCodeAndKeepsIt) {
               0);
     EXPECT_EQ((std::vector<uint8_t>(image.begin() + 160, image.begin() + 164)),
               (std::vector<uint8_t>{0x32, 0x0D, 0x77, 0x09}));
+
+    // An open that names no code (the hot-plug probe) passes the code the model published.
+    const DriverCode published = driverDeviceCode();
+    publishDriverDeviceCode({0x04, 0x06, 0x00, 0x11});
+    ASSERT_EQ(manager().open(driver, pid), 0);
+    ASSERT_EQ(manager().m20<M20Export::Device_Get_Device_Data>(driver, image.data(),
+                                                               static_cast<int>(image.size())),
+              0);
+    EXPECT_EQ(image[160], 0x04);
+    EXPECT_EQ(image[163], 0x11);
+    publishDriverDeviceCode(published);
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/ui/ToolkitFixture.h"
+#include "tests/support/ToolkitFixture.h"
 #include "ui/Button.h"
 #include "ui/Combo.h"
 #include "ui/DialogBuilder.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace uitest;
+using namespace testing_support;
 
 class BuilderTest : public ToolkitTest {};
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/ui/ToolkitFixture.h"
+#include "tests/support/ToolkitFixture.h"
 #include "ui/Button.h"
 #include "ui/Combo.h"
 #include "ui/Edit.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace uitest;
+using namespace testing_support;
 
 class ControlsTest : public ToolkitTest {};
 

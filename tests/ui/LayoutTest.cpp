@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "tests/ui/ToolkitFixture.h"
+#include "tests/support/ToolkitFixture.h"
 #include "ui/Container.h"
 #include "ui/List.h"
 
 namespace {
 
-using namespace uitest;
+using namespace testing_support;
 
 class LayoutTest : public ToolkitTest {
 protected:

@@ -2,13 +2,13 @@
 
 #include <thread>
 
-#include "tests/ui/ToolkitFixture.h"
+#include "tests/support/ToolkitFixture.h"
 #include "ui/Label.h"
 #include "ui/TextTable.h"
 
 namespace {
 
-using namespace uitest;
+using namespace testing_support;
 
 class NotifyTest : public ToolkitTest {};
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "tests/ui/ToolkitFixture.h"
+#include "tests/support/ToolkitFixture.h"
 #include "ui/GifAnim.h"
 
 namespace {
 
-using namespace uitest;
+using namespace testing_support;
 
 // A small OK/cancel dialog like the program's message box.
 class Dialog : public TestWindow {

@@ -90,7 +90,11 @@ void HeadlessWindow::Close(int result) {
 void HeadlessWindow::FinishClose() {
     if (!m_alive)
         return;
-    m_alive = false;
+    {
+        // Posts from other threads check this under the same lock.
+        std::lock_guard lock(m_postLock);
+        m_alive = false;
+    }
     m_shown = false;
     m_system.Unregister(this);
     // The window may delete itself (and so this host) here: touch nothing afterwards.

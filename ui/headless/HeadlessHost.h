@@ -147,6 +147,8 @@ public:
     std::unique_ptr<IWindowHost> CreateHost(WindowImplBase& window) override;
     int FullScreenClientWidth() const override { return m_screenWidth; }
     bool FindTopLevelWindow(const std::string& className) const override;
+    Rect WorkAreaAt(Point) const override { return m_workArea; }
+    void SetWorkArea(const Rect& area) { m_workArea = area; }
 
     void SetScreenWidth(int width) { m_screenWidth = width; }
     int DisplayDpi() const override { return m_dpi; }
@@ -188,6 +190,7 @@ private:
     std::vector<std::string> m_failures;
     std::string m_clipboard;
     int m_screenWidth = 1920;
+    Rect m_workArea{0, 0, 1920, 1040};
     int m_dpi = 96;
     uint64_t m_now = 0;
     IWindowSystem* m_previous = nullptr;

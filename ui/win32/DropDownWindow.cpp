@@ -14,7 +14,7 @@ DropDownWindow::DropDownWindow(Win32WindowSystem& system, Win32Window& owner, CC
     : m_system(system), m_owner(owner), m_combo(combo) {}
 
 DropDownWindow::~DropDownWindow() {
-    if (m_hwnd) {
+    if (m_hwnd.get()) {
         Destroy();
         m_combo.SetDropped(false);
     }
@@ -47,16 +47,16 @@ bool DropDownWindow::Open() {
         static_cast<int>(topLeft.x), static_cast<int>(monitor.rcWork.left),
         std::max(static_cast<int>(monitor.rcWork.left), static_cast<int>(monitor.rcWork.right) - width));
 
-    m_hwnd = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kClassName, L"", WS_POPUP,
-                             left, top, width, height, m_owner.Handle(), nullptr, m_system.Instance(), this);
-    if (!m_hwnd)
+    // The window procedure takes the handle at WM_NCCREATE.
+    if (!CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kClassName, L"", WS_POPUP, left,
+                         top, width, height, m_owner.Handle(), nullptr, m_system.Instance(), this))
         return false;
     m_hot = m_combo.GetCurSel();
     if (m_hot >= m_visible)
         m_top = std::min(m_hot, count - m_visible);
     m_combo.SetDropped(true);
-    ShowWindow(m_hwnd, SW_SHOWNOACTIVATE);
-    SetCapture(m_hwnd);
+    ShowWindow(m_hwnd.get(), SW_SHOWNOACTIVATE);
+    SetCapture(m_hwnd.get());
     return true;
 }
 
@@ -64,14 +64,14 @@ LRESULT CALLBACK DropDownWindow::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
     auto* self = reinterpret_cast<DropDownWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (msg == WM_NCCREATE) {
         self = static_cast<DropDownWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->m_hwnd = hwnd;
+        self->m_hwnd.reset(hwnd);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
     if (!self)
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     if (msg == WM_NCDESTROY) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        self->m_hwnd = nullptr;
+        self->m_hwnd.release();  // destroyed by the system: nothing left to close
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     }
     return self->HandleMessage(msg, wParam, lParam);
@@ -85,9 +85,9 @@ LRESULT DropDownWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             return 1;
         case WM_PAINT: {
             PAINTSTRUCT ps;
-            HDC dc = BeginPaint(m_hwnd, &ps);
+            HDC dc = BeginPaint(m_hwnd.get(), &ps);
             Paint(dc);
-            EndPaint(m_hwnd, &ps);
+            EndPaint(m_hwnd.get(), &ps);
             return 0;
         }
         case WM_MOUSEMOVE: {
@@ -100,7 +100,7 @@ LRESULT DropDownWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN: {
             RECT client{};
-            GetClientRect(m_hwnd, &client);
+            GetClientRect(m_hwnd.get(), &client);
             POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
             if (!PtInRect(&client, pt))
                 Dismiss();
@@ -117,18 +117,18 @@ LRESULT DropDownWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
             int maxTop = std::max(0, m_combo.GetCount() - m_visible);
             m_top = std::clamp(m_top - notches, 0, maxTop);
-            InvalidateRect(m_hwnd, nullptr, FALSE);
+            InvalidateRect(m_hwnd.get(), nullptr, FALSE);
             return 0;
         }
         case WM_KEYDOWN:
             OnKey(wParam);
             return 0;
         case WM_CAPTURECHANGED:
-            if (reinterpret_cast<HWND>(lParam) != m_hwnd)
+            if (reinterpret_cast<HWND>(lParam) != m_hwnd.get())
                 Dismiss();
             return 0;
         default:
-            return DefWindowProcW(m_hwnd, msg, wParam, lParam);
+            return DefWindowProcW(m_hwnd.get(), msg, wParam, lParam);
     }
 }
 
@@ -145,14 +145,14 @@ void DropDownWindow::OnKey(WPARAM vk) {
 
 RECT DropDownWindow::ItemRect(int index) const {
     RECT client{};
-    GetClientRect(m_hwnd, &client);
+    GetClientRect(m_hwnd.get(), &client);
     int top = m_border + (index - m_top) * m_itemHeight;
     return {m_border, top, client.right - m_border, top + m_itemHeight};
 }
 
 int DropDownWindow::ItemAt(POINT pt) const {
     RECT client{};
-    GetClientRect(m_hwnd, &client);
+    GetClientRect(m_hwnd.get(), &client);
     if (!PtInRect(&client, pt) || pt.y < m_border)
         return -1;
     int index = m_top + (pt.y - m_border) / m_itemHeight;
@@ -167,11 +167,11 @@ void DropDownWindow::SetHot(int index) {
         m_top = m_hot;
     else if (m_hot >= m_top + m_visible)
         m_top = m_hot - m_visible + 1;
-    InvalidateRect(m_hwnd, nullptr, FALSE);
+    InvalidateRect(m_hwnd.get(), nullptr, FALSE);
 }
 
 void DropDownWindow::Destroy() {
-    HWND hwnd = m_hwnd;
+    HWND hwnd = m_hwnd.get();
     if (!hwnd)
         return;
     if (GetCapture() == hwnd)
@@ -180,7 +180,7 @@ void DropDownWindow::Destroy() {
 }
 
 void DropDownWindow::Dismiss() {
-    if (!m_hwnd)
+    if (!m_hwnd.get())
         return;
     CComboUI& combo = m_combo;
     Destroy();
@@ -200,17 +200,17 @@ void DropDownWindow::Pick(int index) {
 
 void DropDownWindow::Paint(HDC dc) {
     RECT client{};
-    GetClientRect(m_hwnd, &client);
+    GetClientRect(m_hwnd.get(), &client);
     if ((m_buffer.Width() != client.right || m_buffer.Height() != client.bottom) &&
         !m_buffer.Create(std::max(1L, client.right), std::max(1L, client.bottom)))
         return;
     CPaintManagerUI& pm = *m_combo.GetManager();
     const ListInfo& info = m_combo.GetListInfo();
     MemoryDC memory;
-    SelectScope select(memory.Get(), m_buffer.Get());
+    SelectScope select(memory.get(), m_buffer.get());
     Rect all{0, 0, client.right, client.bottom};
     {
-        GdiCanvas canvas(memory.Get(), pm, m_owner.Fonts(), all);
+        GdiCanvas canvas(memory.get(), pm, m_owner.Fonts(), all);
         Color border = m_combo.GetBorderColor() ? m_combo.GetBorderColor() : 0xFF3A404B;
         canvas.FillRect(all, info.bkColor ? info.bkColor : 0xFF1B1E24);
         int scale = CPaintManagerUI::GetScale();
@@ -241,7 +241,7 @@ void DropDownWindow::Paint(HDC dc) {
         }
         canvas.DrawBorder(all, border, m_border, 0);
     }
-    BitBlt(dc, 0, 0, client.right, client.bottom, memory.Get(), 0, 0, SRCCOPY);
+    BitBlt(dc, 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
 }
 
 }  // namespace ui::win32

@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/win32/WinApi.h"
 
+#include "platform/win32/UniqueOwner.h"
 #include "ui/Combo.h"
 #include "ui/win32/GdiHandle.h"
 
@@ -30,12 +31,12 @@ public:
     DropDownWindow& operator=(const DropDownWindow&) = delete;
 
     bool Open();
-    bool IsOpen() const { return m_hwnd != nullptr; }
+    bool IsOpen() const { return static_cast<bool>(m_hwnd); }
     // A key pressed in the owner window while the list is open.
     void OnKey(WPARAM vk);
     // Closes without choosing anything.
     void Dismiss();
-    HWND Handle() const { return m_hwnd; }
+    HWND Handle() const { return m_hwnd.get(); }
 
 private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -50,7 +51,7 @@ private:
     Win32WindowSystem& m_system;
     Win32Window& m_owner;
     CComboUI& m_combo;
-    HWND m_hwnd = nullptr;
+    platform::UniqueWindow m_hwnd;  // let go when the system destroys the window
     int m_itemHeight = 24;
     int m_top = 0;  // first visible item
     int m_visible = 0;

@@ -16,7 +16,7 @@ HFONT FontCache::Get(const FontTable& table, const FontDesc& font) {
     }
     for (const Entry& e : m_fonts)
         if (e.desc == font)
-            return e.font.Get();
+            return e.font.get();
     LOGFONTW lf{};
     // A negative height asks for the character height in pixels, as the skin gives it.
     lf.lfHeight = -std::max(1, Scale(font.size, scale));
@@ -29,8 +29,8 @@ HFONT FontCache::Get(const FontTable& table, const FontDesc& font) {
     std::wstring face = Widen(font.face.empty() ? std::string("Tahoma") : font.face);
     face.resize(std::min<size_t>(face.size(), LF_FACESIZE - 1));
     std::copy(face.begin(), face.end(), lf.lfFaceName);
-    Entry entry{font, GdiObject<HFONT>(CreateFontIndirectW(&lf))};
-    HFONT made = entry.font.Get();
+    Entry entry{font, platform::UniqueGdiObject<HFONT>(CreateFontIndirectW(&lf))};
+    HFONT made = entry.font.get();
     if (!made)
         return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     m_fonts.push_back(std::move(entry));

@@ -17,7 +17,7 @@ public:
 private:
     struct Entry {
         FontDesc desc;
-        GdiObject<HFONT> font;
+        platform::UniqueGdiObject<HFONT> font;
     };
     std::vector<Entry> m_fonts;
     unsigned m_version = ~0u;

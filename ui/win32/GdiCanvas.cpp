@@ -17,7 +17,7 @@ namespace {
 // lasting GDI objects.
 HDC ScratchDC() {
     static MemoryDC dc;
-    return dc.Get();
+    return dc.get();
 }
 
 DibSection& OnePixel() {
@@ -89,9 +89,9 @@ GdiCanvas::~GdiCanvas() {
 
 void GdiCanvas::ApplyClip() {
     const Rect& r = m_clips.back();
-    GdiObject<HRGN> region(
+    platform::UniqueGdiObject<HRGN> region(
         CreateRectRgn(r.left, r.top, std::max(r.left, r.right), std::max(r.top, r.bottom)));
-    SelectClipRgn(m_dc, region.Get());
+    SelectClipRgn(m_dc, region.get());
 }
 
 void GdiCanvas::PushClip(const Rect& r) {
@@ -128,7 +128,7 @@ void GdiCanvas::FillRect(const Rect& r, Color c) {
     uint32_t red = ((c >> 16) & 0xFF) * alpha / 255, green = ((c >> 8) & 0xFF) * alpha / 255,
              blue = (c & 0xFF) * alpha / 255;
     pixel.Bits()[0] = (alpha << 24) | (red << 16) | (green << 8) | blue;
-    SelectScope select(ScratchDC(), pixel.Get());
+    SelectScope select(ScratchDC(), pixel.get());
     Blend(m_dc, r, ScratchDC(), {0, 0, 1, 1}, 255);
 }
 
@@ -160,8 +160,8 @@ void GdiCanvas::DrawBorder(const Rect& r, Color c, int width, int round) {
         FillRect({r.right - width, r.top + width, r.right, r.bottom - width}, c);
         return;
     }
-    GdiObject<HPEN> pen(CreatePen(PS_INSIDEFRAME, width, ToColorRef(c)));
-    SelectScope selectPen(m_dc, pen.Get());
+    platform::UniqueGdiObject<HPEN> pen(CreatePen(PS_INSIDEFRAME, width, ToColorRef(c)));
+    SelectScope selectPen(m_dc, pen.get());
     SelectScope selectBrush(m_dc, GetStockObject(NULL_BRUSH));
     RoundRect(m_dc, r.left, r.top, r.right, r.bottom, round * 2, round * 2);
 }
@@ -222,7 +222,7 @@ void GdiCanvas::DrawImage(const Rect& controlRect, const ImageDesc& image, bool 
     int sy[4] = {src.top, src.top + sc.top, src.bottom - sc.bottom, src.bottom};
     int dx[4] = {dst.left, dst.left + dc.left, dst.right - dc.right, dst.right};
     int dy[4] = {dst.top, dst.top + dc.top, dst.bottom - dc.bottom, dst.bottom};
-    SelectScope select(ScratchDC(), dib->Get());
+    SelectScope select(ScratchDC(), dib->get());
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col)
             Blend(m_dc, {dx[col], dy[row], dx[col + 1], dy[row + 1]}, ScratchDC(),

@@ -9,46 +9,41 @@
 
 namespace ui::win32 {
 
-LayeredWindow::~LayeredWindow() {
-    if (m_hwnd)
-        DestroyWindow(m_hwnd);
-}
-
 bool LayeredWindow::Create(HWND owner) {
-    if (m_hwnd)
+    if (m_hwnd.get())
         return true;
     if (!m_system.RegisterPopupClass(kClassName, DefWindowProcW))
         return false;
-    m_hwnd =
-        CreateWindowExW(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kClassName,
-                        L"", WS_POPUP, 0, 0, 1, 1, owner, nullptr, m_system.Instance(), nullptr);
-    return m_hwnd != nullptr;
+    m_hwnd.reset(CreateWindowExW(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+                                 kClassName, L"", WS_POPUP, 0, 0, 1, 1, owner, nullptr, m_system.Instance(),
+                                 nullptr));
+    return static_cast<bool>(m_hwnd);
 }
 
 bool LayeredWindow::Update(const std::vector<uint32_t>& pixels, int width, int height, POINT screenPos,
                            BYTE opacity) {
-    if (!m_hwnd || width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * height)
+    if (!m_hwnd.get() || width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * height)
         return false;
     DibSection dib;
     if (!dib.Create(width, height))
         return false;
     std::memcpy(dib.Bits(), pixels.data(), static_cast<size_t>(width) * height * 4);
     MemoryDC memory;
-    SelectScope select(memory.Get(), dib.Get());
+    SelectScope select(memory.get(), dib.get());
     WindowDC screen(nullptr);
     SIZE size{width, height};
     POINT origin{0, 0};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, opacity, AC_SRC_ALPHA};
-    BOOL ok = UpdateLayeredWindow(m_hwnd, screen.Get(), &screenPos, &size, memory.Get(), &origin, 0, &blend,
-                                  ULW_ALPHA);
+    BOOL ok = UpdateLayeredWindow(m_hwnd.get(), screen.get(), &screenPos, &size, memory.get(), &origin, 0,
+                                  &blend, ULW_ALPHA);
     if (ok)
-        ShowWindow(m_hwnd, SW_SHOWNOACTIVATE);
+        ShowWindow(m_hwnd.get(), SW_SHOWNOACTIVATE);
     return ok != FALSE;
 }
 
 void LayeredWindow::Hide() {
-    if (m_hwnd)
-        ShowWindow(m_hwnd, SW_HIDE);
+    if (m_hwnd.get())
+        ShowWindow(m_hwnd.get(), SW_HIDE);
 }
 
 std::vector<uint32_t> MakeShadowPixels(int width, int height, int spread, uint8_t maxAlpha) {

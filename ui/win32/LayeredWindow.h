@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/win32/UniqueOwner.h"
+
 namespace ui::win32 {
 
 class Win32WindowSystem;
@@ -16,7 +18,6 @@ public:
     static constexpr wchar_t kClassName[] = L"TalvoranLayered";
 
     explicit LayeredWindow(Win32WindowSystem& system) : m_system(system) {}
-    ~LayeredWindow();
     LayeredWindow(const LayeredWindow&) = delete;
     LayeredWindow& operator=(const LayeredWindow&) = delete;
 
@@ -26,11 +27,11 @@ public:
     bool Update(const std::vector<uint32_t>& pixels, int width, int height, POINT screenPos,
                 BYTE opacity = 255);
     void Hide();
-    HWND Handle() const { return m_hwnd; }
+    HWND Handle() const { return m_hwnd.get(); }
 
 private:
     Win32WindowSystem& m_system;
-    HWND m_hwnd = nullptr;
+    platform::UniqueWindow m_hwnd;
 };
 
 // Pixels of a soft shadow for a box of `width` x `height` whose shadow spreads `spread`

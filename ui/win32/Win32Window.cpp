@@ -14,6 +14,7 @@
 #include "ui/win32/AccessibleControl.h"
 #include "ui/win32/DropDownWindow.h"
 #include "ui/win32/ImageCache.h"
+#include "ui/win32/ShadowWnd.h"
 #include "ui/win32/Utf16.h"
 #include "ui/win32/Win32WindowSystem.h"
 
@@ -86,12 +87,9 @@ Win32Window::Win32Window(Win32WindowSystem& system, WindowImplBase& window)
 Win32Window::~Win32Window() {
     m_inDestructor = true;
     m_dropDown.reset();
-    if (m_hwnd) {
-        // The window object is going away first: end the native window without calling
-        // back into it.
-        HWND hwnd = m_hwnd;
-        DestroyWindow(hwnd);
-    }
+    // The window object is going away first: end the native window without calling back
+    // into it (OnDestroyed lets go of the handle while it is destroyed).
+    m_hwnd.reset();
     if (m_modal)
         m_modal->done = true;
     Manager().SetHost(nullptr);
@@ -119,55 +117,76 @@ bool Win32Window::Create(WindowImplBase* owner, const std::string& title, unsign
     return true;
 }
 
+void Win32Window::FollowShadow() {
+    if (!m_shadow || !m_hwnd.get())
+        return;
+    // The outer pixels belong to the shadow behind the window.
+    RECT client{};
+    GetClientRect(m_hwnd.get(), &client);
+    const int inset = m_window.GetShadowInset();
+    if (client.right != m_regionSize.cx || client.bottom != m_regionSize.cy) {
+        m_regionSize = {client.right, client.bottom};
+        SetWindowRgn(m_hwnd.get(), CreateRectRgn(inset, inset, client.right - inset, client.bottom - inset), TRUE);
+    }
+    if (!IsWindowVisible(m_hwnd.get())) {
+        ShowWindow(m_shadow->Handle(), SW_HIDE);
+        return;
+    }
+    RECT r{};
+    ::GetWindowRect(m_hwnd.get(), &r);
+    m_shadow->Follow(m_hwnd.get(), r);
+}
+
 void Win32Window::Show(bool show, bool activate) {
-    if (!m_hwnd)
+    if (!m_hwnd.get())
         return;
     if (show)
         EnsureLaidOut();
-    ShowWindow(m_hwnd, show ? (activate ? SW_SHOW : SW_SHOWNOACTIVATE) : SW_HIDE);
+    ShowWindow(m_hwnd.get(), show ? (activate ? SW_SHOW : SW_SHOWNOACTIVATE) : SW_HIDE);
+    FollowShadow();
     if (show && activate)
-        SetForegroundWindow(m_hwnd);
+        SetForegroundWindow(m_hwnd.get());
 }
 
 bool Win32Window::IsShown() const {
-    return m_hwnd && IsWindowVisible(m_hwnd);
+    return m_hwnd.get() && IsWindowVisible(m_hwnd.get());
 }
 
 void Win32Window::SetTitle(const std::string& title) {
-    if (m_hwnd)
-        SetWindowTextW(m_hwnd, Widen(title).c_str());
+    if (m_hwnd.get())
+        SetWindowTextW(m_hwnd.get(), Widen(title).c_str());
 }
 
 std::string Win32Window::GetTitle() const {
-    if (!m_hwnd)
+    if (!m_hwnd.get())
         return {};
-    int n = GetWindowTextLengthW(m_hwnd);
+    int n = GetWindowTextLengthW(m_hwnd.get());
     std::wstring text(static_cast<size_t>(n) + 1, L'\0');
-    n = GetWindowTextW(m_hwnd, text.data(), n + 1);
+    n = GetWindowTextW(m_hwnd.get(), text.data(), n + 1);
     text.resize(static_cast<size_t>(std::max(0, n)));
     return Narrow(text);
 }
 
 Rect Win32Window::GetWindowRect() const {
     RECT r{};
-    if (m_hwnd)
-        ::GetWindowRect(m_hwnd, &r);
+    if (m_hwnd.get())
+        ::GetWindowRect(m_hwnd.get(), &r);
     return {r.left, r.top, r.right, r.bottom};
 }
 
 void Win32Window::Move(const Rect& rc) {
-    if (m_hwnd)
-        MoveWindow(m_hwnd, rc.left, rc.top, rc.Width(), rc.Height(), TRUE);
+    if (m_hwnd.get())
+        MoveWindow(m_hwnd.get(), rc.left, rc.top, rc.Width(), rc.Height(), TRUE);
 }
 
 void Win32Window::Center() {
-    if (!m_hwnd)
+    if (!m_hwnd.get())
         return;
     Rect self = GetWindowRect();
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
     HWND anchor =
-        m_ownerHwnd && IsWindowVisible(m_ownerHwnd) && !IsIconic(m_ownerHwnd) ? m_ownerHwnd : m_hwnd;
+        m_ownerHwnd && IsWindowVisible(m_ownerHwnd) && !IsIconic(m_ownerHwnd) ? m_ownerHwnd : m_hwnd.get();
     GetMonitorInfoW(MonitorFromWindow(anchor, MONITOR_DEFAULTTONEAREST), &monitor);
     Rect work{monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right, monitor.rcWork.bottom};
     Rect area = work;
@@ -181,16 +200,16 @@ void Win32Window::Center() {
     // Never off the work area, so the caption stays reachable.
     left = std::max(work.left, std::min(left, work.right - w));
     top = std::max(work.top, std::min(top, work.bottom - h));
-    SetWindowPos(m_hwnd, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(m_hwnd.get(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Window::SetEnabled(bool enabled) {
-    if (m_hwnd)
-        EnableWindow(m_hwnd, enabled ? TRUE : FALSE);
+    if (m_hwnd.get())
+        EnableWindow(m_hwnd.get(), enabled ? TRUE : FALSE);
 }
 
 bool Win32Window::IsEnabled() const {
-    return m_hwnd && IsWindowEnabled(m_hwnd);
+    return m_hwnd.get() && IsWindowEnabled(m_hwnd.get());
 }
 
 // Modal show: the owner is disabled, a local loop runs until this window is destroyed
@@ -198,7 +217,7 @@ bool Win32Window::IsEnabled() const {
 // is shared with this frame because the window may delete itself, and this host, when it
 // is destroyed.
 int Win32Window::ShowModal() {
-    if (!m_hwnd)
+    if (!m_hwnd.get())
         return -1;
     auto state = std::make_shared<ModalState>();
     m_modal = state;
@@ -224,8 +243,8 @@ int Win32Window::ShowModal() {
     if (!state->done) {
         // The loop ended without a close (the application is quitting): end the window.
         m_modal.reset();
-        if (m_hwnd)
-            DestroyWindow(m_hwnd);
+        if (m_hwnd.get())
+            DestroyWindow(m_hwnd.get());
     }
     if (owner && IsWindow(owner)) {
         EnableWindow(owner, TRUE);
@@ -239,26 +258,29 @@ int Win32Window::ShowModal() {
 
 // Closing completes later, like a posted close: the caller may still touch the window.
 void Win32Window::Close(int result) {
-    if (!m_hwnd || m_closing)
+    if (!m_hwnd.get() || m_closing)
         return;
     m_closing = true;
     m_result = result;
-    ::PostMessageW(m_hwnd, kMsgFinishClose, 0, 0);
+    ::PostMessageW(m_hwnd.get(), kMsgFinishClose, 0, 0);
 }
 
 void Win32Window::FinishClose() {
-    if (!m_hwnd)
+    if (!m_hwnd.get())
         return;
     // The owner must be enabled before this window goes, or Windows activates another
     // program's window instead of the owner.
     if (m_modal && m_ownerHwnd)
         EnableWindow(m_ownerHwnd, TRUE);
-    DestroyWindow(m_hwnd);
+    // Not m_hwnd.reset(): destroying may delete this host (OnDestroyed lets go of the handle).
+    DestroyWindow(m_hwnd.get());
 }
 
 void Win32Window::OnDestroyed() {
-    SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
-    m_hwnd = nullptr;
+    SetWindowLongPtrW(m_hwnd.get(), GWLP_USERDATA, 0);
+    // The system has destroyed the window: nothing is left to close.
+    m_hwnd.release();
+    m_shadow.reset();  // the shadow goes with its window
     if (m_modal) {
         m_modal->done = true;
         m_modal->result = m_closing ? m_result : 2;
@@ -269,12 +291,12 @@ void Win32Window::OnDestroyed() {
 }
 
 bool Win32Window::PostMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) {
-    HWND hwnd = m_hwnd;
+    HWND hwnd = m_hwnd.get();
     return hwnd && ::PostMessageW(hwnd, msg, wParam, lParam);
 }
 
 intptr_t Win32Window::SendMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) {
-    return m_hwnd ? ::SendMessageW(m_hwnd, msg, wParam, lParam) : 0;
+    return m_hwnd.get() ? ::SendMessageW(m_hwnd.get(), msg, wParam, lParam) : 0;
 }
 
 // ---- window procedure ----
@@ -285,9 +307,9 @@ intptr_t Win32Window::SendMessage(unsigned msg, uintptr_t wParam, intptr_t lPara
 void Win32Window::OnDpiChanged(int dpi, const RECT& suggested) {
     CPaintManagerUI::SetScale(ScaleForDisplay(dpi, m_system.FullScreenClientWidth()));
     Manager().NeedUpdate();
-    SetWindowPos(m_hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+    SetWindowPos(m_hwnd.get(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    InvalidateRect(m_hwnd, nullptr, FALSE);
+    InvalidateRect(m_hwnd.get(), nullptr, FALSE);
 }
 
 LRESULT CALLBACK Win32Window::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -295,7 +317,7 @@ LRESULT CALLBACK Win32Window::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
     if (msg == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
         self = static_cast<Win32Window*>(create->lpCreateParams);
-        self->m_hwnd = hwnd;
+        self->m_hwnd.reset(hwnd);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
     if (!self)
@@ -304,12 +326,18 @@ LRESULT CALLBACK Win32Window::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
 }
 
 LRESULT Win32Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    HWND hwnd = m_hwnd;
+    HWND hwnd = m_hwnd.get();
     switch (msg) {
         case WM_CREATE:
             if (!m_window.OnHostCreated())
                 return -1;
             m_created = true;
+            if (std::string image = m_window.GetShadowImage(); !image.empty()) {
+                m_shadow = std::make_unique<CShadowWnd>(m_system, Manager(), m_fonts, image,
+                                                        m_window.GetShadowInset());
+                if (!m_shadow->Create(m_ownerHwnd))
+                    m_shadow.reset();
+            }
             // The frame was measured before the skin existed; measure it again now that
             // the skin says whether it draws its own caption.
             if (HasSkinCaption())
@@ -363,7 +391,11 @@ LRESULT Win32Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         case WM_SIZE:
             Manager().SetClientSize({LOWORD(lParam), HIWORD(lParam)});
+            FollowShadow();
             InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case WM_MOVE:
+            FollowShadow();
             return 0;
         case WM_DPICHANGED:
             OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
@@ -427,21 +459,22 @@ LRESULT Win32Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 bool Win32Window::HasSkinCaption() {
-    LONG_PTR style = GetWindowLongPtrW(m_hwnd, GWL_STYLE);
+    LONG_PTR style = GetWindowLongPtrW(m_hwnd.get(), GWL_STYLE);
     // The caption rectangle holds insets and a height, so its height says whether there is one.
     return (style & WS_CAPTION) == WS_CAPTION && Manager().GetCaptionRect().bottom > 0;
 }
 
 LRESULT Win32Window::HitTest(LPARAM lParam) {
-    LRESULT hit = DefWindowProcW(m_hwnd, WM_NCHITTEST, 0, lParam);
+    LRESULT hit = DefWindowProcW(m_hwnd.get(), WM_NCHITTEST, 0, lParam);
     if (hit != HTCLIENT)
         return hit;
     POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    ScreenToClient(m_hwnd, &pt);
-    if (HasSkinCaption() && (GetWindowLongPtrW(m_hwnd, GWL_STYLE) & WS_THICKFRAME) && !IsZoomed(m_hwnd)) {
+    ScreenToClient(m_hwnd.get(), &pt);
+    if (HasSkinCaption() && (GetWindowLongPtrW(m_hwnd.get(), GWL_STYLE) & WS_THICKFRAME) &&
+        !IsZoomed(m_hwnd.get())) {
         // Without a system frame the skin's outer edge resizes the window.
         RECT rc{};
-        GetClientRect(m_hwnd, &rc);
+        GetClientRect(m_hwnd.get(), &rc);
         const int edge = Scale(4, CPaintManagerUI::GetScale());
         bool left = pt.x < edge, right = pt.x >= rc.right - edge;
         bool top = pt.y < edge, bottom = pt.y >= rc.bottom - edge;
@@ -464,7 +497,7 @@ LRESULT Win32Window::HitTest(LPARAM lParam) {
     }
     Rect caption = Scale(Manager().GetCaptionRect(), CPaintManagerUI::GetScale());
     RECT client{};
-    GetClientRect(m_hwnd, &client);
+    GetClientRect(m_hwnd.get(), &client);
     // The caption rectangle gives its insets from the left, top and right, and its height.
     Rect band{caption.left, caption.top, client.right - caption.right, caption.bottom};
     if (!band.IsEmpty() && band.Contains({pt.x, pt.y}) &&
@@ -485,7 +518,7 @@ Win32Window* Win32Window::FromHandle(HWND hwnd) {
 // The client area answers with our server; the system keeps answering for the frame.
 LRESULT Win32Window::OnGetObject(WPARAM wParam, LPARAM lParam) {
     if (static_cast<LONG>(lParam) != static_cast<LONG>(OBJID_CLIENT))
-        return DefWindowProcW(m_hwnd, WM_GETOBJECT, wParam, lParam);
+        return DefWindowProcW(m_hwnd.get(), WM_GETOBJECT, wParam, lParam);
     // Handing the object out marshals it, which needs COM on this thread.
     static thread_local bool comReady = [] {
         HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -493,19 +526,19 @@ LRESULT Win32Window::OnGetObject(WPARAM wParam, LPARAM lParam) {
     }();
     if (!comReady)
         return 0;
-    IAccessible* root = AccessibleControl::Create(m_hwnd, Manager(), nullptr);
+    IAccessible* root = AccessibleControl::Create(m_hwnd.get(), Manager(), nullptr);
     LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, root);
     root->Release();
     return result;
 }
 
 void Win32Window::OnAccessibleEvent(CControlUI* control, AccessibleEvent event) {
-    if (!m_hwnd || !m_created)
+    if (!m_hwnd.get() || !m_created)
         return;
     // Focus is only news while this window has the keyboard.
-    if (event == AccessibleEvent::Focus && GetFocus() != m_hwnd)
+    if (event == AccessibleEvent::Focus && GetFocus() != m_hwnd.get())
         return;
-    NotifyWinEvent(static_cast<DWORD>(AccessibleControl::EventFor(event)), m_hwnd, OBJID_CLIENT,
+    NotifyWinEvent(static_cast<DWORD>(AccessibleControl::EventFor(event)), m_hwnd.get(), OBJID_CLIENT,
                    AccessibleControl::ChildIdFor(Manager().GetAccessibleId(control)));
 }
 
@@ -513,7 +546,7 @@ void Win32Window::OnAccessibleEvent(CControlUI* control, AccessibleEvent event) 
 
 void Win32Window::EnsureLaidOut() {
     RECT client{};
-    GetClientRect(m_hwnd, &client);
+    GetClientRect(m_hwnd.get(), &client);
     Manager().SetClientSize({client.right, client.bottom});
     Manager().UpdateLayout();
     m_window.OnHostFirstLayout();
@@ -523,7 +556,7 @@ void Win32Window::EnsureLaidOut() {
 // screen in one blit, so nothing flickers.
 void Win32Window::Paint(HDC target, const RECT& dirty) {
     RECT client{};
-    GetClientRect(m_hwnd, &client);
+    GetClientRect(m_hwnd.get(), &client);
     int w = std::max(1L, client.right), h = std::max(1L, client.bottom);
     if (m_backBuffer.Width() != w || m_backBuffer.Height() != h) {
         if (!m_backBuffer.Create(w, h))
@@ -532,21 +565,21 @@ void Win32Window::Paint(HDC target, const RECT& dirty) {
     Manager().SetClientSize({client.right, client.bottom});
     Manager().UpdateLayout();
     MemoryDC memory;
-    SelectScope select(memory.Get(), m_backBuffer.Get());
+    SelectScope select(memory.get(), m_backBuffer.get());
     Rect rc{dirty.left, dirty.top, dirty.right, dirty.bottom};
     {
-        GdiCanvas canvas(memory.Get(), Manager(), m_fonts, rc);
+        GdiCanvas canvas(memory.get(), Manager(), m_fonts, rc);
         canvas.FillRect(rc, 0xFF000000);
         Manager().Paint(canvas, rc);
     }
-    BitBlt(target, rc.left, rc.top, rc.Width(), rc.Height(), memory.Get(), rc.left, rc.top, SRCCOPY);
+    BitBlt(target, rc.left, rc.top, rc.Width(), rc.Height(), memory.get(), rc.left, rc.top, SRCCOPY);
 }
 
 void Win32Window::Invalidate(const Rect& r) {
-    if (!m_hwnd)
+    if (!m_hwnd.get())
         return;
     RECT rc{r.left, r.top, r.right, r.bottom};
-    InvalidateRect(m_hwnd, &rc, FALSE);
+    InvalidateRect(m_hwnd.get(), &rc, FALSE);
 }
 
 // ---- input ----
@@ -556,7 +589,7 @@ bool Win32Window::HandleInput(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_MOUSEMOVE:
             if (!m_trackingLeave) {
-                TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, m_hwnd, 0};
+                TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, m_hwnd.get(), 0};
                 m_trackingLeave = TrackMouseEvent(&track) != FALSE;
             }
             pm.OnMouseMove(ClientPoint(lParam), CurrentKeyState());
@@ -566,8 +599,8 @@ bool Win32Window::HandleInput(UINT msg, WPARAM wParam, LPARAM lParam) {
             pm.OnMouseLeaveWindow();
             return true;
         case WM_LBUTTONDOWN:
-            if (GetFocus() != m_hwnd)
-                ::SetFocus(m_hwnd);
+            if (GetFocus() != m_hwnd.get())
+                ::SetFocus(m_hwnd.get());
             pm.OnButtonDown(ClientPoint(lParam), CurrentKeyState());
             return true;
         case WM_LBUTTONUP:
@@ -584,7 +617,7 @@ bool Win32Window::HandleInput(UINT msg, WPARAM wParam, LPARAM lParam) {
             return true;
         case WM_MOUSEWHEEL: {
             POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            ScreenToClient(m_hwnd, &pt);
+            ScreenToClient(m_hwnd.get(), &pt);
             int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
             if (notches != 0)
                 pm.OnWheel({pt.x, pt.y}, notches);
@@ -627,35 +660,35 @@ bool Win32Window::HandleInput(UINT msg, WPARAM wParam, LPARAM lParam) {
 // ---- paint host services ----
 
 void Win32Window::SetTimer(unsigned nativeId, unsigned elapseMs) {
-    if (m_hwnd)
-        ::SetTimer(m_hwnd, nativeId, std::max(1u, elapseMs), nullptr);
+    if (m_hwnd.get())
+        ::SetTimer(m_hwnd.get(), nativeId, std::max(1u, elapseMs), nullptr);
 }
 
 void Win32Window::KillTimer(unsigned nativeId) {
-    if (m_hwnd)
-        ::KillTimer(m_hwnd, nativeId);
+    if (m_hwnd.get())
+        ::KillTimer(m_hwnd.get(), nativeId);
 }
 
 void Win32Window::SetCapture(bool capture) {
-    if (!m_hwnd)
+    if (!m_hwnd.get())
         return;
     if (capture)
-        ::SetCapture(m_hwnd);
-    else if (GetCapture() == m_hwnd)
+        ::SetCapture(m_hwnd.get());
+    else if (GetCapture() == m_hwnd.get())
         ReleaseCapture();
 }
 
 // Any thread may queue a notification; one posted message wakes the UI thread however
 // many are queued before it runs.
 void Win32Window::WakeForNotifications() {
-    HWND hwnd = m_hwnd;
+    HWND hwnd = m_hwnd.get();
     if (hwnd && !m_wakePosted.exchange(true))
         if (!::PostMessageW(hwnd, kMsgPumpNotifications, 0, 0))
             m_wakePosted = false;
 }
 
 void Win32Window::ShowDropDown(CComboUI* combo) {
-    if (!m_hwnd || !combo)
+    if (!m_hwnd.get() || !combo)
         return;
     m_dropDown = std::make_unique<DropDownWindow>(m_system, *this, *combo);
     if (!m_dropDown->Open())
@@ -664,7 +697,7 @@ void Win32Window::ShowDropDown(CComboUI* combo) {
 
 std::string Win32Window::GetClipboardText() {
     std::string text;
-    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(m_hwnd))
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(m_hwnd.get()))
         return text;
     if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
         if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
@@ -682,10 +715,10 @@ std::vector<unsigned> Win32Window::GetImageFrameDelays(const std::string& file) 
 }
 
 void Win32Window::MoveCursorTo(Point clientPt) {
-    if (!m_hwnd)
+    if (!m_hwnd.get())
         return;
     POINT pt{clientPt.x, clientPt.y};
-    ClientToScreen(m_hwnd, &pt);
+    ClientToScreen(m_hwnd.get(), &pt);
     SetCursorPos(pt.x, pt.y);
 }
 

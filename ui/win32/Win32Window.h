@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 
+#include "platform/win32/UniqueOwner.h"
 #include "ui/WindowImplBase.h"
 #include "ui/win32/FontCache.h"
 #include "ui/win32/GdiCanvas.h"
@@ -13,6 +14,7 @@ namespace ui::win32 {
 
 class Win32WindowSystem;
 class DropDownWindow;
+class CShadowWnd;
 
 // Private messages of the host, above the application's WM_USER range.
 enum HostMessage : UINT {
@@ -32,7 +34,7 @@ public:
 
     // IWindowHost
     bool Create(WindowImplBase* owner, const std::string& title, unsigned style, const Rect& rc) override;
-    bool IsAlive() const override { return m_hwnd != nullptr; }
+    bool IsAlive() const override { return static_cast<bool>(m_hwnd); }
     void Show(bool show, bool activate) override;
     bool IsShown() const override;
     void SetTitle(const std::string& title) override;
@@ -46,7 +48,7 @@ public:
     void Close(int result) override;
     bool PostMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) override;
     intptr_t SendMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) override;
-    void* NativeHandle() const override { return m_hwnd; }
+    void* NativeHandle() const override { return m_hwnd.get(); }
 
     // IPaintHost
     void Invalidate(const Rect& r) override;
@@ -61,7 +63,7 @@ public:
     void MoveCursorTo(Point clientPt) override;
     void OnAccessibleEvent(CControlUI* control, AccessibleEvent event) override;
 
-    HWND Handle() const { return m_hwnd; }
+    HWND Handle() const { return m_hwnd.get(); }
     // The host of one of our windows; nullptr for any other handle or a window gone.
     static Win32Window* FromHandle(HWND hwnd);
     CPaintManagerUI& PaintManager() { return Manager(); }
@@ -87,7 +89,8 @@ private:
 
     Win32WindowSystem& m_system;
     WindowImplBase& m_window;
-    HWND m_hwnd = nullptr;
+    // Owned; let go (not destroyed again) when the system destroys the window.
+    platform::UniqueWindow m_hwnd;
     HWND m_ownerHwnd = nullptr;
     bool m_created = false;
     bool m_closing = false;
@@ -100,6 +103,9 @@ private:
     GdiMetrics m_metrics;
     DibSection m_backBuffer;
     std::unique_ptr<DropDownWindow> m_dropDown;
+    std::unique_ptr<CShadowWnd> m_shadow;  // for windows that ask for a drop shadow
+    SIZE m_regionSize{0, 0};
+    void FollowShadow();
 };
 
 }  // namespace ui::win32

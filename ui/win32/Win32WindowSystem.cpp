@@ -21,6 +21,14 @@ std::unique_ptr<IWindowHost> Win32WindowSystem::CreateHost(WindowImplBase& windo
     return std::make_unique<Win32Window>(*this, window);
 }
 
+Rect Win32WindowSystem::WorkAreaAt(Point pt) const {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromPoint(POINT{pt.x, pt.y}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& r = monitor.rcWork;
+    return {r.left, r.top, r.right, r.bottom};
+}
+
 int Win32WindowSystem::FullScreenClientWidth() const {
     return GetSystemMetrics(SM_CXFULLSCREEN);
 }

@@ -25,6 +25,7 @@ public:
     // The program declares itself DPI aware, so this is the real DPI, not a virtualised 96.
     int DisplayDpi() const override;
     bool FindTopLevelWindow(const std::string& className) const override;
+    Rect WorkAreaAt(Point pt) const override;
     void PostQuit(int code) override { PostQuitMessage(code); }
 
     // Sets the scale of all windows from the primary display: its DPI, and at least 150 % on
@@ -35,6 +36,10 @@ public:
     bool RegisterWindowClass(const std::wstring& name);
     // Registers a class for the host's own pop-ups (drop-down lists, layered windows).
     bool RegisterPopupClass(const wchar_t* name, WNDPROC proc);
+    // Registers a class of the host's own with exactly the class `style` given.
+    bool RegisterOwnClass(const wchar_t* name, WNDPROC proc, UINT style) {
+        return Register(name, proc, style);
+    }
     HINSTANCE Instance() const { return m_instance; }
 
 private:
@@ -47,6 +52,5 @@ private:
 
 // Runs the thread's message loop until WM_QUIT and returns its exit code.
 int RunMessageLoop();
-
 
 }  // namespace ui::win32

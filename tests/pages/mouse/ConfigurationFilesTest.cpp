@@ -1,11 +1,11 @@
 // Save, import and the factory resets of the three encoding-A mice.
 #include <filesystem>
 
-#include "MouseModelFixture.h"
+#include "tests/support/MouseModelFixture.h"
 
-using testing_support::fileBytes;
 using testing_support::MouseModelTest;
-using testing_support::writeFileBytes;
+using testing_support::readBytes;
+using testing_support::writeBytes;
 
 namespace {
 
@@ -29,7 +29,7 @@ TEST_P(ConfigurationFileTest, SaveThenImportGivesBackExactlyTheBytesThatWereRead
     const std::vector<uint8_t> before = deviceImage();
     s.configPath = m_folder / "saved.bin";
     ASSERT_TRUE(s.RunJob(10).ok);
-    EXPECT_EQ(fileBytes(s.configPath), before);
+    EXPECT_EQ(readBytes(s.configPath), before);
     EXPECT_EQ(m_clock.sleeps().back(), 100u) << "the save waits for the device";
 
     // Change the device, then import the file: the device holds the saved image again.
@@ -65,7 +65,7 @@ TEST_P(ConfigurationFileTest, AnImageOfTheWrongSizeIsRefusedAndTheDeviceIsUnchan
         std::vector<uint8_t> image = before;
         image.resize(size, 0);
         s.configPath = m_folder / "odd.bin";
-        writeFileBytes(s.configPath, image);
+        writeBytes(s.configPath, image);
         sim().clearLog();
         const JobResult result = s.RunJob(11);
         EXPECT_EQ(result.message, JobMessage::WrongImageSize) << size << " bytes";
@@ -105,7 +105,7 @@ TEST_P(ConfigurationFileTest, EachFactoryResetWritesItsFileWithTheFactoryFlag) {
         const JobResult result = s.RunJob(job);
         EXPECT_TRUE(result.ok) << "factory file " << k;
         EXPECT_EQ(s.configPath, s.factoryFilePath(k));
-        EXPECT_EQ(deviceImage(), fileBytes(s.factoryFilePath(k))) << "factory file " << k;
+        EXPECT_EQ(deviceImage(), readBytes(s.factoryFilePath(k))) << "factory file " << k;
         m_ui.pump();
     }
 }
@@ -126,7 +126,7 @@ TEST_F(MouseModelTest, ImportIntoADisconnectedPage) {
         MouseSettings& s = makeModel(c.family);
         ASSERT_TRUE(s.ReadAll());
         s.configPath = std::filesystem::path(stateFolder()) / "image.bin";
-        writeFileBytes(s.configPath, deviceImage());
+        writeBytes(s.configPath, deviceImage());
         s.connected = false;
         sim().clearLog();
         const JobResult result = s.RunJob(11);

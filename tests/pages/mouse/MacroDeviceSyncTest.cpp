@@ -1,7 +1,7 @@
 // Macro device synchronisation of the encoding-A mice: the device table, the page records
 // and the buttons that play them stay in step.
-#include "MouseModelFixture.h"
 #include "pages/mouse/MacroDeviceSync.h"
+#include "tests/support/MouseModelFixture.h"
 
 using testing_support::MouseModelTest;
 

@@ -1,6 +1,6 @@
 // Library callbacks arrive on the simulator's own thread; the model must hand them to the
 // user-interface thread and change the store only there.
-#include "MouseModelFixture.h"
+#include "tests/support/MouseModelFixture.h"
 
 #include "device/RestartPending.h"
 
@@ -70,6 +70,39 @@ TEST_F(MouseModelTest, M41ReadsOnlyTheReportRateAfterTheReportRateRestart) {
     job.join();
     EXPECT_EQ(s.reportRate, rate);
     EXPECT_EQ(calls(), (std::vector<std::string>{"InitMCUDevice_M41", "Devcie_Get_Report_Rate_M41"}));
+}
+
+// A mouse that restarts at once reports back before the restarting write returns; the wait
+// must already be marked then, or the page stays disabled and arrivals stay blocked.
+TEST_F(MouseModelTest, M41ImmediateRestartIsNeverLost) {
+    MouseSettings& s = makeModel(Family::M41);
+    ASSERT_TRUE(s.ReadAll());
+    sim().setRestartTime(0);
+    for (int restart = 0; restart < 3; ++restart) {
+        SCOPED_TRACE("restart " + std::to_string(restart));
+        m_events.clear();
+        s.reportRate = (s.reportRate + 1) % 4;
+        ASSERT_TRUE(s.RunJob(7).keepDisabled);
+        ASSERT_TRUE(waitFor([&] {
+            m_ui.pump();
+            return !m_events.empty();
+        })) << "the restart was reported but the page never heard of it";
+        EXPECT_EQ(m_events.back().kind, MouseDeviceEvent::Kind::DeviceBack);
+        EXPECT_FALSE(s.waitingForDevice());
+        EXPECT_FALSE(restartPending(Family::M41).load()) << "arrivals of every family stay blocked";
+        ASSERT_TRUE(s.RunRestartFollowUp(m_events.back().followUp));  // reopens the mouse
+    }
+}
+
+TEST_F(MouseModelTest, M41FailedRestartingWriteLeavesNothingWaiting) {
+    MouseSettings& s = makeModel(Family::M41);
+    ASSERT_TRUE(s.ReadAll());
+    sim().failExport(suffixed("Devcie_Set_Report_Rate").c_str());
+    const JobResult result = s.RunJob(7);
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.keepDisabled);
+    EXPECT_FALSE(s.waitingForDevice());
+    EXPECT_FALSE(restartPending(Family::M41).load());
 }
 
 TEST_F(MouseModelTest, M41RunsAFullReadAllAfterAnImportRestart) {

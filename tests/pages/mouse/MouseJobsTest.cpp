@@ -1,8 +1,8 @@
 // The numbered write jobs: each writes exactly the calls of its row and nothing else.
 #include <filesystem>
 
-#include "MouseModelFixture.h"
 #include "pages/mouse/KeySwitchRules.h"
+#include "tests/support/MouseModelFixture.h"
 
 using contract::MouseExport;
 using testing_support::MouseModelTest;
@@ -86,7 +86,7 @@ TEST_P(JobTableTest, WritesExactlyTheCallsOfItsRow) {
     s.fireBoxes[0] = {"3", "100", false};
     s.configPath = m_folder / "image.bin";
     if (c.job == 11)
-        testing_support::writeFileBytes(s.configPath, deviceImage());
+        testing_support::writeBytes(s.configPath, deviceImage());
     if (c.family == Family::M43 && c.job == 9)
         s.configPath = s.factoryFilePath(2);
     ASSERT_TRUE(reopen(c.family));

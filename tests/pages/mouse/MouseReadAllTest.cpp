@@ -1,6 +1,6 @@
 // Read-all of the three encoding-A mice against their simulators.
-#include "MouseModelFixture.h"
 #include "device/UsbIdentity.h"
+#include "tests/support/MouseModelFixture.h"
 
 using contract::MouseExport;
 using testing_support::MouseModelTest;
@@ -155,7 +155,7 @@ TEST_P(ReadAllTest, ABlankDeviceIsResetFromFactoryFileOneAndTheReadStops) {
               f == Family::M41 ? "Device_SetResetCallBack_M41" : suffixed("EEPROM_Write_Configuration"));
     EXPECT_EQ(countCalls(suffixed("Devcie_Get_Key_Mode")), 0) << "the read goes on after the reset";
     EXPECT_FALSE(m_pointerSystem.liveChanges.empty()) << "a factory reset also resets the pointer settings";
-    EXPECT_EQ(deviceImage(), testing_support::fileBytes(s.factoryFilePath(1)));
+    EXPECT_EQ(deviceImage(), testing_support::readBytes(s.factoryFilePath(1)));
     if (f == Family::M41) {
         // The restart after the reset is reported like the one after job 9.
         ASSERT_TRUE(testing_support::waitFor([&] {

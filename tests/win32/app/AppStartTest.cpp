@@ -9,24 +9,9 @@
 #include <string>
 #include <thread>
 
+#include "platform/win32/UniqueOwner.h"
+
 namespace {
-
-// Owns a kernel handle; closes it when it goes out of scope.
-class KernelHandle {
-public:
-    explicit KernelHandle(HANDLE handle = nullptr) : m_handle(handle) {}
-    ~KernelHandle() {
-        if (m_handle) {
-            CloseHandle(m_handle);
-        }
-    }
-    KernelHandle(const KernelHandle&) = delete;
-    KernelHandle& operator=(const KernelHandle&) = delete;
-    HANDLE get() const { return m_handle; }
-
-private:
-    HANDLE m_handle;
-};
 
 // A started program; if the test leaves early, the program is ended rather than left behind.
 class StartedProgram {
@@ -43,8 +28,8 @@ public:
     DWORD id() const { return m_id; }
 
 private:
-    KernelHandle m_process;
-    KernelHandle m_thread;
+    platform::UniqueHandle m_process;
+    platform::UniqueHandle m_thread;
     DWORD m_id;
 };
 

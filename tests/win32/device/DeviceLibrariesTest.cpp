@@ -14,6 +14,7 @@
 
 #include "device/DLLFunctionManager.h"
 #include "device/ExportTable.h"
+#include "platform/win32/UniqueOwner.h"
 #include "sim/SimControl.h"
 
 namespace {
@@ -47,20 +48,14 @@ std::wstring widen(std::string_view text) {
 class Module {
 public:
     explicit Module(const std::wstring& file) : m_module(LoadLibraryW(file.c_str())) {}
-    ~Module() {
-        if (m_module)
-            FreeLibrary(m_module);
-    }
-    Module(const Module&) = delete;
-    Module& operator=(const Module&) = delete;
-    HMODULE get() const { return m_module; }
+    HMODULE get() const { return m_module.get(); }
     template <typename Fn>
     Fn* function(const char* name) const {
-        return reinterpret_cast<Fn*>(reinterpret_cast<void*>(GetProcAddress(m_module, name)));
+        return reinterpret_cast<Fn*>(reinterpret_cast<void*>(GetProcAddress(m_module.get(), name)));
     }
 
 private:
-    HMODULE m_module;
+    platform::UniqueModule m_module;
 };
 
 // Owns one window.
@@ -72,19 +67,13 @@ public:
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.lpszClassName = className;
         RegisterClassW(&windowClass);
-        m_window = CreateWindowExW(0, className, L"device test", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
-                                   nullptr, windowClass.hInstance, nullptr);
+        m_window.reset(CreateWindowExW(0, className, L"device test", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                                       nullptr, nullptr, windowClass.hInstance, nullptr));
     }
-    ~Window() {
-        if (m_window)
-            DestroyWindow(m_window);
-    }
-    Window(const Window&) = delete;
-    Window& operator=(const Window&) = delete;
-    HWND get() const { return m_window; }
+    HWND get() const { return m_window.get(); }
 
 private:
-    HWND m_window;
+    platform::UniqueWindow m_window;
 };
 
 // Pumps this thread's messages until `done` or a few seconds passed.

@@ -60,7 +60,15 @@ struct DialogAnswerer {
     void join() { thread.join(); }
 };
 
+// The dialogs change the process's current folder to the chosen one (as they always have):
+// tests go back so that the folders they made can be removed.
+struct KeepCurrentFolder {
+    std::filesystem::path saved = std::filesystem::current_path();
+    ~KeepCurrentFolder() { std::filesystem::current_path(saved); }
+};
+
 TEST(FileDialogsWin32, CancelGivesAnEmptyPathAndTheDialogCarriesItsTitle) {
+    KeepCurrentFolder keep;
     for (auto kind : {FileDialogRequest::Kind::Open, FileDialogRequest::Kind::Save}) {
         DialogAnswerer answerer;
         answerer.start();
@@ -72,19 +80,14 @@ TEST(FileDialogsWin32, CancelGivesAnEmptyPathAndTheDialogCarriesItsTitle) {
     }
 }
 
-// The dialogs change the process's current folder to the chosen one (as they always have):
-// tests go back so that the folders they made can be removed.
-struct KeepCurrentFolder {
-    std::filesystem::path saved = std::filesystem::current_path();
-    ~KeepCurrentFolder() { std::filesystem::current_path(saved); }
-};
-
 // The system adds the selected filter's extension to a bare name ("choice" -> "choice.hex");
 // the default extension only serves filters without one.
 TEST(FileDialogsWin32, SaveDialogAddsTheFilterExtensionToABareName) {
     KeepCurrentFolder keep;
     const auto folder = platform::temporaryFolderPath() / L"talvoran-dialog-save";
-    std::filesystem::remove_all(folder);
+    // The dialog may start in this folder (it remembers the last one): empty it, keep it.
+    std::error_code ignored;
+    std::filesystem::remove(folder / L"choice.hex", ignored);
     std::filesystem::create_directories(folder);
     DialogAnswerer answerer;
     answerer.fileName = (folder / L"choice").wstring();
@@ -100,7 +103,6 @@ TEST(FileDialogsWin32, SaveDialogAddsTheFilterExtensionToABareName) {
 TEST(FileDialogsWin32, OpenDialogReturnsAnExistingFile) {
     KeepCurrentFolder keep;
     const auto folder = platform::temporaryFolderPath() / L"talvoran-dialog-open";
-    std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const auto file = folder / L"group.hex";
     {

@@ -1,14 +1,14 @@
 // Modal dialogs on the Win32 host: results, the disabled owner, self-deletion, and no GDI
 // objects left behind.
 #include "platform/Paths.h"
-#include "tests/win32/ui/GdiCount.h"
-#include "tests/win32/ui/Win32Fixture.h"
+#include "tests/support/win32/GdiCount.h"
+#include "tests/support/win32/Win32Fixture.h"
 #include "ui/Button.h"
 #include "ui/win32/GdiHandle.h"
 
 namespace {
 
-using namespace win32test;
+using namespace testing_support;
 
 constexpr unsigned kMsgRunScript = ui::kMsgUser + 77;
 
@@ -153,7 +153,7 @@ TEST_F(DialogTest, ShowingAndClosingADialogAHundredTimesLeavesNoGdiObjects) {
     DWORD before = CountGdiObjects();
     {
         // The count must see a single object, or the comparison below proves nothing.
-        ui::win32::GdiObject<HBRUSH> probe(CreateSolidBrush(RGB(1, 2, 3)));
+        platform::UniqueGdiObject<HBRUSH> probe(CreateSolidBrush(RGB(1, 2, 3)));
         ASSERT_EQ(CountGdiObjects(), before + 1);
     }
     for (int i = 0; i < 100; ++i)

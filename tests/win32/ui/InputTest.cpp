@@ -1,6 +1,6 @@
 // Real input (SendInput) into a real window gives the same notifications as the toolkit's
 // own tests drive through the headless host.
-#include "tests/win32/ui/Win32Fixture.h"
+#include "tests/support/win32/Win32Fixture.h"
 #include "ui/Button.h"
 #include "ui/Combo.h"
 #include "ui/Edit.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace win32test;
+using namespace testing_support;
 
 const char* const kControls = R"(
     <HorizontalLayout height="40" childpadding="10">

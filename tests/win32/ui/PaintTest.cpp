@@ -1,13 +1,13 @@
 // Painting a layout through the host (WM_PRINTCLIENT into an off-screen DIB) gives the
 // expected colours: plain fills, skin images with alpha, the disabled look, the 150 % scale.
-#include "tests/win32/ui/Win32Fixture.h"
+#include "tests/support/win32/Win32Fixture.h"
 #include "ui/List.h"
 #include "ui/win32/GdiHandle.h"
 #include "ui/win32/Win32Window.h"
 
 namespace {
 
-using namespace win32test;
+using namespace testing_support;
 
 // The client area of `w` as painted by the host, read back pixel by pixel.
 class Snapshot {
@@ -17,8 +17,8 @@ public:
         GetClientRect(hwnd, &rc);
         EXPECT_TRUE(m_dib.Create(rc.right, rc.bottom));
         ui::win32::MemoryDC dc;
-        ui::win32::SelectScope select(dc.Get(), m_dib.Get());
-        SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.Get()), PRF_CLIENT);
+        ui::win32::SelectScope select(dc.get(), m_dib.get());
+        SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
         GdiFlush();
     }
     // 0xRRGGBB at a client position.

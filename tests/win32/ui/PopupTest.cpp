@@ -1,5 +1,6 @@
 // Window placement, the layered pop-up, animated pictures and async notifications.
-#include "tests/win32/ui/Win32Fixture.h"
+#include "platform/win32/UniqueOwner.h"
+#include "tests/support/win32/Win32Fixture.h"
 #include "ui/DisplayScale.h"
 #include "ui/GifAnim.h"
 #include "ui/win32/GdiHandle.h"
@@ -7,7 +8,7 @@
 
 namespace {
 
-using namespace win32test;
+using namespace testing_support;
 
 class PopupTest : public Win32UiTest {};
 
@@ -16,7 +17,7 @@ TEST_F(PopupTest, WindowTakesItsSkinSizeAtTheScaleAndCentresOnItsOwner) {
     for (int scale : {100, 150}) {
         SCOPED_TRACE(scale);
         ui::CPaintManagerUI::SetScale(scale);
-        skin.Write("XML\\child.xml", uitest::WindowXml("<Control/>", R"(size="200,100")"));
+        skin.Write("XML\\child.xml", testing_support::WindowXml("<Control/>", R"(size="200,100")"));
         TestWindow child("XML\\child.xml", "TalvoranTestChild");
         ASSERT_TRUE(child.Create(&owner, "Child \xC3\xA4\xE4\xB8\xAD", ui::kStylePopup, {}));
         child.CenterWindow();
@@ -53,16 +54,16 @@ TEST_F(PopupTest, AsyncNotificationsFromAnotherThreadArriveOnTheWindowThread) {
             seenOn = GetCurrentThreadId();
     };
     ui::CControlUI* page = w.GetPaintManager().FindControl("page");
-    HANDLE worker = CreateThread(
+    platform::UniqueHandle worker(CreateThread(
         nullptr, 0,
         [](void* p) -> DWORD {
             static_cast<ui::CControlUI*>(p)->Notify("WRITE_M72DATA", 2, 0, true);
             return 0;
         },
-        page, 0, nullptr);
-    ASSERT_NE(worker, nullptr);
-    WaitForSingleObject(worker, 5000);
-    CloseHandle(worker);
+        page, 0, nullptr));
+    ASSERT_NE(worker.get(), nullptr);
+    WaitForSingleObject(worker.get(), 5000);
+    worker.reset();
     ASSERT_TRUE(PumpUntil([&] { return seenOn != 0; })) << "the queued notification was never delivered";
     EXPECT_EQ(seenOn, uiThread);
     EXPECT_EQ(w.Only({"WRITE_M72DATA"}), (std::vector<Note>{{"WRITE_M72DATA", "page", 2, 0}}));
@@ -81,7 +82,7 @@ TEST_F(PopupTest, LayeredWindowShowsItsOwnPixels) {
     EXPECT_EQ(rc.right - rc.left, 40);
     EXPECT_EQ(rc.bottom - rc.top, 30);
     ui::win32::WindowDC screen(nullptr);
-    EXPECT_EQ(GetPixel(screen.Get(), 320, 315), RGB(0xE8, 0x36, 0x4A)) << "opaque pixels show as they are";
+    EXPECT_EQ(GetPixel(screen.get(), 320, 315), RGB(0xE8, 0x36, 0x4A)) << "opaque pixels show as they are";
 
     std::vector<uint32_t> shadow = ui::win32::MakeShadowPixels(40, 30, 8, 0x80);
     EXPECT_EQ(shadow[15 * 40 + 20] >> 24, 0x80u) << "full strength under the box";
@@ -121,8 +122,8 @@ TEST_F(PopupTest, MenuWindowClosesOnAnOutsideClickOrEscapeButNotOnItsOwnItems) {
     MoveMouse({5, 5});
     TestWindow& owner = Open(R"(<Button name="ownerbtn" height="40" width="120" bkcolor="#FF2A2E36"/>)");
     skin.Write("XML\\menu.xml",
-               uitest::WindowXml(R"(<Button name="menu_Name_New" height="30" bkcolor="#FF232730"/>)",
-                                 R"(size="160,60")"));
+               testing_support::WindowXml(R"(<Button name="menu_Name_New" height="30" bkcolor="#FF232730"/>)",
+                                          R"(size="160,60")"));
     for (const char* how : {"outside click", "Escape"}) {
         SCOPED_TRACE(how);
         MenuWindow menu("XML\\menu.xml", "TalvoranTestMenu");

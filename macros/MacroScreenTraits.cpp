@@ -1,0 +1,100 @@
+#include "macros/MacroScreenTraits.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr std::string_view kRecA = "Image\\MacroBtnS_03.png";
+constexpr std::string_view kIdleA = "Image\\MacroBtnS_01.png";
+constexpr std::string_view kRec = "Image\\recbtn_dn.png";
+constexpr std::string_view kIdle = "Image\\recbtn_nr.png";
+
+constexpr MacroScreenTraits m41Like(Family family, std::string_view suffix) {
+    return {.family = family,
+            .suffix = suffix,
+            .recordingImage = kRec,
+            .idleImage = kIdle,
+            .loopOptions = {"circle_setting", "circle_all", "", ""},
+            .loopOptionCount = 2,
+            .hasStopPair = false,
+            .countMax = 254,
+            .delayUnitMs = 1,
+            .delayEditMax = 65534,
+            .maxPauseMs = 65534,
+            .recorderRoom = 3,
+            .insertChecksRoom = true,
+            .splitMoves = false,
+            .nameLength = 7,
+            .delayDialogMax = 65534,
+            .delayDialogUnitMs = 1,
+            .loopPatchMinBytes = 4,
+            .hasRandomTime = false};
+}
+
+constexpr MacroScreenTraits m20Like(Family family, std::string_view suffix, int delayDialogMax) {
+    return {.family = family,
+            .suffix = suffix,
+            .recordingImage = kRec,
+            .idleImage = kIdle,
+            .loopOptions = {"circle_setting", "circle_all", "", ""},
+            .loopOptionCount = 2,
+            .hasStopPair = true,
+            .countMax = 254,
+            .delayUnitMs = 8,
+            .delayEditMax = 255,
+            .maxPauseMs = 2040,
+            .recorderRoom = 0,
+            .insertChecksRoom = false,
+            .splitMoves = true,
+            .nameLength = 15,
+            .delayDialogMax = delayDialogMax,
+            .delayDialogUnitMs = delayDialogMax == 255 ? 8 : 1,
+            .loopPatchMinBytes = 5,
+            .hasRandomTime = false};
+}
+
+// Indexed by Family; the K30 slot repeats M20 only to keep the index dense and is never
+// handed out (macroScreenTraits refuses K30).
+constexpr std::array<MacroScreenTraits, 6> kTraits{{
+    m20Like(Family::K30, "", 2040),
+    // The M20 dialog counts in the stream's own 8 ms steps (0..255); the M20_Driver dialog
+    // takes milliseconds up to 2040 and stores them in steps of 8.
+    m20Like(Family::M20, "_M20", 255),
+    m20Like(Family::M20_Driver, "_M20_Driver", 2040),
+    m41Like(Family::M41, "_M41"),
+    m41Like(Family::M43, "_M43"),
+    {.family = Family::M72,
+     .suffix = "_M72",
+     .recordingImage = kRecA,
+     .idleImage = kIdleA,
+     .loopOptions = {"circle_setting", "circle_stop_any_key", "circle_stop", "circle_continue"},
+     .loopOptionCount = 4,
+     .hasStopPair = false,
+     .countMax = 126,
+     .delayUnitMs = 1,
+     .delayEditMax = 65534,
+     .maxPauseMs = 65534,
+     .recorderRoom = 3,
+     .insertChecksRoom = true,
+     .splitMoves = false,
+     .nameLength = 7,
+     .delayDialogMax = 65534,
+     .delayDialogUnitMs = 1,
+     .loopPatchMinBytes = 4,
+     .hasRandomTime = true},
+}};
+
+static_assert([] {
+    for (size_t i = 0; i < kTraits.size(); ++i)
+        if (static_cast<size_t>(kTraits[i].family) != i)
+            return false;
+    return true;
+}());
+
+}  // namespace
+
+const MacroScreenTraits& macroScreenTraits(Family family) {
+    if (family == Family::K30)
+        std::abort();  // the keyboard's macro manager has its own screen
+    return kTraits[static_cast<size_t>(family)];
+}

@@ -1,0 +1,128 @@
+// Jobs of the main window: who owns the pages' stores while a job runs, when a job counts as
+// running, and closing the window while one runs. Run under ThreadSanitizer and ASan.
+#include <thread>
+
+#include "app/AppMessages.h"
+#include "tests/app/JobFixture.h"
+
+namespace {
+
+using namespace testing_support;
+using Calls = std::vector<std::string>;
+
+// The DPI button pressed while a job holds the store: the change waits for the job's end and
+// the page's one refresh at that end shows it.
+TEST_F(JobTest, DeviceEventDuringAJobIsAppliedAtItsEnd) {
+    UseModelPage();
+    OpenMainFrame();
+    ASSERT_TRUE(WaitForJobs());
+    ASSERT_TRUE(modelPage->connected());
+    MouseSettings& model = modelPage->model();
+    const int before = model.levels.currentLevel;
+    const int refreshes = modelPage->refreshes;
+    gate.close();
+    frame->GetPaintManager().SendNotify(nullptr, "WRITE_M72DATA", 1, 0, false);  // key mode only
+    ASSERT_TRUE(gate.awaitArrival());
+    control(Family::M72).press(0);
+    LevelTable device;
+    ASSERT_TRUE(testing_support::waitFor(
+        [&] { return manager().readLevels(Family::M72, device) && device.currentLevel != before; }));
+    // Long enough for the library's report to arrive and be delivered.
+    for (int i = 0; i < 20; ++i) {
+        system.PumpUntilIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(model.levels.currentLevel, before) << "the store changed under a running job";
+    EXPECT_EQ(modelPage->dpiEvents, 0);
+    gate.open();
+    ASSERT_TRUE(WaitForJobs());
+    EXPECT_EQ(model.levels.currentLevel, device.currentLevel);
+    EXPECT_EQ(modelPage->dpiEvents, 1);
+    EXPECT_EQ(modelPage->refreshes, refreshes + 1);
+    EXPECT_EQ(modelPage->shownLevel, device.currentLevel) << "the refresh at the job's end missed the press";
+}
+
+// Job 2 reads the levels while the DPI button is pressed again and again (TSan watches).
+TEST_F(JobTest, DpiPressesDuringRepeatedLevelJobs) {
+    UseModelPage();
+    OpenMainFrame();
+    ASSERT_TRUE(WaitForJobs());
+    control(Family::M72).setLatency(3);
+    for (int round = 0; round < 12; ++round) {
+        const int refreshes = modelPage->refreshes;
+        frame->GetPaintManager().SendNotify(nullptr, "WRITE_M72DATA", 2, 0, false);
+        ASSERT_TRUE(frame->isJobRunning());
+        control(Family::M72).press(0);
+        ASSERT_TRUE(WaitForJobs());
+        EXPECT_EQ(modelPage->refreshes, refreshes + 1) << "one refresh per job, round " << round;
+    }
+    control(Family::M72).setLatency(0);
+}
+
+// A hot-plug "job finished" (unmarked) while a write job runs leaves that job running.
+TEST_F(JobTest, AnUnmarkedJobFinishedDoesNotEndARunningJob) {
+    UseGatedPages();
+    OpenMainFrame();
+    ASSERT_TRUE(WaitForJobs());
+    log.take();
+    gate.close();
+    frame->GetPaintManager().SendNotify(nullptr, "WRITE_M72DATA", 2, 0, false);
+    ASSERT_TRUE(gate.awaitArrival());
+    frame->PostMessage(kMsgJobFinished, 0, 0);
+    system.PumpUntilIdle();
+    EXPECT_TRUE(frame->isJobRunning());
+    EXPECT_NE(system.Find("ReadProgress"), nullptr) << "the progress window stays while the job runs";
+    frame->GetPaintManager().SendNotify(nullptr, "WRITE_M72DATA", 3, 0, false);  // dropped
+    gate.open();
+    ASSERT_TRUE(WaitForJobs());
+    EXPECT_EQ(log.take(), (Calls{"RunJob M72 2"}));
+    EXPECT_EQ(system.Find("ReadProgress"), nullptr);
+}
+
+// Without a progress window (its skin is missing) a job still counts as running.
+TEST_F(JobTest, AJobRunsEvenWithoutItsProgressWindow) {
+    UseGatedPages();
+    std::filesystem::remove(skin.Dir() / "XML" / "ProgressBox.xml");
+    OpenMainFrame();
+    ASSERT_TRUE(WaitForJobs());
+    log.take();
+    gate.close();
+    frame->GetPaintManager().SendNotify(nullptr, "WRITE_M72DATA", 2, 0, false);
+    ASSERT_TRUE(gate.awaitArrival());
+    EXPECT_TRUE(frame->isJobRunning());
+    frame->GetPaintManager().SendNotify(nullptr, "WRITE_M72DATA", 3, 0, false);  // dropped
+    gate.open();
+    ASSERT_TRUE(WaitForJobs());
+    EXPECT_EQ(log.take(), (Calls{"RunJob M72 2"}));
+}
+
+// Closing during the start-up read-all: the window goes only after the job, whether the user
+// closes it or the window is torn down from outside.
+class CloseDuringReadAll : public JobTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CloseDuringReadAll, WindowOutlivesTheJob) {
+    const bool byButton = GetParam();
+    UseModelPage();
+    control(Family::M72).setLatency(10);  // the read-all takes a while
+    OpenMainFrame();
+    ASSERT_TRUE(frame->isJobRunning());
+    if (byButton)
+        Host().Click("closebtn");
+    else
+        frame->Close(1);
+    ASSERT_TRUE(testing_support::waitFor([&] {
+        system.PumpUntilIdle();
+        return system.Find("Talvoran") == nullptr;
+    })) << "the window never closed";
+    frame = nullptr;
+    EXPECT_TRUE(LogHas("ReadAll M72 done")) << "the window went while its job still used the page";
+    EXPECT_EQ(system.Find("ReadProgress"), nullptr);
+    // Nothing the job posts may reach a window that is gone (ASan watches).
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    system.PumpUntilIdle();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CloseDuringReadAll, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "ByButton" : "FromOutside"; });
+
+}  // namespace

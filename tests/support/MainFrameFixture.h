@@ -1,0 +1,171 @@
+#pragma once
+// The main window over a small test skin, with test pages standing in for the six
+// families, the native simulators behind DLLFunctionManager, and a headless window system.
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+
+#include "app/MainFrame.h"
+#include "app/PageRegistry.h"
+#include "tests/support/SimulatorFixture.h"
+#include "tests/support/ToolkitFixture.h"
+#include "ui/Container.h"
+#include "ui/TextTable.h"
+
+namespace testing_support {
+
+// Everything the test pages did, in order, from whichever thread.
+struct PageLog {
+    std::mutex lock;
+    std::vector<std::string> calls;  // "ReadAll K30", "RunJob M72 2"
+    std::vector<std::string> notes;  // broadcasts as one page saw them
+    void add(std::string call) {
+        std::lock_guard guard(lock);
+        calls.push_back(std::move(call));
+    }
+    std::vector<std::string> take() {
+        std::lock_guard guard(lock);
+        return std::exchange(calls, {});
+    }
+};
+
+// A family page that records what the main window asks of it.
+class TestPage : public ui::CVerticalLayoutUI, public IDevicePage, public ui::INotifyUI {
+public:
+    TestPage(MainFrame& frame, Family family, PageLog& log) : m_family(family), m_log(log) {
+        frame.GetPaintManager().AddNotifier(this);
+    }
+    bool ReadAll() override {
+        m_log.add("ReadAll " + std::string(familyInfo(m_family).code));
+        m_connected = m_readSucceeds;
+        return m_readSucceeds;
+    }
+    void RunJob(int job) override {
+        m_log.add("RunJob " + std::string(familyInfo(m_family).code) + " " + std::to_string(job));
+    }
+    bool connected() const override { return m_connected; }
+    void Notify(ui::TNotifyUI& msg) override {
+        // Only the broadcasts (no sender) matter to pages; the M72 page records them.
+        if (!msg.pSender && m_family == Family::M72) {
+            std::lock_guard guard(m_log.lock);
+            m_log.notes.push_back(msg.sType);
+        }
+    }
+    void setReadSucceeds(bool ok) { m_readSucceeds = ok; }
+    void setConnected(bool c) { m_connected = c; }
+
+private:
+    Family m_family;
+    PageLog& m_log;
+    bool m_readSucceeds = true;
+    bool m_connected = false;
+};
+
+inline std::string MainSkin(const std::string& extra = "") {
+    return R"(<Window size="1310,749" caption="0,0,0,40">
+  <Font id="0" name="Tahoma" size="12" default="true"/>
+  <Font id="1" name="Tahoma" size="16" bold="true"/>
+  <Font id="2" name="Noto Sans CJK SC" size="12"/>
+  <VerticalLayout name="root">
+    <HorizontalLayout height="40">
+      <Label name="title" text="%{*088}" font="1"/>
+      <Combo name="device_combo" width="120">
+        <ListLabelElement text="K30"/><ListLabelElement text="M20"/><ListLabelElement text="M20_Driver"/>
+        <ListLabelElement text="M41"/><ListLabelElement text="M43"/><ListLabelElement text="M72"/>
+      </Combo>
+      <HorizontalLayout name="language_option" width="300">
+        <Option name="language_1" group="lang" userdata="English.xml" text="English" font="0"/>
+        <Option name="language_2" group="lang" userdata="Russian.xml" text="Russian" font="0"/>
+        <Option name="language_3" group="lang" userdata="SC.xml" text="简体中文" font="2"/>
+      </HorizontalLayout>
+      <Combo name="language_combo" width="120">
+        <ListLabelElement text="English" userdata="English.xml"/><ListLabelElement text="Russian" userdata="Russian.xml"/>
+      </Combo>
+      <Button name="minbtn" width="30"/><Button name="closebtn" width="30"/>)" +
+           extra + R"(
+    </HorizontalLayout>
+    <TabLayout name="tab_switch">
+      <KeyboardPage/><MousePageM20/><MousePageM20Driver/><MousePageM41/><MousePageM43/><MousePageM72/>
+    </TabLayout>
+  </VerticalLayout></Window>)";
+}
+
+class MainFrameTest : public testing_support::SimulatorTest {
+protected:
+    void SetUp() override {
+        SimulatorTest::SetUp();
+        ui::CPaintManagerUI::SetResourcePath(skin.Dir());
+        skin.Write("XML\\main_frame.xml", MainSkin());
+        skin.Write(
+            "XML\\ProgressBox.xml",
+            R"(<Window size="300,120"><VerticalLayout><Label text="%{*304}"/></VerticalLayout></Window>)");
+        skin.Write(
+            "Languages\\English.xml",
+            R"(<Language><Text id="*088" value="Talvoran"/><Text id="*200" value="French"/><Text id="*015" value="Delay"/></Language>)");
+        skin.Write(
+            "Languages\\Russian.xml",
+            R"(<Language><Text id="*088" value="Талворан"/><Text id="*015" value="Задержка"/></Language>)");
+        skin.Write("Languages\\SC.xml", R"(<Language><Text id="*088" value="塔尔沃兰"/></Language>)");
+        for (const FamilyInfo& info : kFamilies) {
+            Family family = info.family;
+            RegisterPage(info.pageTag, family, [this, family](MainFrame& frame) {
+                auto* page = new TestPage(frame, family, log);
+                pages[static_cast<int>(family)] = page;
+                return CreatedPage{page, page};
+            });
+        }
+    }
+    void TearDown() override {
+        if (frame) {
+            WaitForJobs();
+            frame->Close(1);
+            system.PumpUntilIdle();
+        }
+        for (const FamilyInfo& info : kFamilies)
+            UnregisterPage(info.pageTag);
+        ui::TextTable::Global().Clear();
+        EXPECT_TRUE(system.Failures().empty()) << system.Failures().front();
+        SimulatorTest::TearDown();
+    }
+
+    // Creates the main window; the read-all job starts at once.
+    MainFrame& OpenMainFrame() {
+        frame = new MainFrame;
+        EXPECT_TRUE(frame->CreateMainWindow()) << frame->GetBuildError();
+        return *frame;
+    }
+    ui::headless::HeadlessWindow& Host() {
+        return *static_cast<ui::headless::HeadlessWindow*>(frame->GetHost());
+    }
+    // Pumps until no job runs (job threads post their end) or a few seconds pass.
+    bool WaitForJobs() {
+        for (int i = 0; i < 500; ++i) {
+            system.PumpUntilIdle();
+            if (!frame->isJobRunning()) {
+                system.PumpUntilIdle();
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    std::vector<std::string> Broadcasts() {
+        std::lock_guard guard(log.lock);
+        return std::exchange(log.notes, {});
+    }
+    TestPage& Page(Family f) { return *pages[static_cast<int>(f)]; }
+    void DeviceChange(uintptr_t event) {
+        platform::DeviceBroadcastHeader header{sizeof(header), platform::kDeviceTypeInterface, 0};
+        frame->SendMessage(ui::kMsgDeviceChange, event, reinterpret_cast<intptr_t>(&header));
+    }
+
+    testing_support::TempSkin skin;
+    ui::headless::HeadlessWindowSystem system;
+    PageLog log;
+    std::array<TestPage*, 6> pages{};
+    MainFrame* frame = nullptr;  // deletes itself when its window closes
+};
+
+}  // namespace testing_support
