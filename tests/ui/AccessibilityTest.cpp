@@ -1,7 +1,7 @@
 // What the window's accessibility server reports about controls, and their default actions.
 #include <gtest/gtest.h>
 
-#include "tests/ui/ToolkitFixture.h"
+#include "tests/support/ToolkitFixture.h"
 #include "ui/Accessibility.h"
 #include "ui/Button.h"
 #include "ui/TextTable.h"
@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace uitest;
+using namespace testing_support;
 using ui::AccessibleRole;
 
 constexpr const char* kSkin = R"(

@@ -2,7 +2,7 @@
 // notifications of the equivalent clicks, Escape, key capture and the focus ring.
 #include <gtest/gtest.h>
 
-#include "tests/ui/ToolkitFixture.h"
+#include "tests/support/ToolkitFixture.h"
 #include "ui/Button.h"
 #include "ui/Combo.h"
 #include "ui/Slider.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace uitest;
+using namespace testing_support;
 
 // Notifications a user's action caused, without focus and pointer bookkeeping.
 std::vector<Note> Actions(const std::vector<Note>& notes) {

@@ -7,14 +7,14 @@
 
 #include "colour/ColorPicker.h"
 #include "platform/Paths.h"
-#include "tests/win32/ui/Win32Fixture.h"
+#include "tests/support/win32/Win32Fixture.h"
 #include "ui/Slider.h"
 #include "ui/win32/GdiHandle.h"
 #include "ui/win32/Win32Window.h"
 
 namespace {
 
-using namespace win32test;
+using namespace testing_support;
 
 // Presses keys by virtual key, each with Shift held when asked.
 void PressKeys(const std::vector<std::pair<WORD, bool>>& keys) {
@@ -55,8 +55,8 @@ uint32_t PixelAt(HWND hwnd, int x, int y) {
     if (!dib.Create(rc.right, rc.bottom) || x < 0 || y < 0 || x >= rc.right || y >= rc.bottom)
         return 0xDEADBEEF;
     ui::win32::MemoryDC dc;
-    ui::win32::SelectScope select(dc.Get(), dib.Get());
-    SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.Get()), PRF_CLIENT);
+    ui::win32::SelectScope select(dc.get(), dib.get());
+    SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
     GdiFlush();
     return dib.Bits()[static_cast<size_t>(y) * dib.Width() + x] & 0xFFFFFF;
 }
