@@ -7,31 +7,31 @@
 namespace ui::win32 {
 
 CShadowWnd::~CShadowWnd() {
+    // Detached first so no message reaches a half-gone object; m_hwnd.get() destroys the window.
     if (m_hwnd) {
-        KillTimer(m_hwnd, kTimer);
-        SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
-        DestroyWindow(m_hwnd);
+        KillTimer(m_hwnd.get(), kTimer);
+        SetWindowLongPtrW(m_hwnd.get(), GWLP_USERDATA, 0);
     }
 }
 
 bool CShadowWnd::Create(HWND owner) {
-    if (m_hwnd)
+    if (m_hwnd.get())
         return true;
     if (!m_system.RegisterOwnClass(kClassName, &CShadowWnd::WindowProc, CS_HREDRAW | CS_VREDRAW))
         return false;
     // Transparent to the mouse and never activated: clicks and focus go to what is beneath.
-    m_hwnd = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE,
-                             kClassName, L"", WS_POPUP | WS_CLIPSIBLINGS, 0, 0, 1, 1, owner, nullptr,
-                             m_system.Instance(), nullptr);
-    if (!m_hwnd)
+    m_hwnd.reset(CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE,
+                                 kClassName, L"", WS_POPUP | WS_CLIPSIBLINGS, 0, 0, 1, 1, owner, nullptr,
+                                 m_system.Instance(), nullptr));
+    if (!m_hwnd.get())
         return false;
-    SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetTimer(m_hwnd, kTimer, 10, nullptr);
+    SetWindowLongPtrW(m_hwnd.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetTimer(m_hwnd.get(), kTimer, 10, nullptr);
     return true;
 }
 
 void CShadowWnd::Follow(HWND popup, const RECT& r) {
-    if (!m_hwnd)
+    if (!m_hwnd.get())
         return;
     m_popup = popup;
     const SIZE size{r.right - r.left, r.bottom - r.top};
@@ -39,11 +39,11 @@ void CShadowWnd::Follow(HWND popup, const RECT& r) {
         m_size = size;
         m_dirty = true;
     }
-    SetWindowPos(m_hwnd, popup, r.left, r.top, size.cx, size.cy, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SetWindowPos(m_hwnd.get(), popup, r.left, r.top, size.cx, size.cy, SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 void CShadowWnd::Paint() {
-    if (!m_dirty || IsIconic(m_hwnd) || m_size.cx <= 0 || m_size.cy <= 0)
+    if (!m_dirty || IsIconic(m_hwnd.get()) || m_size.cx <= 0 || m_size.cy <= 0)
         return;
     DibSection dib;
     if (!dib.Create(m_size.cx, m_size.cy))
@@ -51,10 +51,10 @@ void CShadowWnd::Paint() {
     ZeroMemory(dib.Bits(), static_cast<size_t>(m_size.cx) * m_size.cy * 4);
     MemoryDC memory;
     {
-        SelectScope select(memory.Get(), dib.Get());
+        SelectScope select(memory.get(), dib.get());
         {
             const Rect all{0, 0, m_size.cx, m_size.cy};
-            GdiCanvas canvas(memory.Get(), m_manager, m_fonts, all);
+            GdiCanvas canvas(memory.get(), m_manager, m_fonts, all);
             canvas.DrawImage(all, m_image, false);
         }
         // Only the ring outside the pop-up's own area is shadow: keeping the middle clear lets
@@ -64,16 +64,17 @@ void CShadowWnd::Paint() {
             for (int x = m_inset; x < m_size.cx - m_inset; ++x)
                 bits[static_cast<size_t>(y) * m_size.cx + x] = 0;
         RECT window{};
-        GetWindowRect(m_hwnd, &window);
+        GetWindowRect(m_hwnd.get(), &window);
         POINT at{window.left, window.top};
         POINT origin{0, 0};
         WindowDC screen(nullptr);
         BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        UpdateLayeredWindow(m_hwnd, screen.Get(), &at, &m_size, memory.Get(), &origin, 0, &blend, ULW_ALPHA);
+        UpdateLayeredWindow(m_hwnd.get(), screen.get(), &at, &m_size, memory.get(), &origin, 0, &blend,
+                            ULW_ALPHA);
     }
     // Showing new content may bring the layered window forward: it belongs behind its pop-up.
     if (m_popup)
-        SetWindowPos(m_hwnd, m_popup, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SetWindowPos(m_hwnd.get(), m_popup, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     m_dirty = false;
 }
 

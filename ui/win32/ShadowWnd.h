@@ -1,6 +1,8 @@
 #pragma once
 #include "ui/win32/WinApi.h"
 
+#include "platform/win32/UniqueOwner.h"
+
 #include <string>
 
 #include "ui/ImageDesc.h"
@@ -37,7 +39,7 @@ public:
     bool Create(HWND owner);
     // Covers `screenRect` (the pop-up's full rectangle), just behind `popup`.
     void Follow(HWND popup, const RECT& screenRect);
-    HWND Handle() const { return m_hwnd; }
+    HWND Handle() const { return m_hwnd.get(); }
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -48,7 +50,7 @@ private:
     FontCache& m_fonts;
     ImageDesc m_image;
     int m_inset;
-    HWND m_hwnd = nullptr;
+    platform::UniqueWindow m_hwnd;
     HWND m_popup = nullptr;
     bool m_dirty = false;
     SIZE m_size{0, 0};
