@@ -1,5 +1,7 @@
 #include "ui/Button.h"
 
+#include <algorithm>
+
 #include "ui/PaintManager.h"
 
 namespace ui {
@@ -165,8 +167,36 @@ void COptionUI::Selected(bool selected, bool notify) {
     }
     m_selected = selected;
     SetStateFlag(kStateSelected, selected);
+    if (m_manager) {
+        m_manager->NotifyAccessible(this, AccessibleEvent::StateChange);
+        if (selected && !m_group.empty())
+            m_manager->NotifyAccessible(this, AccessibleEvent::Selection);
+    }
     if (notify)
         Notify("selectchanged", selected ? 1 : 0);
+}
+
+void COptionUI::DoEvent(TEventUI& event) {
+    bool back = event.chKey == kKeyLeft || event.chKey == kKeyUp;
+    bool ahead = event.chKey == kKeyRight || event.chKey == kKeyDown;
+    if (event.Type != EventType::KeyDown || !(back || ahead) || m_group.empty() || !m_manager ||
+        !IsEnabled()) {
+        CButtonUI::DoEvent(event);
+        return;
+    }
+    std::vector<COptionUI*> members = m_manager->GetOptionGroup(m_group);
+    auto self = std::find(members.begin(), members.end(), this);
+    if (self == members.end())
+        return;
+    size_t n = members.size(), at = static_cast<size_t>(self - members.begin());
+    for (size_t step = 1; step < n; ++step) {
+        COptionUI* next = members[back ? (at + n - step) % n : (at + step) % n];
+        if (!next->IsVisible() || !next->IsEnabledInTree())
+            continue;
+        next->SetFocus();
+        next->Activate();
+        return;
+    }
 }
 
 bool COptionUI::Activate() {

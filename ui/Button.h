@@ -10,6 +10,7 @@ namespace ui {
 class CButtonUI : public CLabelUI {
 public:
     std::string_view GetClass() const override { return "Button"; }
+    bool IsTabStop() const override { return m_keyboardEnabled; }
 
     void SetNormalImage(std::string_view v) {
         m_normalImage = ParseImageDesc(v);
@@ -71,6 +72,9 @@ public:
 
     void SetManager(CPaintManagerUI* manager, CControlUI* parent) override;
     void SetAttribute(std::string_view name, std::string_view value) override;
+    // The arrow keys move to the previous or next option of the group (wrapping around)
+    // and select it, as a click on it would.
+    void DoEvent(TEventUI& event) override;
     bool Activate() override;
     void PaintBkColor(IRenderCanvas& canvas) override;
     void PaintStatusImage(IRenderCanvas& canvas) override;

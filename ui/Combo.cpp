@@ -58,6 +58,11 @@ bool CComboUI::SelectItem(int index, bool, bool notify) {
     if (target)
         target->Select(true);
     Invalidate();
+    if (m_manager) {
+        if (target)
+            m_manager->NotifyAccessible(target, AccessibleEvent::Selection);
+        m_manager->NotifyAccessible(this, AccessibleEvent::ValueChange);
+    }
     if (notify)
         Notify("itemselect", static_cast<uintptr_t>(index), old);
     return true;
@@ -76,9 +81,12 @@ Size CComboUI::GetDropBoxSize() const {
 }
 
 void CComboUI::SetDropped(bool dropped) {
+    bool changed = m_dropped != dropped;
     m_dropped = dropped;
     SetStateFlag(kStatePushed, false);
     Invalidate();
+    if (changed && m_manager)
+        m_manager->NotifyAccessible(this, AccessibleEvent::StateChange);
 }
 
 void CComboUI::SetAttribute(std::string_view name, std::string_view value) {
@@ -137,12 +145,25 @@ void CComboUI::DoEvent(TEventUI& event) {
                 Activate();
             return;
         }
-        case EventType::KeyDown:
-            if (event.chKey == kKeyUp && m_curSel > 0)
-                SelectItem(m_curSel - 1);
-            else if (event.chKey == kKeyDown && m_curSel + 1 < GetCount())
-                SelectItem(m_curSel + 1);
+        case EventType::KeyDown: {
+            // Enter, Space, F4 or Alt+Down open the list; the other list keys choose in
+            // the closed box, each choice notified as a pick from the list is.
+            uint32_t key = event.chKey;
+            if (key == kKeyReturn || key == kKeySpace || key == kKeyF4 ||
+                (key == kKeyDown && (event.wKeyState & kStateAlt))) {
+                Activate();
+                return;
+            }
+            if (key == kKeyLeft || key == kKeyRight)
+                key = key == kKeyLeft ? kKeyUp : kKeyDown;
+            int target = ListKeyTarget(key, m_curSel, GetCount(), [&](int i) {
+                CControlUI* item = GetItemAt(i);
+                return item && item->IsEnabled();
+            });
+            if (target >= 0 && target != m_curSel)
+                SelectItem(target);
             return;
+        }
         case EventType::ScrollWheel:
             // The wheel scrolls the page; it never changes a setting by accident.
             if (m_parent)

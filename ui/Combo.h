@@ -12,6 +12,7 @@ namespace ui {
 class CComboUI : public CContainerUI, public IListOwnerUI {
 public:
     std::string_view GetClass() const override { return "Combo"; }
+    bool IsTabStop() const override { return m_keyboardEnabled; }
 
     const ListInfo& GetListInfo() const override { return m_info; }
     int GetCurSel() const override { return m_curSel; }

@@ -72,6 +72,13 @@ void CControlUI::SetEnabled(bool enabled) {
     Invalidate();
 }
 
+bool CControlUI::IsEnabledInTree() const {
+    for (const CControlUI* c = this; c; c = c->GetParent())
+        if (!c->IsEnabled())
+            return false;
+    return true;
+}
+
 bool CControlUI::IsFocused() const {
     return m_manager && m_manager->GetFocus() == this;
 }
@@ -119,7 +126,8 @@ Rect CControlUI::GetFloatPos() const {
 
 void CControlUI::SetFloatPos(const Rect& pos) {
     int scale = CPaintManagerUI::GetScale();
-    m_rcFloatPos = {pos.left * 100 / scale, pos.top * 100 / scale, pos.right * 100 / scale, pos.bottom * 100 / scale};
+    m_rcFloatPos = {pos.left * 100 / scale, pos.top * 100 / scale, pos.right * 100 / scale,
+                    pos.bottom * 100 / scale};
     m_fixed = {m_rcFloatPos.Width(), m_rcFloatPos.Height()};
     NeedUpdate();
 }
@@ -185,6 +193,8 @@ void CControlUI::SetAttribute(std::string_view name, std::string_view value) {
         SetMouseEnabled(ParseBool(value));
     else if (name == "keyboard")
         SetKeyboardEnabled(ParseBool(value));
+    else if (name == "capturekeys")
+        SetCapturesKeys(ParseBool(value));
     else if (name == "menu")
         SetContextMenuUsed(ParseBool(value));
     else if (name == "width")
@@ -286,7 +296,8 @@ void CControlUI::DoEvent(TEventUI& event) {
 }
 
 void CControlUI::Event(TEventUI& event) {
-    if (m_eventHandler && !m_eventHandler(event)) return;
+    if (m_eventHandler && !m_eventHandler(event))
+        return;
     DoEvent(event);
 }
 

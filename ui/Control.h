@@ -70,6 +70,17 @@ public:
     void SetMouseEnabled(bool enabled) { m_mouseEnabled = enabled; }
     bool IsKeyboardEnabled() const { return m_keyboardEnabled; }
     void SetKeyboardEnabled(bool enabled) { m_keyboardEnabled = enabled; }
+    // Enabled, and so are all its ancestors (a page disabled during a job disables its
+    // controls without touching each one).
+    bool IsEnabledInTree() const;
+    // A stop of the Tab order: kinds the user works from the keyboard say so (unless the
+    // skin sets keyboard="false").
+    virtual bool IsTabStop() const { return false; }
+    // A control that captures keys (a key capture area) receives every key while focused,
+    // Tab, Escape and the arrows included; Ctrl+Tab and Ctrl+Shift+Tab still move the focus
+    // on, which is how the user leaves it without the mouse ("capturekeys" in a skin).
+    bool CapturesKeys() const { return m_capturesKeys; }
+    void SetCapturesKeys(bool on) { m_capturesKeys = on; }
     bool IsFocused() const;
     void SetFocus();
     bool IsContextMenuUsed() const { return m_menuUsed; }
@@ -162,6 +173,7 @@ protected:
     bool m_enabled = true;
     bool m_mouseEnabled = true;
     bool m_keyboardEnabled = true;
+    bool m_capturesKeys = false;
     bool m_menuUsed = false;
     bool m_float = false;
     unsigned m_state = 0;

@@ -57,8 +57,11 @@ int CEditUI::Length() const {
 }
 
 void CEditUI::SetText(std::string_view text) {
+    bool changed = m_text != text;
     CLabelUI::SetText(text);
     m_caret = m_anchor = Length();
+    if (changed && m_manager)
+        m_manager->NotifyAccessible(this, AccessibleEvent::ValueChange);
 }
 
 void CEditUI::SetSel(int start, int end) {
@@ -111,6 +114,8 @@ void CEditUI::ReplaceSel(std::string_view utf8) {
         return;
     if (Insert(utf8)) {
         Invalidate();
+        if (m_manager)
+            m_manager->NotifyAccessible(this, AccessibleEvent::ValueChange);
         Notify("textchanged");
     }
 }
@@ -207,6 +212,8 @@ void CEditUI::DoEvent(TEventUI& event) {
             if (moved && !shift)
                 m_anchor = m_caret;
             Invalidate();
+            if (changed && m_manager)
+                m_manager->NotifyAccessible(this, AccessibleEvent::ValueChange);
             if (changed)
                 Notify("textchanged");
             return;

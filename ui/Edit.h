@@ -13,6 +13,7 @@ class CEditUI : public CLabelUI {
 public:
     CEditUI();
     std::string_view GetClass() const override { return "Edit"; }
+    bool IsTabStop() const override { return m_keyboardEnabled; }
 
     void SetText(std::string_view text) override;
     int GetMaxChar() const { return m_maxChar; }

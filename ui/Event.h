@@ -16,6 +16,8 @@ enum Key : uint32_t {
     kKeyReturn = 0x0D,
     kKeyEscape = 0x1B,
     kKeySpace = 0x20,
+    kKeyPageUp = 0x21,
+    kKeyPageDown = 0x22,
     kKeyEnd = 0x23,
     kKeyHome = 0x24,
     kKeyLeft = 0x25,
@@ -23,7 +25,11 @@ enum Key : uint32_t {
     kKeyRight = 0x27,
     kKeyDown = 0x28,
     kKeyDelete = 0x2E,
+    kKeyF4 = 0x73,
 };
+
+// How many steps the Page keys move in a slider, list, tree or combo.
+inline constexpr int kPageStep = 10;
 
 // Modifier state carried with input events.
 enum KeyState : uint32_t {

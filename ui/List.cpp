@@ -43,6 +43,46 @@ bool ListInfo::SetAttribute(std::string_view name, std::string_view value) {
     return true;
 }
 
+int ListKeyTarget(uint32_t key, int current, int count, const std::function<bool(int)>& selectable) {
+    const int original = current;
+    int direction = 0, steps = 0;
+    switch (key) {
+        case kKeyUp:
+            direction = -1, steps = 1;
+            break;
+        case kKeyDown:
+            direction = 1, steps = 1;
+            break;
+        case kKeyPageUp:
+            direction = -1, steps = kPageStep;
+            break;
+        case kKeyPageDown:
+            direction = 1, steps = kPageStep;
+            break;
+        case kKeyHome:
+            direction = 1, steps = count, current = -1;
+            break;
+        case kKeyEnd:
+            direction = -1, steps = count, current = count;
+            break;
+        default:
+            return -2;
+    }
+    int found = -1;
+    // Nothing selected yet: any key starts at the first item.
+    if (current < 0 && direction < 0)
+        direction = 1, steps = 1;
+    for (int i = current + direction, moved = 0; i >= 0 && i < count && moved < steps; i += direction) {
+        if (!selectable(i))
+            continue;
+        found = i;
+        ++moved;
+        if (key == kKeyHome || key == kKeyEnd)
+            break;
+    }
+    return found < 0 ? original : found;
+}
+
 CListUI::CListUI() {
     m_vscroll = true;
 }
@@ -97,6 +137,8 @@ bool CListUI::SelectItem(int index, bool takeFocus, bool notify) {
         EnsureVisible(target);
         if (takeFocus)
             target->SetFocus();
+        if (m_manager)
+            m_manager->NotifyAccessible(target, AccessibleEvent::Selection);
     }
     if (notify)
         Notify("itemselect", static_cast<uintptr_t>(index), old);
@@ -123,12 +165,19 @@ void CListUI::DoEvent(TEventUI& event) {
         return;
     }
     if (event.Type == EventType::KeyDown && IsEnabled()) {
-        if (event.chKey == kKeyUp && m_curSel > 0) {
-            SelectItem(m_curSel - 1, true);
+        int target = ListKeyTarget(event.chKey, m_curSel, GetCount(), [&](int i) {
+            CControlUI* item = GetItemAt(i);
+            return item && item->IsVisible() && item->IsEnabled();
+        });
+        if (target != -2) {
+            if (target != m_curSel)
+                SelectItem(target, true);
             return;
         }
-        if (event.chKey == kKeyDown && m_curSel + 1 < GetCount()) {
-            SelectItem(m_curSel + 1, true);
+        // The arrows select as a press does; Space or Enter completes the click.
+        auto* item = dynamic_cast<CListElementUI*>(GetItemAt(m_curSel));
+        if ((event.chKey == kKeySpace || event.chKey == kKeyReturn) && item && item->IsEnabled()) {
+            OnItemClick(item);
             return;
         }
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "ui/Container.h"
 #include "ui/Label.h"
 
@@ -38,14 +40,22 @@ public:
     virtual void OnItemClick(CListElementUI* item) = 0;
 };
 
+// The item a navigation key selects in a vertical run of `count` items, moving over
+// items `selectable` refuses (hidden, disabled): Up/Down one, Page Up/Down ten, Home/End
+// to the ends. Returns `current` when the key moves nothing, -2 when it is no list key.
+int ListKeyTarget(uint32_t key, int current, int count, const std::function<bool(int)>& selectable);
+
 // A scrolling vertical list of elements with one selected item.
 // Selecting sends "itemselect" (wParam: new index, lParam: previous index); a click on an
 // element also sends "itemclick" from the element; a right click sends "menu" from the
 // list with the pointer position.
+// From the keyboard, the list keys select (as pressing on an item does) and Space or
+// Enter then sends "itemclick" (as releasing does).
 class CListUI : public CVerticalLayoutUI, public IListOwnerUI {
 public:
     CListUI();
     std::string_view GetClass() const override { return "List"; }
+    bool IsTabStop() const override { return m_keyboardEnabled; }
 
     const ListInfo& GetListInfo() const override { return m_info; }
     ListInfo& ListInfoRef() { return m_info; }

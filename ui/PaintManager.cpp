@@ -4,6 +4,7 @@
 
 #include "ui/Button.h"
 #include "ui/Combo.h"
+#include "ui/Container.h"
 
 namespace ui {
 
@@ -100,8 +101,14 @@ void CPaintManagerUI::UnregisterName(CControlUI* control) {
 
 void CPaintManagerUI::ReapControl(CControlUI* control) {
     UnregisterName(control);
+    if (auto id = m_accessibleIds.find(control); id != m_accessibleIds.end()) {
+        m_accessibleControls.erase(id->second);
+        m_accessibleIds.erase(id);
+    }
     if (m_focus == control)
         m_focus = nullptr;
+    if (m_lastFocus == control)
+        m_lastFocus = nullptr;
     if (m_hot == control)
         m_hot = nullptr;
     if (m_captured == control) {
@@ -255,6 +262,29 @@ void CPaintManagerUI::Paint(IRenderCanvas& canvas, const Rect& dirty) {
     UpdateLayout();
     if (m_root && m_root->IsVisible())
         m_root->DoPaint(canvas, dirty);
+    if (IsFocusVisible() && m_focus->IsVisible()) {
+        Rect ring = m_focus->GetPos();
+        if (!ring.Intersect(dirty).IsEmpty()) {
+            // A light inner line keeps the ring visible on controls filled with the accent
+            // colour themselves (a selected option).
+            int width = std::max(2, Scale(2, s_scale));
+            canvas.DrawBorder(ring, GetFocusColor(), width, 0);
+            canvas.DrawBorder(ring.Deflated({width, width, width, width}), 0xFFFFFFFF, 1, 0);
+        }
+    }
+}
+
+Color CPaintManagerUI::GetFocusColor() const {
+    std::string accent = GetWindowAttribute("accentcolor");
+    return accent.empty() ? 0xFF3D8BFD : ParseColor(accent);
+}
+
+void CPaintManagerUI::ShowFocus(bool show) {
+    if (m_focusVisible == show)
+        return;
+    m_focusVisible = show;
+    if (m_focus)
+        m_focus->Invalidate();
 }
 
 ITextMetrics* CPaintManagerUI::Metrics() const {
@@ -312,6 +342,7 @@ void CPaintManagerUI::OnButtonDown(Point pt, uint32_t keyState) {
     SetHot(target, pt);
     if (!target->IsEnabled())
         return;
+    ShowFocus(false);
     if (target->IsKeyboardEnabled())
         SetFocus(target);
     SetCapture(target);
@@ -368,10 +399,126 @@ void CPaintManagerUI::OnWheel(Point pt, int notches) {
 }
 
 void CPaintManagerUI::OnKeyDown(uint32_t vk, uint32_t keyState) {
+    bool control = (keyState & kStateControl) != 0;
+    bool capturing = m_focus && m_focus->CapturesKeys();
+    if (vk == kKeyTab && (!capturing || control)) {
+        MoveFocus((keyState & kStateShift) == 0);
+        return;
+    }
+    if (vk == kKeyEscape && !capturing && m_escapeHandler && m_escapeHandler())
+        return;
     if (!m_focus || !m_focus->IsEnabled())
         return;
+    bool navigation = vk == kKeyLeft || vk == kKeyRight || vk == kKeyUp || vk == kKeyDown ||
+                      vk == kKeyPageUp || vk == kKeyPageDown || vk == kKeyHome || vk == kKeyEnd;
+    if (navigation && !capturing)
+        ShowFocus(true);
     TEventUI key{EventType::KeyDown, m_focus, Now(), {}, vk, keyState};
     m_focus->Event(key);
+}
+
+namespace {
+
+void CollectTabStops(CControlUI* c, std::vector<CControlUI*>& out) {
+    if (!c->IsVisible() || !c->IsEnabled())
+        return;
+    if (c->IsTabStop()) {
+        out.push_back(c);
+        return;
+    }
+    if (auto* container = dynamic_cast<CContainerUI*>(c))
+        for (int i = 0; i < container->GetCount(); ++i)
+            CollectTabStops(container->GetItemAt(i), out);
+}
+
+}  // namespace
+
+std::vector<CControlUI*> CPaintManagerUI::GetTabOrder() const {
+    std::vector<CControlUI*> all;
+    if (m_root)
+        CollectTabStops(m_root, all);
+    // A group is one stop: the focused member, else the selected one, else the first.
+    auto representative = [&](const std::string& group) -> CControlUI* {
+        COptionUI* first = nullptr;
+        COptionUI* selected = nullptr;
+        for (CControlUI* c : all) {
+            auto* option = dynamic_cast<COptionUI*>(c);
+            if (!option || option->GetGroup() != group)
+                continue;
+            if (option == m_focus)
+                return option;
+            if (!first)
+                first = option;
+            if (option->IsSelected() && !selected)
+                selected = option;
+        }
+        return selected ? selected : first;
+    };
+    std::vector<CControlUI*> order;
+    for (CControlUI* c : all) {
+        auto* option = dynamic_cast<COptionUI*>(c);
+        if (!option || option->GetGroup().empty() || representative(option->GetGroup()) == c)
+            order.push_back(c);
+    }
+    return order;
+}
+
+bool CPaintManagerUI::MoveFocus(bool forward) {
+    UpdateLayout();
+    std::vector<CControlUI*> order = GetTabOrder();
+    ShowFocus(true);
+    if (order.empty())
+        return false;
+    // The stop holding the focus: the control itself or its list (focus on a list item).
+    auto current = order.end();
+    for (CControlUI* c = m_focus; c && current == order.end(); c = c->GetParent())
+        current = std::find(order.begin(), order.end(), c);
+    size_t next;
+    if (current != order.end()) {
+        size_t at = static_cast<size_t>(current - order.begin());
+        next = forward ? (at + 1) % order.size() : (at + order.size() - 1) % order.size();
+    } else if (m_focus && m_root) {
+        // Focus on a control that is no stop (a key capture area): the stops around it
+        // in layout order.
+        std::vector<CControlUI*> layout;
+        m_root->FindControl([&](CControlUI* c) {
+            layout.push_back(c);
+            return false;
+        });
+        auto position = [&](CControlUI* c) {
+            return std::find(layout.begin(), layout.end(), c) - layout.begin();
+        };
+        auto focusAt = position(m_focus);
+        size_t after = 0;
+        while (after < order.size() && position(order[after]) < focusAt)
+            ++after;
+        next = forward ? after % order.size() : (after + order.size() - 1) % order.size();
+    } else {
+        next = forward ? 0 : order.size() - 1;
+    }
+    SetFocus(order[next]);
+    if (m_focus)
+        m_focus->Invalidate();
+    return m_focus == order[next];
+}
+
+long CPaintManagerUI::GetAccessibleId(CControlUI* control) {
+    if (!control)
+        return 0;
+    auto [it, added] = m_accessibleIds.emplace(control, m_nextAccessibleId);
+    if (added)
+        m_accessibleControls.emplace(m_nextAccessibleId++, control);
+    return it->second;
+}
+
+CControlUI* CPaintManagerUI::FromAccessibleId(long id) const {
+    auto it = m_accessibleControls.find(id);
+    return it == m_accessibleControls.end() ? nullptr : it->second;
+}
+
+void CPaintManagerUI::NotifyAccessible(CControlUI* control, AccessibleEvent event) {
+    if (m_host && control)
+        m_host->OnAccessibleEvent(control, event);
 }
 
 void CPaintManagerUI::OnChar(uint32_t codePoint) {
@@ -382,7 +529,16 @@ void CPaintManagerUI::OnChar(uint32_t codePoint) {
 }
 
 void CPaintManagerUI::OnWindowKillFocus() {
+    CControlUI* focus = m_focus;
     SetFocus(nullptr);
+    m_lastFocus = focus;
+}
+
+void CPaintManagerUI::OnWindowSetFocus() {
+    CControlUI* last = m_lastFocus;
+    m_lastFocus = nullptr;
+    if (last && !m_focus && last->IsVisible() && last->IsEnabledInTree())
+        SetFocus(last);
 }
 
 void CPaintManagerUI::SetFocus(CControlUI* control) {
@@ -398,6 +554,8 @@ void CPaintManagerUI::SetFocus(CControlUI* control) {
         m_focus = control;
         TEventUI set{EventType::SetFocus, control, Now(), {}};
         control->Event(set);
+        if (m_focus == control)
+            NotifyAccessible(control, AccessibleEvent::Focus);
     }
 }
 

@@ -2,12 +2,14 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ui/Accessibility.h"
 #include "ui/Control.h"
 #include "ui/Event.h"
 #include "ui/Font.h"
@@ -38,6 +40,8 @@ public:
     virtual std::vector<unsigned> GetImageFrameDelays(const std::string& file) = 0;
     // Moves the system pointer to a point of this window's client area.
     virtual void MoveCursorTo(Point) {}
+    // A change a screen reader follows (the Win32 host raises the system's event).
+    virtual void OnAccessibleEvent(CControlUI*, AccessibleEvent) {}
 };
 
 // Per-window hub of the toolkit: the control tree and its name index, notification
@@ -127,14 +131,38 @@ public:
     void OnRButtonDown(Point pt);
     void OnRButtonUp(Point pt);
     void OnWheel(Point pt, int notches);
+    // Keys go to the focused control, except Tab and Shift+Tab, which move the focus, and
+    // Escape, which the window's escape handler takes first (a dialog cancels). A control
+    // that captures keys gets them all but Ctrl+Tab and Ctrl+Shift+Tab.
     void OnKeyDown(uint32_t vk, uint32_t keyState = 0);
     void OnChar(uint32_t codePoint);
     // The window lost the keyboard focus (focus moves away from any control).
     void OnWindowKillFocus();
+    // The window has the keyboard focus again: the control that had it takes it back.
+    void OnWindowSetFocus();
 
     // Focus, hot and capture
     CControlUI* GetFocus() const { return m_focus; }
     void SetFocus(CControlUI* control);
+    // The Tab order: enabled, visible tab stops in layout order (a tab layout's shown page
+    // only), one stop per option group (its selected option, else its first).
+    std::vector<CControlUI*> GetTabOrder() const;
+    // Moves the focus to the next (or previous) stop of the Tab order, wrapping around.
+    bool MoveFocus(bool forward);
+    // The focus ring shows while the user works with the keyboard: from the first
+    // navigation key until the next mouse press.
+    bool IsFocusVisible() const { return m_focusVisible && m_focus; }
+    void ShowFocus(bool show);
+    // The ring's colour: the skin's window attribute "accentcolor".
+    Color GetFocusColor() const;
+    // Runs when Escape reaches the window; returns true when it took the key.
+    void SetEscapeHandler(std::function<bool()> handler) { m_escapeHandler = std::move(handler); }
+
+    // Accessibility: a control's id for the screen reader (stable while it lives, never
+    // reused), and back; events are passed to the host.
+    long GetAccessibleId(CControlUI* control);
+    CControlUI* FromAccessibleId(long id) const;
+    void NotifyAccessible(CControlUI* control, AccessibleEvent event);
     CControlUI* GetHot() const { return m_hot; }
     CControlUI* GetCapture() const { return m_captured; }
     void SetCapture(CControlUI* control);
@@ -180,6 +208,12 @@ private:
     bool m_layoutDirty = true;
 
     CControlUI* m_focus = nullptr;
+    bool m_focusVisible = false;
+    CControlUI* m_lastFocus = nullptr;  // focus before the window lost it
+    std::function<bool()> m_escapeHandler;
+    std::map<CControlUI*, long> m_accessibleIds;
+    std::map<long, CControlUI*> m_accessibleControls;
+    long m_nextAccessibleId = 1;
     CControlUI* m_hot = nullptr;
     CControlUI* m_captured = nullptr;
     std::vector<Timer> m_timers;

@@ -26,6 +26,8 @@ void CProgressUI::SetValue(int v) {
         return;
     m_value = v;
     Invalidate();
+    if (m_manager)
+        m_manager->NotifyAccessible(this, AccessibleEvent::ValueChange);
 }
 
 void CProgressUI::SetAttribute(std::string_view name, std::string_view value) {
@@ -140,19 +142,38 @@ void CSliderUI::DoEvent(TEventUI& event) {
             }
             return;
         case EventType::KeyDown: {
-            int delta = 0;
-            if (event.chKey == kKeyLeft || event.chKey == kKeyDown)
-                delta = -m_step;
-            if (event.chKey == kKeyRight || event.chKey == kKeyUp)
-                delta = m_step;
-            if (delta) {
-                int before = m_value;
-                SetValue(m_value + delta);
-                if (m_value != before)
-                    Notify("valuechanged");
-                return;
+            int target = m_value;
+            switch (event.chKey) {
+                case kKeyLeft:
+                case kKeyDown:
+                    target = m_value - m_step;
+                    break;
+                case kKeyRight:
+                case kKeyUp:
+                    target = m_value + m_step;
+                    break;
+                case kKeyPageDown:
+                    target = m_value - kPageStep * m_step;
+                    break;
+                case kKeyPageUp:
+                    target = m_value + kPageStep * m_step;
+                    break;
+                case kKeyHome:
+                    target = m_min;
+                    break;
+                case kKeyEnd:
+                    target = m_max;
+                    break;
+                default:
+                    CProgressUI::DoEvent(event);
+                    return;
             }
-            break;
+            // One key press is one finished change, as a release after a drag is.
+            int before = m_value;
+            SetValue(target);
+            if (m_value != before && !m_dragging)
+                Notify("valuechanged");
+            return;
         }
         default:
             break;

@@ -36,10 +36,12 @@ protected:
 //   press on the bar       -> value follows the pointer; capture
 //   move while captured    -> value follows; "valuechanging" whenever it changes
 //   release                -> "valuechanged" (exactly once per press)
-//   Left/Right/Up/Down key -> value -/+ step; "valuechanged"
+//   Left/Down, Right/Up    -> value -/+ step; "valuechanged" (one per key press)
+//   Page Down / Page Up    -> value -/+ ten steps; Home / End -> min / max; "valuechanged"
 class CSliderUI : public CProgressUI {
 public:
     std::string_view GetClass() const override { return "Slider"; }
+    bool IsTabStop() const override { return m_keyboardEnabled; }
     int GetChangeStep() const { return m_step; }
     void SetChangeStep(int step) { m_step = step > 0 ? step : 1; }
     Size GetThumbSize() const;

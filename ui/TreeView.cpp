@@ -81,6 +81,8 @@ void CTreeNodeUI::SetExpanded(bool expanded) {
     m_folder.Selected(expanded, false);
     UpdateChildVisibility();
     NeedUpdate();
+    if (m_manager)
+        m_manager->NotifyAccessible(this, AccessibleEvent::StateChange);
 }
 
 void CTreeNodeUI::UpdateChildVisibility() {
@@ -194,6 +196,27 @@ bool CTreeViewUI::Remove(CControlUI* control) {
     while (node->GetCountChild() > 0)
         node->RemoveChildNode(node->GetChildNode(node->GetCountChild() - 1));
     return CListUI::Remove(node);
+}
+
+void CTreeViewUI::DoEvent(TEventUI& event) {
+    auto* node = dynamic_cast<CTreeNodeUI*>(GetItemAt(m_curSel));
+    if (event.Type != EventType::KeyDown || !IsEnabled() || !node ||
+        (event.chKey != kKeyLeft && event.chKey != kKeyRight)) {
+        CListUI::DoEvent(event);
+        return;
+    }
+    bool hasChildren = node->GetCountChild() > 0;
+    if (event.chKey == kKeyRight && hasChildren && !node->IsExpanded()) {
+        node->SetExpanded(true);
+        OnFolderToggled(node);
+    } else if (event.chKey == kKeyRight && hasChildren) {
+        SelectItem(GetItemIndex(node->GetChildNode(0)), true);
+    } else if (event.chKey == kKeyLeft && hasChildren && node->IsExpanded()) {
+        node->SetExpanded(false);
+        OnFolderToggled(node);
+    } else if (event.chKey == kKeyLeft && node->GetParentNode()) {
+        SelectItem(GetItemIndex(node->GetParentNode()), true);
+    }
 }
 
 void CTreeViewUI::OnFolderToggled(CTreeNodeUI* node) {

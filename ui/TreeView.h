@@ -66,6 +66,9 @@ public:
     bool Add(CControlUI* control) override;
     bool AddAt(CControlUI* control, int index) override;
     bool Remove(CControlUI* control) override;
+    // Keys as in a list; Right expands the selected node (or moves to its first child),
+    // Left collapses it (or moves to its parent node).
+    void DoEvent(TEventUI& event) override;
     virtual void OnFolderToggled(CTreeNodeUI* node);
 
 private:

@@ -12,7 +12,16 @@ IWindowSystem* GetWindowSystem() {
     return g_windowSystem;
 }
 
-WindowImplBase::WindowImplBase() = default;
+WindowImplBase::WindowImplBase() {
+    m_pm.SetEscapeHandler([this] { return OnEscape(); });
+}
+
+bool WindowImplBase::OnEscape() {
+    if (!m_modal && !IsTransientPopup())
+        return false;
+    Close(2);
+    return true;
+}
 
 WindowImplBase::~WindowImplBase() {
     m_pm.RemoveNotifier(this);
@@ -86,6 +95,7 @@ intptr_t WindowImplBase::OnHostMessage(unsigned msg, uintptr_t wParam, intptr_t 
 }
 
 void WindowImplBase::OnHostDestroyed() {
+    m_modal = false;
     m_pm.RemoveNotifier(this);
     OnFinalMessage();
 }
@@ -96,7 +106,11 @@ void WindowImplBase::ShowWindow(bool show, bool activate) {
 }
 
 int WindowImplBase::ShowModal() {
-    return m_host ? m_host->ShowModal() : -1;
+    if (!m_host)
+        return -1;
+    // The window may delete itself before the loop returns: touch no member afterwards.
+    m_modal = true;
+    return m_host->ShowModal();
 }
 
 void WindowImplBase::Close(int result) {

@@ -46,6 +46,11 @@ public:
     // A transient pop-up (a menu) closes itself with result 2 when the user clicks outside
     // it, switches to another window or presses Escape.
     virtual bool IsTransientPopup() const { return false; }
+    // Escape reached the window: a modal dialog or a transient pop-up closes with result 2
+    // (cancel). Returns whether the key was taken.
+    virtual bool OnEscape();
+    // Shown by ShowModal and not yet closed.
+    bool IsModal() const { return m_modal; }
     // A window with a drop shadow drawn from a skin image: the image is drawn (nine-grid) in a
     // layered window behind this one, and the outer `GetShadowInset()` pixels of this window
     // are left to it. Empty: no shadow.
@@ -99,6 +104,7 @@ private:
     WindowImplBase* m_owner = nullptr;
     std::string m_buildError;
     bool m_windowInitSent = false;
+    bool m_modal = false;
 };
 
 }  // namespace ui

@@ -38,4 +38,25 @@ TEST_F(MessageBoxTest, AnswersTrueOnlyForOk) {
     EXPECT_EQ(system.Find("MessageBox"), nullptr) << "each box is gone after it answered";
 }
 
+TEST_F(MessageBoxTest, EscapeAnswersLikeCancelWithResultTwo) {
+    TestWindow& owner = Open(R"(<Button name="x"/>)");
+    int result = 0;
+    system.ScriptModal("MessageBox", [&](ui::headless::HeadlessWindow& w) {
+        w.PressKey(ui::kKeyTab);  // focus on a button does not keep Escape from the box
+        w.PressKey(ui::kKeyEscape);
+        result = w.Result();
+    });
+    EXPECT_FALSE(WarrningMessage::Ask(&owner, "Connect Error"));
+    EXPECT_EQ(result, 2);
+}
+
+TEST_F(MessageBoxTest, EnterOnTheFocusedButtonAnswersAsItsClick) {
+    TestWindow& owner = Open(R"(<Button name="x"/>)");
+    system.ScriptModal("MessageBox", [&](ui::headless::HeadlessWindow& w) {
+        w.PressKey(ui::kKeyTab);  // the first stop of this box
+        w.PressKey(ui::kKeyReturn);
+    });
+    EXPECT_TRUE(WarrningMessage::Ask(&owner, "Save?")) << "Enter on btn_ok answers OK";
+}
+
 }  // namespace

@@ -131,4 +131,42 @@ TEST_F(ColorPickerTest, LightnessSliderKeepsHueAndSaturation) {
     EXPECT_EQ(colour, 0xFFFFFFFFu);
 }
 
+TEST_F(ColorPickerTest, TabAndArrowKeysAloneChangeTheColourAndEnterOnOkReturnsIt) {
+    Argb colour = 0xFFFF0000;
+    std::string shownRed;
+    bool ok = PickWith(colour, [&](HeadlessWindow& w) {
+        w.PressKey(ui::kKeyTab);
+        ASSERT_EQ(w.Manager().GetFocus(), w.Find("color_lightness_slider"));
+        w.PressKey(ui::kKeyPageDown);
+        w.PressKey(ui::kKeyDown);
+        EXPECT_EQ(dynamic_cast<ui::CSliderUI*>(w.Find("color_lightness_slider"))->GetValue(), 116);
+        shownRed = TextOf(w, "r_edit");
+        EXPECT_EQ(TextOf(w, "g_edit"), "0") << "darker red stays red";
+        for (const char* next : {"r_edit", "g_edit", "b_edit", "okbtn"}) {
+            w.PressKey(ui::kKeyTab);
+            EXPECT_EQ(w.Manager().GetFocus(), w.Find(next));
+        }
+        w.PressKey(ui::kKeyReturn);
+    });
+    EXPECT_TRUE(ok);
+    ASSERT_FALSE(shownRed.empty());
+    EXPECT_LT(std::stoi(shownRed), 255);
+    EXPECT_EQ(colour, 0xFF000000u | static_cast<Argb>(std::stoi(shownRed)) << 16);
+}
+
+TEST_F(ColorPickerTest, EscapeCancelsWithTheColourUntouched) {
+    Argb colour = 0xFF204060;
+    int result = 0;
+    system.ScriptModal("ColorPicker", [&](HeadlessWindow& w) {
+        w.PressKey(ui::kKeyTab);
+        w.PressKey(ui::kKeyEnd);
+        w.PressKey(ui::kKeyEscape);
+        ASSERT_TRUE(w.IsClosing());
+        result = w.Result();
+    });
+    EXPECT_FALSE(ColorPicker::Pick(owner.get(), colour));
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(colour, 0xFF204060u);
+}
+
 }  // namespace

@@ -166,6 +166,7 @@ void HeadlessWindow::FireTimersUntil(uint64_t now) {
 
 void HeadlessWindow::ShowDropDown(CComboUI* combo) {
     m_dropDown = combo;
+    m_dropHot = combo->GetCurSel();
     combo->SetDropped(true);
 }
 
@@ -304,8 +305,25 @@ bool HeadlessWindow::Type(std::string_view name, std::string_view text) {
 bool HeadlessWindow::PressKey(uint32_t vk, uint32_t keyState) {
     if (!TakesInput())
         return false;
+    if (m_dropDown) {
+        DropDownKey(vk);  // an open list has the keys, as in the Win32 host
+        return true;
+    }
     Manager().OnKeyDown(vk, keyState);
     return true;
+}
+
+// The open list: Up/Down move its hot item, Enter picks it, Escape closes without a pick.
+void HeadlessWindow::DropDownKey(uint32_t vk) {
+    CComboUI* combo = m_dropDown;
+    if (vk == kKeyEscape || vk == kKeyReturn) {
+        m_dropDown = nullptr;
+        combo->SetDropped(false);
+        if (vk == kKeyReturn && m_dropHot >= 0)
+            combo->SelectItem(m_dropHot, false, true);
+    } else if (vk == kKeyUp || vk == kKeyDown) {
+        m_dropHot = std::clamp(m_dropHot + (vk == kKeyUp ? -1 : 1), 0, combo->GetCount() - 1);
+    }
 }
 
 bool HeadlessWindow::PickComboItem(std::string_view name, int index) {

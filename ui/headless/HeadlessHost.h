@@ -82,6 +82,8 @@ public:
     bool Drag(std::string_view name, Point to);
     // Clicks into the edit and types `text` character by character.
     bool Type(std::string_view name, std::string_view text);
+    // A key to the focused control (Tab and Escape as the window treats them); while a
+    // combo's list is open, to the list.
     bool PressKey(uint32_t vk, uint32_t keyState = 0);
     // Opens the combo and picks item `index`, as a user would.
     bool PickComboItem(std::string_view name, int index);
@@ -109,6 +111,7 @@ private:
         uint64_t due;
     };
     void EnsureLaidOut();
+    void DropDownKey(uint32_t vk);
     bool Reject(std::string_view what, std::string_view name);
 
     HeadlessWindowSystem& m_system;
@@ -125,6 +128,7 @@ private:
     bool m_closing = false;
     int m_result = 0;
     CComboUI* m_dropDown = nullptr;
+    int m_dropHot = -1;
     mutable std::mutex m_postLock;
     std::deque<Posted> m_posted;
     std::map<unsigned, Timer> m_timers;

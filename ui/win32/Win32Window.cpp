@@ -1,5 +1,5 @@
-// Sections: life (create, show, close, modal) - window procedure - painting - input -
-// paint host services.
+// Sections: life (create, show, close, modal) - window procedure - accessibility -
+// painting - input - paint host services.
 #include "ui/win32/Win32Window.h"
 
 #include <windowsx.h>
@@ -11,6 +11,7 @@
 #include "ui/DisplayScale.h"
 #include "ui/Edit.h"
 #include "ui/Slider.h"
+#include "ui/win32/AccessibleControl.h"
 #include "ui/win32/DropDownWindow.h"
 #include "ui/win32/ImageCache.h"
 #include "ui/win32/ShadowWnd.h"
@@ -353,6 +354,13 @@ LRESULT Win32Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case kMsgFinishClose:
             FinishClose();
             return 0;
+        case kMsgAccessibleAction:
+            AccessibleControl::RunPostedAction(Manager(), static_cast<long>(wParam), lParam);
+            return 0;
+        case WM_GETOBJECT:
+            if (m_created && !m_inDestructor)
+                return OnGetObject(wParam, lParam);
+            break;
         default:
             break;
     }
@@ -427,6 +435,9 @@ LRESULT Win32Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_KILLFOCUS:
             Manager().OnWindowKillFocus();
             return 0;
+        case WM_SETFOCUS:
+            Manager().OnWindowSetFocus();
+            return 0;
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_INACTIVE && m_dropDown && m_dropDown->IsOpen())
                 m_dropDown->Dismiss();
@@ -493,6 +504,42 @@ LRESULT Win32Window::HitTest(LPARAM lParam) {
         !IsInteractive(Manager().FindControl(Point{pt.x, pt.y})))
         return HTCAPTION;
     return HTCLIENT;
+}
+
+// ---- accessibility ----
+
+Win32Window* Win32Window::FromHandle(HWND hwnd) {
+    if (!hwnd || !IsWindow(hwnd) ||
+        GetWindowLongPtrW(hwnd, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&Win32Window::WindowProc))
+        return nullptr;
+    return reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+// The client area answers with our server; the system keeps answering for the frame.
+LRESULT Win32Window::OnGetObject(WPARAM wParam, LPARAM lParam) {
+    if (static_cast<LONG>(lParam) != static_cast<LONG>(OBJID_CLIENT))
+        return DefWindowProcW(m_hwnd.get(), WM_GETOBJECT, wParam, lParam);
+    // Handing the object out marshals it, which needs COM on this thread.
+    static thread_local bool comReady = [] {
+        HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        return SUCCEEDED(hr) || hr == RPC_E_CHANGED_MODE;
+    }();
+    if (!comReady)
+        return 0;
+    IAccessible* root = AccessibleControl::Create(m_hwnd.get(), Manager(), nullptr);
+    LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, root);
+    root->Release();
+    return result;
+}
+
+void Win32Window::OnAccessibleEvent(CControlUI* control, AccessibleEvent event) {
+    if (!m_hwnd.get() || !m_created)
+        return;
+    // Focus is only news while this window has the keyboard.
+    if (event == AccessibleEvent::Focus && GetFocus() != m_hwnd.get())
+        return;
+    NotifyWinEvent(static_cast<DWORD>(AccessibleControl::EventFor(event)), m_hwnd.get(), OBJID_CLIENT,
+                   AccessibleControl::ChildIdFor(Manager().GetAccessibleId(control)));
 }
 
 // ---- painting ----
@@ -581,11 +628,13 @@ bool Win32Window::HandleInput(UINT msg, WPARAM wParam, LPARAM lParam) {
                 m_dropDown->OnKey(wParam);  // an open list has the keys
                 return true;
             }
-            if (wParam == VK_ESCAPE && m_window.IsTransientPopup()) {
-                Close(2);
-                return true;
-            }
             pm.OnKeyDown(static_cast<uint32_t>(wParam), CurrentKeyState());
+            return true;
+        case WM_SYSKEYDOWN:
+            // Alt+Down opens a combo; every other Alt key stays the system's (Alt+F4, menus).
+            if (wParam != VK_DOWN || (m_dropDown && m_dropDown->IsOpen()))
+                return false;
+            pm.OnKeyDown(VK_DOWN, CurrentKeyState() | kStateAlt);
             return true;
         case WM_CHAR: {
             // UTF-16 arrives in units; a surrogate pair becomes one code point.

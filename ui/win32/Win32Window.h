@@ -20,6 +20,7 @@ class CShadowWnd;
 enum HostMessage : UINT {
     kMsgPumpNotifications = WM_APP + 0x3A0,  // async notifications are queued
     kMsgFinishClose = WM_APP + 0x3A1,        // Close(result) was called
+    kMsgAccessibleAction = WM_APP + 0x3A2,   // a screen reader asked for an action (AccessibleControl)
 };
 
 // One native window for a WindowImplBase: creation from the toolkit's styles, the window
@@ -60,8 +61,12 @@ public:
     ITextMetrics& Metrics() override { return m_metrics; }
     std::vector<unsigned> GetImageFrameDelays(const std::string& file) override;
     void MoveCursorTo(Point clientPt) override;
+    void OnAccessibleEvent(CControlUI* control, AccessibleEvent event) override;
 
     HWND Handle() const { return m_hwnd.get(); }
+    // The host of one of our windows; nullptr for any other handle or a window gone.
+    static Win32Window* FromHandle(HWND hwnd);
+    CPaintManagerUI& PaintManager() { return Manager(); }
     FontCache& Fonts() { return m_fonts; }
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -78,6 +83,7 @@ private:
     void OnDestroyed();
     void OnDpiChanged(int dpi, const RECT& suggested);
     LRESULT HitTest(LPARAM lParam);
+    LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
     bool HasSkinCaption();
     CPaintManagerUI& Manager() { return m_window.GetPaintManager(); }
 
