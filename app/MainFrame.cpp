@@ -159,7 +159,8 @@ void MainFrame::Notify(ui::TNotifyUI& msg) {
             // The combo lists the six families in family order; a family without a page in
             // this build shows nothing new.
             const int family = m_deviceCombo->GetCurSel();
-            if (family >= 0 && static_cast<size_t>(family) < kFamilyCount && m_pageControls[static_cast<size_t>(family)])
+            if (family >= 0 && static_cast<size_t>(family) < kFamilyCount &&
+                m_pageControls[static_cast<size_t>(family)])
                 m_tabs->SelectItem(m_tabs->GetItemIndex(m_pageControls[static_cast<size_t>(family)]));
         }
     } else {

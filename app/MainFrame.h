@@ -96,7 +96,8 @@ private:
     // The hidden labels that may override a product or vendor id, in the order of
     // kIdentityOverrides (MainFrame.cpp); null where the layout has none.
     std::array<ui::CControlUI*, 6> m_identityLabels{};
-    std::array<ui::CControlUI*, kFamilyCount> m_pageControls{};  // where each family's page sits in "tab_switch"
+    std::array<ui::CControlUI*, kFamilyCount>
+        m_pageControls{};  // where each family's page sits in "tab_switch"
     ReadProgress* m_progress = nullptr;
     std::unique_ptr<platform::DeviceNotificationRegistration> m_deviceNotification;
     std::map<int, ui::FontDesc> m_languageFonts;

@@ -85,7 +85,7 @@ ui::CControlUI* MacroEditorPage::find(std::string_view base) const {
 
 std::vector<uint8_t> MacroEditorPage::emptyStream() const {
     return macroFamilyTraits(m_traits.family).encoding == MacroEncoding::A ? std::vector<uint8_t>{0x00}
-                                                                                : std::vector<uint8_t>{};
+                                                                           : std::vector<uint8_t>{};
 }
 
 // ---- notifications ----

@@ -33,9 +33,9 @@ inline constexpr uint32_t kXButtonUp = 0x020C;
 }  // namespace input_message
 
 struct KeyboardInput {
-    uint32_t message = 0;  // kKeyDown, kKeyUp, kSysKeyDown or kSysKeyUp
-    uint32_t vk = 0;       // virtual-key code
-    bool injected = false; // sent by a program (SendInput), not by a keyboard
+    uint32_t message = 0;   // kKeyDown, kKeyUp, kSysKeyDown or kSysKeyUp
+    uint32_t vk = 0;        // virtual-key code
+    bool injected = false;  // sent by a program (SendInput), not by a keyboard
 };
 
 struct MouseInput {

@@ -31,8 +31,8 @@ std::unique_ptr<InputHooks::Hook> FakeInputHooks::installMouseHook(MouseHandler 
 void FakeInputHooks::feedKeyboard(const KeyboardInput& input) {
     const std::vector<Slot> slots = m_keyboard;
     for (const Slot& slot : slots) {
-        const bool stillInstalled = std::any_of(m_keyboard.begin(), m_keyboard.end(),
-                                                [&](const Slot& s) { return s.id == slot.id; });
+        const bool stillInstalled =
+            std::any_of(m_keyboard.begin(), m_keyboard.end(), [&](const Slot& s) { return s.id == slot.id; });
         if (stillInstalled)
             slot.keyboard(input);
     }

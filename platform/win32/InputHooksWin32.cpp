@@ -76,7 +76,8 @@ private:
 };
 
 template <typename Handler>
-std::unique_ptr<InputHooks::Hook> install(HookKind<Handler>& kind, int idHook, HOOKPROC proc, Handler handler) {
+std::unique_ptr<InputHooks::Hook> install(HookKind<Handler>& kind, int idHook, HOOKPROC proc,
+                                          Handler handler) {
     if (!kind.hook) {
         kind.hook = SetWindowsHookExW(idHook, proc, GetModuleHandleW(nullptr), 0);
         if (!kind.hook)

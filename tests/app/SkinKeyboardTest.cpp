@@ -39,8 +39,9 @@ TEST_F(SkinKeyboardTest, MainWindowTabsThroughItsCaptionControlsAndTheLanguageGr
     host.PressKey(ui::kKeyLeft);
     EXPECT_EQ(w.GetPaintManager().GetFocus()->GetName(), "language_15");
     EXPECT_EQ(TabOrder(w).back(), "language_15");
-    EXPECT_EQ(w.Only({"selectchanged"}), (std::vector<testing_support::Note>{{"selectchanged", "language_1", 0, 0},
-                                                                    {"selectchanged", "language_15", 1, 0}}));
+    EXPECT_EQ(w.Only({"selectchanged"}),
+              (std::vector<testing_support::Note>{{"selectchanged", "language_1", 0, 0},
+                                                  {"selectchanged", "language_15", 1, 0}}));
 }
 
 TEST_F(SkinKeyboardTest, ColourPickerAndMessageBoxTabOrders) {

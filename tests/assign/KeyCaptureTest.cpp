@@ -1,8 +1,8 @@
 // Key capture of the key assignment dialogs: which hook events count, chords and texts.
 #include <gtest/gtest.h>
 
-#include "tests/support/LanguageFixture.h"
 #include "assign/KeyCapture.h"
+#include "tests/support/LanguageFixture.h"
 
 namespace {
 

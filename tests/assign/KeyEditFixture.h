@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/MouseModelFixture.h"
-#include "tests/support/ToolkitFixture.h"
 #include "assign/CurrentLanguage.h"
 #include "assign/MouseKeyEdit.h"
 #include "macros/NameField.h"
 #include "pages/mouse/MacroDeviceSync.h"
 #include "platform/fake/FakeInputHooks.h"
+#include "tests/support/MouseModelFixture.h"
+#include "tests/support/ToolkitFixture.h"
 #include "ui/TextTable.h"
 
 namespace testing_support {

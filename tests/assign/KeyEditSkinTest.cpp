@@ -8,9 +8,9 @@
 #include <set>
 #include <sstream>
 
-#include "tests/support/ToolkitFixture.h"
 #include "assign/FireKeyEditTraits.h"
 #include "assign/MouseKeyEdit.h"
+#include "tests/support/ToolkitFixture.h"
 
 namespace {
 
