@@ -6,6 +6,7 @@
 #include "colour/ColorPicker.h"
 #include "pages/mouse/FamilySettings.h"
 #include "pages/mousepage/MouseFamilyPages.h"
+#include "platform/DebugOutput.h"
 #include "platform/FileDialogs.h"
 #include "platform/Shell.h"
 
@@ -17,7 +18,7 @@ MousePageServices programServices(MainFrame& frame) {
     services.pickColour = [&frame](Argb& colour) { return ColorPicker::Pick(&frame, colour); };
     services.openAddress = [](const std::string& address) { platform::openWithShell(address); };
     services.showMessage = [&frame](const std::string& text) { WarrningMessage::Ask(&frame, text); };
-    services.debugOutput = [](const std::string& line) { platform::debugOutput(line); };
+    services.debugOutput = [](const std::string& line) { platform::writeDebugOutput(line); };
     services.askConfigFile = [&frame](bool save) {
         using Kind = platform::FileDialogRequest::Kind;
         void* owner = frame.GetHost() ? frame.GetHost()->NativeHandle() : nullptr;

@@ -7,7 +7,4 @@ namespace platform {
 // Nothing is reported when no program takes it.
 void openWithShell(const std::string& address);
 
-// One line for an attached debugger; nothing happens when none listens.
-void debugOutput(const std::string& line);
-
 }  // namespace platform

@@ -2,10 +2,7 @@
 
 namespace platform {
 
-// Native builds run the tests only: there is no shell to hand an address to, and debugger
-// lines would only clutter the test output.
+// Native builds run the tests only: there is no shell to hand an address to.
 void openWithShell(const std::string&) {}
-
-void debugOutput(const std::string&) {}
 
 }  // namespace platform

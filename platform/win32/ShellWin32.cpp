@@ -23,8 +23,4 @@ void openWithShell(const std::string& address) {
     ShellExecuteW(nullptr, L"open", wide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-void debugOutput(const std::string& line) {
-    OutputDebugStringW(wide(line).c_str());
-}
-
 }  // namespace platform
