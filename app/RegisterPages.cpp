@@ -6,9 +6,11 @@
 #include "colour/ColorPicker.h"
 #include "pages/mouse/FamilySettings.h"
 #include "pages/mousepage/MouseFamilyPages.h"
+#include "pages/mousepage/UartLedEdit.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileDialogs.h"
 #include "platform/Shell.h"
+#include "ui/XmlFile.h"
 
 namespace {
 
@@ -25,9 +27,17 @@ MousePageServices programServices(MainFrame& frame) {
         return platform::systemFileDialogs().ask(
             platform::configurationFileDialog(save ? Kind::Save : Kind::Open, owner));
     };
+    services.createEmbeddedPage = [&frame](std::string_view tag) -> ui::CControlUI* {
+        if (ui::EqualsIgnoreCase(tag, UartLedEdit_M41::kTag))
+            return new UartLedEdit_M41(
+                M41Settings::Instance(),
+                {.pickColour = [&frame](Argb& colour) { return ColorPicker::Pick(&frame, colour); },
+                 .debugOutput = [](const std::string& line) { platform::writeDebugOutput(line); }});
+        return nullptr;
+    };
     // Still to come with their screens: the key assignment dialog (assignKey) and the
-    // embedded macro and fire pages (createEmbeddedPage). Until then the page acts as if the
-    // user cancelled and leaves those sections empty.
+    // embedded macro and fire pages. Until then the page acts as if the user cancelled and
+    // leaves those sections empty.
     return services;
 }
 

@@ -22,6 +22,7 @@
 #include "pages/mouse/MouseSettings.h"
 #include "pages/mousepage/MousePageServices.h"
 #include "pages/mousepage/MousePageTraits.h"
+#include "pages/mousepage/UartLedEdit.h"
 #include "ui/Button.h"
 #include "ui/Container.h"
 #include "ui/DialogBuilder.h"
@@ -58,6 +59,8 @@ public:
     // Private job numbers the page sends itself for the M41's follow-up read after a restart.
     static constexpr int kJobReadReportRateOnly = 100;
     static constexpr int kJobFullReadAfterRestart = 101;
+    // The light-strip editor's effect table (UartLedEdit_M41::kJobWriteModeData).
+    static constexpr int kJobWriteStripModeData = UartLedEdit_M41::kJobWriteModeData;
 
 private:
     struct TabLook {
@@ -133,7 +136,8 @@ private:
     bool m_singleProfile = false;
     std::vector<std::string> m_dpiValueTable;
     std::vector<TabLook> m_tabLooks;
-    std::vector<IconLook> m_rateIcons;  // empty unless all four exist
+    std::vector<IconLook> m_rateIcons;         // empty unless all four exist
+    UartLedEdit_M41* m_stripEditor = nullptr;  // M41: the embedded light-strip editor
     ui::Color m_tabTextColor = 0;
     ui::Color m_tabHotTextColor = 0;
     int m_shownRate = -1;  // the highlighted report-rate icon
