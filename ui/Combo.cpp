@@ -198,12 +198,16 @@ void CComboUI::DoPaint(IRenderCanvas& canvas, const Rect& dirty) {
         canvas.DrawImage(m_rcItem, *image, !m_enabled && image == &m_normalImage);
     std::string text = GetText();
     if (!text.empty() && m_manager) {
-        Rect rc = m_rcItem.Deflated(Scale(m_textPadding, CPaintManagerUI::GetScale()));
+        Rect rc = m_rcItem.Deflated(GetTextPadding());
         canvas.DrawText(rc, text, m_enabled ? m_textColor : m_disabledTextColor,
                         m_manager->Fonts().Get(m_font),
                         kAlignLeft | kAlignVCenter | kSingleLine | kEndEllipsis);
     }
     PaintBorder(canvas);
+}
+
+Rect CComboUI::GetTextPadding() const {
+    return Scale(m_textPadding, CPaintManagerUI::GetScale());
 }
 
 CControlUI* CComboUI::FindControlAt(Point pt) {

@@ -20,6 +20,9 @@ public:
     void OnItemClick(CListElementUI* item) override;
     std::string GetText() const override;
     Size GetDropBoxSize() const;
+    // The font and padding (at the window's scale) of the shown item's text.
+    int GetFont() const { return m_font; }
+    Rect GetTextPadding() const;
     bool IsDropped() const { return m_dropped; }
     // The host tells the combo when its list opens and closes.
     void SetDropped(bool dropped);
