@@ -101,7 +101,7 @@ std::vector<Placement> placementsOf(ui::CControlUI* control) {
         ui::Rect rc = combo->GetPos().Deflated(combo->GetTextPadding());
         for (int i = 0; i < combo->GetCount(); ++i)
             if (ui::CControlUI* item = combo->GetItemAt(i); item && !item->GetText().empty())
-                out.push_back({item->GetText(), rc, combo->GetFont(), ui::kSingleLine, false});
+                out.push_back({item->GetText(), rc, combo->GetShownFont(i), ui::kSingleLine, false});
         return out;
     }
     auto* label = dynamic_cast<ui::CLabelUI*>(control);
