@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -24,7 +25,7 @@ struct FireKeyEditContext {
     Family family = Family::M72;
     ui::WindowImplBase* window = nullptr;              // the page's window: owner of the colour picker
     std::vector<FireMacroBuffer>* records = nullptr;   // M41, M43, M72: the device's fire buffers
-    std::vector<M20FireBuffer>* m20Records = nullptr;  // M20
+    std::span<M20FireBuffer> m20Records;               // M20: the store's ten buffers
     bool* keepLeft = nullptr;                          // shared with the key assignment dialog
     std::vector<KeyAssignment>* profile2 = nullptr;    // M72: keep-left rewrites these buttons
     bool singleStagePresets = false;                   // M41, M43: stages 2 and 3 stay hidden
