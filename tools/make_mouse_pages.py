@@ -313,16 +313,16 @@ def m20_keys(c, f):
 def m20_advanced(c, f):
     out = ['<HorizontalLayout childpadding="28" inset="0,4,0,0">',
            '<VerticalLayout width="430" childpadding="6">'] + dpi_rows(c, f)
+    out += ['</VerticalLayout>', '<VerticalLayout childpadding="6">']
+    out += pointer_rows(c)
+    out += ['<Control height="4"/>'] + reset_rows(["reset_data_%s_%d" % (c, k) for k in (1, 2, 3)])
     out += ['<Control height="4"/>', heading("*621"), '<HorizontalLayout height="30" childpadding="10">',
             '<CheckBox name="result_fire_continue_%s" text="%s" width="120" padding="0,4,0,4"/>' % (c, t("*556")),
             label("*557", 60),
             '<Edit name="result_fire_count_%s" numberonly="true" maxchar="3" width="56"/>' % c,
             label("*622", 80),
             '<Edit name="result_fire_time_%s" numberonly="true" maxchar="3" width="56"/>' % c,
-            '</HorizontalLayout>', '</VerticalLayout>', '<VerticalLayout childpadding="6">']
-    out += pointer_rows(c)
-    out += ['<Control height="4"/>'] + reset_rows(["reset_data_%s_%d" % (c, k) for k in (1, 2, 3)])
-    out += ['</VerticalLayout>', '</HorizontalLayout>']
+            '</HorizontalLayout>', '</VerticalLayout>', '</HorizontalLayout>']
     return out
 
 

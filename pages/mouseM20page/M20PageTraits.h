@@ -23,8 +23,8 @@ struct M20PageTraits {
 
 // The LED mode options in mode order: option k selects mode k + 1.
 inline constexpr std::array<std::string_view, 7> kM20LedModeBases = {
-    "result_LED_mode_rainbow",         "result_LED_mode_random_leisure",  "result_LED_mode_random_sleep",
-    "result_LED_mode_random_sport",    "result_LED_mode_DPI_color_breath", "result_LED_mode_DPI_light_on",
+    "result_LED_mode_rainbow",      "result_LED_mode_random_leisure",   "result_LED_mode_random_sleep",
+    "result_LED_mode_random_sport", "result_LED_mode_DPI_color_breath", "result_LED_mode_DPI_light_on",
     "result_LED_mode_off"};
 
 // The press-type check boxes in the order middle, sensitivity, gun.

@@ -23,14 +23,15 @@ constexpr unsigned kLevelRefreshTimer = 1;
 
 }  // namespace
 
-M20SettingsPage::M20SettingsPage(const M20PageTraits& traits, M20Settings& settings, ui::WindowImplBase& owner,
-                                 M20PageServices services)
+M20SettingsPage::M20SettingsPage(const M20PageTraits& traits, M20Settings& settings,
+                                 ui::WindowImplBase& owner, M20PageServices services)
     : m_traits(traits),
       m_settings(settings),
       m_owner(owner),
       m_pm(owner.GetPaintManager()),
       m_services(std::move(services)),
-      m_pointerControls(m_pm, this, traits.code, *settings.services().pointer, *settings.services().pointerSystem) {
+      m_pointerControls(m_pm, this, traits.code, *settings.services().pointer,
+                        *settings.services().pointerSystem) {
     initialise();
 }
 
@@ -78,7 +79,8 @@ void M20SettingsPage::initialise() {
 
     // Buttons per key profile: the container's user data, else its number of children.
     if (auto* keys = dynamic_cast<ui::CContainerUI*>(find(name("profile_page")))) {
-        m_settings.keyCount = keys->GetUserData().empty() ? keys->GetCount() : parseDecimal(keys->GetUserData());
+        m_settings.keyCount =
+            keys->GetUserData().empty() ? keys->GetCount() : parseDecimal(keys->GetUserData());
     }
     ui::ControlBinder keyBinder(this);
     for (int p = 1; p <= m_settings.keyCount; ++p) {
@@ -99,11 +101,13 @@ void M20SettingsPage::initialise() {
         m_tabLooks.add(m_c.profileTabs[0]);
         m_tabLooks.add(m_c.profileTabs[1]);
     }
-    for (std::string_view base : {"fire_macro_Settings", "macro_manager", "advanced_Settings", "led_Settings"})
+    for (std::string_view base :
+         {"fire_macro_Settings", "macro_manager", "advanced_Settings", "led_Settings"})
         m_tabLooks.add(dynamic_cast<ui::CButtonUI*>(find(name(base))));
     m_tabLooks.takeColoursFrom(m_c.profileTabs[0] ? m_c.profileTabs[0] : m_c.singleProfileTab);
-    m_dpiValueTable = DpiValueTable(m_c.levels[0].edit->GetUserData(),
-                                    m_c.levels[0].slider->GetMaxValue() - m_c.levels[0].slider->GetMinValue() + 1);
+    m_dpiValueTable =
+        DpiValueTable(m_c.levels[0].edit->GetUserData(),
+                      m_c.levels[0].slider->GetMaxValue() - m_c.levels[0].slider->GetMinValue() + 1);
 
     if (m_services.postToUi)
         m_settings.setUiBridge(m_services.postToUi, [this](M20DeviceEvent event) { onDeviceEvent(event); });
@@ -123,8 +127,8 @@ bool M20SettingsPage::BindControls() {
     m_c.singleProfileTab = b.BindOptional<CButtonUI>(name("profile"));
     m_c.profileOptions[0] = b.BindOptional<COptionUI>(indexed("option_profile", 1, ""));
     m_c.profileOptions[1] = b.BindOptional<COptionUI>(indexed("option_profile", 2, ""));
-    for (std::string_view base : {"macro_manager", "advanced_Settings", "led_Settings", "write_data", "save_data",
-                                  "import_data", "web_data", "result_default_mouse_system"})
+    for (std::string_view base : {"macro_manager", "advanced_Settings", "led_Settings", "write_data",
+                                  "save_data", "import_data", "web_data", "result_default_mouse_system"})
         b.Bind<CButtonUI>(name(base));
     for (int k = 1; k <= 3; ++k)
         b.Bind<CButtonUI>(name("reset_data") + "_" + std::to_string(k));
@@ -143,7 +147,8 @@ bool M20SettingsPage::BindControls() {
     m_c.fireContinuous = b.Bind<COptionUI>(name("result_fire_continue"));
     b.Bind<COptionUI>(name("result_mouse_system_iscontrol"));
     b.Bind<COptionUI>(name("result_mouse_system_isscreen"));
-    for (std::string_view base : {"mouse_system_speed", "mouse_system_double_speed", "mouse_system_screen_speed"})
+    for (std::string_view base :
+         {"mouse_system_speed", "mouse_system_double_speed", "mouse_system_screen_speed"})
         b.Bind<ui::CSliderUI>(name(base));
     m_c.ledOn = b.Bind<COptionUI>(name("result_LED_status_on"));
     m_c.ledOff = b.Bind<COptionUI>(name("result_LED_status_off"));

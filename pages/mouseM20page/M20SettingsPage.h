@@ -138,7 +138,8 @@ private:
     // 1..3 for "reset_data_<code>_1".."_3", else 0.
     int resetButton(const std::string& name) const;
     // The number a sender name carries between `prefix` and `suffix` + "_<code>" (lower case), or 0.
-    int numberIn(const std::string& name, std::string_view prefix, std::string_view suffix, int lo, int hi) const;
+    int numberIn(const std::string& name, std::string_view prefix, std::string_view suffix, int lo,
+                 int hi) const;
 
     const M20PageTraits& m_traits;
     M20Settings& m_settings;
@@ -149,7 +150,7 @@ private:
     Controls m_c;
     std::string m_buildError;
 
-    bool m_singleProfile = false;  // "profile_<code>" is visible: one tab, two options
+    bool m_singleProfile = false;   // "profile_<code>" is visible: one tab, two options
     bool m_gunSwitchShown = false;  // the gun press type is part of this layout
     DpiValueTable m_dpiValueTable;
     TabLooks m_tabLooks;

@@ -47,8 +47,8 @@ int M20SettingsPage::resetButton(const std::string& name) const {
     return 0;
 }
 
-int M20SettingsPage::numberIn(const std::string& name, std::string_view prefix, std::string_view suffix, int lo,
-                              int hi) const {
+int M20SettingsPage::numberIn(const std::string& name, std::string_view prefix, std::string_view suffix,
+                              int lo, int hi) const {
     const std::string fullSuffix = ui::ToLower(std::string(suffix) + "_" + std::string(m_traits.code));
     const std::string lowPrefix = ui::ToLower(prefix);
     if (name.size() <= lowPrefix.size() + fullSuffix.size() || !name.starts_with(lowPrefix) ||
@@ -128,8 +128,9 @@ void M20SettingsPage::onClick(ui::CControlUI* sender, const std::string& n) {
     } else if (is("macro_manager") || is("advanced_Settings") || is("led_Settings")) {
         m_tabLooks.reset();
         m_tabLooks.showSelected(button);
-        showSection(is("macro_manager") ? kMacroSection : is("advanced_Settings") ? kAdvancedSection
-                                                                                  : kLightingSection);
+        showSection(is("macro_manager")       ? kMacroSection
+                    : is("advanced_Settings") ? kAdvancedSection
+                                              : kLightingSection);
     } else if (m_traits.hasFireTab && is("fire_macro_Settings")) {
         showFireTab(button);
     } else if (is("write_data")) {
@@ -337,7 +338,8 @@ void M20SettingsPage::pickLevelColour(int level) {
 }
 
 void M20SettingsPage::assignKey(int position) {
-    std::vector<KeyAssignment>& list = m_settings.keyLists[static_cast<size_t>(m_settings.keyMode == 1 ? 1 : 0)];
+    std::vector<KeyAssignment>& list =
+        m_settings.keyLists[static_cast<size_t>(m_settings.keyMode == 1 ? 1 : 0)];
     // A list cut short by a failed read has no record there: nothing to edit.
     if (position < 0 || static_cast<size_t>(position) >= list.size() || !m_services.showKeyEdit)
         return;

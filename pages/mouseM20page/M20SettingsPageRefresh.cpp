@@ -43,8 +43,9 @@ void M20SettingsPage::refreshKeyGrid() {
     // Buttons follow the length of profile 1's list; a list cut short leaves its buttons empty.
     const size_t shown = std::min(m_c.keys.size(), m_settings.keyLists[0].size());
     for (size_t p = 0; p < m_c.keys.size(); ++p)
-        m_c.keys[p]->SetText(p < shown && p < list.size() ? FormatAssignment(m_traits.family, list[p], context)
-                                                          : std::string());
+        m_c.keys[p]->SetText(p < shown && p < list.size()
+                                 ? FormatAssignment(m_traits.family, list[p], context)
+                                 : std::string());
     if (m_singleProfile) {
         m_tabLooks.showSelected(m_c.singleProfileTab);
         if (ui::COptionUI* option = m_c.profileOptions[mode])
@@ -90,8 +91,8 @@ void M20SettingsPage::enableLevels() {
         level.slider->SetEnabled(on);
         level.colour->SetEnabled(on);
     }
-    const int current = m_traits.lightingInRecord ? driver_record::currentLevel(m_settings.driverRecord)
-                                                  : table.currentLevel;
+    const int current =
+        m_traits.lightingInRecord ? driver_record::currentLevel(m_settings.driverRecord) : table.currentLevel;
     for (int n = 1; n <= 7; ++n)
         m_c.levels[static_cast<size_t>(n - 1)].check->Selected(n == current + 1, false);
 }
