@@ -2,6 +2,8 @@
 // writes or the jobs.
 #include <fstream>
 
+#include "assign/FireKeyEdit.h"
+#include "assign/SharedPageFlags.h"
 #include "tests/pages/mouseM20page/M20PageFixture.h"
 #include "ui/Combo.h"
 #include "ui/Edit.h"
@@ -193,6 +195,27 @@ TEST_F(M20PageTest, HoveringAKeyLightsItsIconAndThePictureAnimates) {
     ASSERT_TRUE(host().Hover("profile_key_M20_4"));
     EXPECT_EQ(icon->GetUserData(), "MouseLeave");
     EXPECT_EQ(icon->GetNormalImage().file, normal.file);
+}
+
+}  // namespace
+
+namespace {
+
+using m20pagetest::M20PageTest;
+
+TEST_F(M20PageTest, TheLayoutEmbedsTheMacroFolderPageAndTheFireEditorWhichLoadsPresetOneOnItsFirstShowing) {
+    embedPages = true;
+    openPage(Family::M20);
+    EXPECT_NE(host().Find("Macro_Info_list_M20"), nullptr) << "the macro folder page is built";
+    EXPECT_EQ(macroPageIsFolder().load(), 1) << "the key dialog learns that macros are in folders";
+    FireKeyEdit* editor = nullptr;
+    for (ui::CControlUI* c = host().Find("gun_AKM_M20"); c && !editor; c = c->GetParent())
+        editor = dynamic_cast<FireKeyEdit*>(c);
+    ASSERT_NE(editor, nullptr) << "the fire key editor is built";
+    EXPECT_EQ(editor->currentPreset(), -1);
+    ASSERT_TRUE(host().Click(named("fire_macro_Settings")));
+    EXPECT_EQ(editor->currentPreset(), 0);
+    EXPECT_TRUE(host().Find("gun_AKM_M20")->IsVisible());
 }
 
 }  // namespace
