@@ -3,8 +3,10 @@
 #include "app/MainFrame.h"
 #include "app/PageRegistry.h"
 #include "app/WarrningMessage.h"
+#include "assign/MouseKeyEdit.h"
 #include "colour/ColorPicker.h"
 #include "pages/mouse/FamilySettings.h"
+#include "pages/mouseM20page/M20FamilyPages.h"
 #include "pages/mousepage/MouseFamilyPages.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileDialogs.h"
@@ -44,9 +46,29 @@ CreatedPage createMousePage(MainFrame& frame) {
     return {page, page};
 }
 
+// The M20-series pages open the key assignment dialog themselves and embed their macro and
+// fire pages; mouse events reach them through the main window's job channel.
+template <Family F>
+CreatedPage createM20Page(MainFrame& frame) {
+    M20PageServices services;
+    services.shared = programServices(frame);
+    services.showKeyEdit = [](KeyEditContext& context) {
+        context.showMessage = [](ui::WindowImplBase* owner, std::string_view text) {
+            WarrningMessage::Ask(owner, text);
+        };
+        return ShowKeyEdit(context);
+    };
+    services.postToUi = frame.uiPoster();
+    services.macroStorage = systemMacroStorage();
+    M20SettingsPage* page = makeM20SettingsPage(F, frame, M20Settings::Instance(F), std::move(services));
+    return {page, page};
+}
+
 }  // namespace
 
 void RegisterPages() {
+    RegisterPage("MousePageM20", Family::M20, createM20Page<Family::M20>);
+    RegisterPage("MousePageM20Driver", Family::M20_Driver, createM20Page<Family::M20_Driver>);
     RegisterPage("MousePageM41", Family::M41, createMousePage<Family::M41>);
     RegisterPage("MousePageM43", Family::M43, createMousePage<Family::M43>);
     RegisterPage("MousePageM72", Family::M72, createMousePage<Family::M72>);

@@ -20,8 +20,11 @@
 
 #include "app/DevicePage.h"
 #include "pages/mouse/MouseSettings.h"
+#include "pages/mousepage/DpiValueTable.h"
 #include "pages/mousepage/MousePageServices.h"
 #include "pages/mousepage/MousePageTraits.h"
+#include "pages/mousepage/PointerControls.h"
+#include "pages/mousepage/TabLooks.h"
 #include "ui/Button.h"
 #include "ui/Container.h"
 #include "ui/DialogBuilder.h"
@@ -60,10 +63,6 @@ public:
     static constexpr int kJobFullReadAfterRestart = 101;
 
 private:
-    struct TabLook {
-        ui::CButtonUI* tab = nullptr;
-        ui::ImageDesc normal, hot;
-    };
     struct IconLook {
         ui::CButtonUI* icon = nullptr;
         ui::ImageDesc normal, hot;
@@ -94,7 +93,6 @@ private:
     void refreshFireSlots();
     void refreshLevelsAndRate();
     void refreshReportRateIcons();
-    void refreshPointerControls();
     void refreshLighting();
     void refreshKeySwitch();
     void refreshRandomTime();
@@ -126,17 +124,16 @@ private:
     ui::WindowImplBase& m_owner;
     ui::CPaintManagerUI& m_pm;
     MousePageServices m_services;
+    PointerControls m_pointerControls;
     ui::CControlUI* m_root = nullptr;  // "device_Mouse_<code>_page"
     std::string m_buildError;
     std::vector<std::string> m_missing;
 
     bool m_singleProfile = false;
-    std::vector<std::string> m_dpiValueTable;
-    std::vector<TabLook> m_tabLooks;
+    DpiValueTable m_dpiValueTable;
+    TabLooks m_tabLooks;
     std::vector<IconLook> m_rateIcons;  // empty unless all four exist
-    ui::Color m_tabTextColor = 0;
-    ui::Color m_tabHotTextColor = 0;
-    int m_shownRate = -1;  // the highlighted report-rate icon
+    int m_shownRate = -1;               // the highlighted report-rate icon
 
     // Written by the job thread, read on the user-interface thread after the job's end
     // message (which orders the two).
