@@ -213,6 +213,9 @@ def main():
         ("menu_Name_New", "*421"), ("menu_Name_New_File", "*422"), ("menu_Name_ChangeName", "*423"),
         ("menu_Name_Delete", "*424"), ("menu_Name_Export", "*425"), ("menu_Name_Import", "*426"),
         ("menu_Name_Export_Single", "*427"), ("menu_Name_Import_Single", "*428")]), encoding="utf-8")
+    (OUT / "MacroNameMenuKeyboard.xml").write_text(menu("The context menu of the keyboard macro manager's name list.", [
+        ("menu_Name_New", "*421"), ("menu_Name_ChangeName", "*423"), ("menu_Name_Delete", "*424"),
+        ("menu_Name_Export", "*425"), ("menu_Name_Import", "*426")]), encoding="utf-8")
     (OUT / "MacroContentMenu.xml").write_text(menu("The context menu of the macro content lists.", [
         ("menu_Content_Edit", "*429"), ("menu_Content_Delete", "*430")]), encoding="utf-8")
     (OUT / "MacroEmptyMenu.xml").write_text(menu("The menu of a list that has none.", []), encoding="utf-8")

@@ -134,6 +134,23 @@ TEST_F(KeyboardMacroManagerTest, MouseButtonsUseTheirBitsAndTexts) {
         EXPECT_NE(texts[2 * i].find(ui::Text(ids[i])), std::string::npos) << texts[2 * i];
 }
 
+TEST_F(KeyboardMacroManagerTest, InsertedClicksAndLoopChangesUseTheKeyboardCodes) {
+    addEmptyMacro("edit");
+    store->macroLibrary[0]->bytes = {0x05, 0x00, 0x81, 0x04, 0x01, 0x04, 0x06};
+    runManager([&](HeadlessWindow& w) {
+        select(w, 0);
+        auto* list = dynamic_cast<ui::CListUI*>(w.Manager().FindControl("listex1"));
+        list->SelectItem(1, false, false);
+        w.Manager().SendNotify(w.Manager().FindControl("macro_insert_combo"), "inset_content_data", 4, 0,
+                               true);
+        system.PumpUntilIdle();
+        w.Click("circle_continue");
+    });
+    EXPECT_EQ(store->macroLibrary[0]->bytes,
+              (Bytes{0x08, 0x05, 0xFF, 0x81, 0x04, 0x01, 0x04, 0x82, 2, 0x04, 0x00, 50, 0x02, 2, 0x06}));
+    EXPECT_EQ(savedFile().at(0)->bytes.at(7), 0x82) << "saved after the change";
+}
+
 TEST_F(KeyboardMacroManagerTest, WholeListExportAndImport) {
     addEmptyMacro("one");
     addEmptyMacro("two");
