@@ -182,7 +182,7 @@ def keyboard_window():
               "hotimage=\"file='Image\\btn_accent_hot.png' corner='5,5,5,5'\" "
               "pushedimage=\"file='Image\\btn_accent_pushed.png' corner='5,5,5,5'\"")
     return HEADER + f'''<!-- The keyboard macro manager: the keyboard's macro file page in a window of its own. -->
-<Window size="860,560" caption="0,0,0,36" accentcolor="#FFE8364A">
+<Window size="800,560" caption="0,0,0,36" accentcolor="#FFE8364A">
   <Include source="XML\\Styles.xml"/>
   <VerticalLayout bkimage="file='Image\\window_frame.png' corner='2,2,2,2'" inset="1,1,1,1">
     <HorizontalLayout height="36" bkcolor="#FF171A20" inset="16,0,6,0">

@@ -27,6 +27,9 @@ ui::CControlUI* MacroManger::CreateControl(std::string_view tag) {
         .clock = m_services.clock ? *m_services.clock : platform::systemClock(),
         .storage = m_services.storage.root.empty() ? systemMacroStorage() : m_services.storage,
     };
+    // The main window makes the macro folder at start-up; a manager opened without it (or
+    // after the folder was removed) must still be able to save.
+    createMacroRoot(services.storage);
     // The page lists the macros from the keyboard's list as it joins the window.
     m_page = new MacroFilePage(Family::K30, this, m_macros, services);
     return m_page;

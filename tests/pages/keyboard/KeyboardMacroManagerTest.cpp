@@ -59,6 +59,7 @@ protected:
 };
 
 TEST_F(KeyboardMacroManagerTest, ShiftAIsRecordedWithModifierKeyCodesAndSaved) {
+    std::filesystem::remove_all(macroStorage().root);  // the folder is made when missing
     addEmptyMacro("Ab");
     runManager([&](HeadlessWindow& w) {
         select(w, 0);
