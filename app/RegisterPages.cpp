@@ -4,6 +4,7 @@
 #include "app/PageRegistry.h"
 #include "app/WarrningMessage.h"
 #include "colour/ColorPicker.h"
+#include "pages/keyboard/CDialogKeySetting.h"
 #include "pages/mouse/FamilySettings.h"
 #include "pages/mousepage/MouseFamilyPages.h"
 #include "platform/DebugOutput.h"
@@ -12,6 +13,14 @@
 
 namespace {
 
+// The configuration-image dialog of every settings page ("Bin File", "*.bin").
+std::filesystem::path askImageFile(MainFrame& frame, bool save) {
+    using Kind = platform::FileDialogRequest::Kind;
+    void* owner = frame.GetHost() ? frame.GetHost()->NativeHandle() : nullptr;
+    return platform::systemFileDialogs().ask(
+        platform::configurationFileDialog(save ? Kind::Save : Kind::Open, owner));
+}
+
 // The real dialogs and shell behind a mouse settings page of the main window.
 MousePageServices programServices(MainFrame& frame) {
     MousePageServices services;
@@ -19,16 +28,23 @@ MousePageServices programServices(MainFrame& frame) {
     services.openAddress = [](const std::string& address) { platform::openWithShell(address); };
     services.showMessage = [&frame](const std::string& text) { WarrningMessage::Ask(&frame, text); };
     services.debugOutput = [](const std::string& line) { platform::writeDebugOutput(line); };
-    services.askConfigFile = [&frame](bool save) {
-        using Kind = platform::FileDialogRequest::Kind;
-        void* owner = frame.GetHost() ? frame.GetHost()->NativeHandle() : nullptr;
-        return platform::systemFileDialogs().ask(
-            platform::configurationFileDialog(save ? Kind::Save : Kind::Open, owner));
-    };
+    services.askConfigFile = [&frame](bool save) { return askImageFile(frame, save); };
     // Still to come with their screens: the key assignment dialog (assignKey) and the
     // embedded macro and fire pages (createEmbeddedPage). Until then the page acts as if the
     // user cancelled and leaves those sections empty.
     return services;
+}
+
+// The keyboard page over the process's keyboard store. The key dialog (editKey) and the macro
+// manager (openMacroManager) are still to come with their screens: until then the page acts
+// as if the user cancelled them.
+CreatedPage createKeyboardPage(MainFrame& frame) {
+    KeyboardPageServices services;
+    services.askImageFile = [&frame](bool save) { return askImageFile(frame, save); };
+    services.showMessage = [&frame](const std::string& text) { WarrningMessage::Ask(&frame, text); };
+    services.debugOutput = [](const std::string& line) { platform::writeDebugOutput(line); };
+    auto* page = new CDialogKeySetting(K30Store::Instance(), frame, std::move(services));
+    return {page, page};
 }
 
 template <Family F>
@@ -47,6 +63,7 @@ CreatedPage createMousePage(MainFrame& frame) {
 }  // namespace
 
 void RegisterPages() {
+    RegisterPage("KeyboardPage", Family::K30, createKeyboardPage);
     RegisterPage("MousePageM41", Family::M41, createMousePage<Family::M41>);
     RegisterPage("MousePageM43", Family::M43, createMousePage<Family::M43>);
     RegisterPage("MousePageM72", Family::M72, createMousePage<Family::M72>);
