@@ -20,6 +20,16 @@ constexpr const char* kKeyChanged = "file='Image\\key_change.png' corner='6,6,6,
 constexpr const char* kSpaceNormal = "file='Image\\key_normal_Spacebar.png' corner='6,6,6,6'";
 constexpr const char* kSpaceChanged = "file='Image\\key_change_Spacebar.png' corner='6,6,6,6'";
 
+// The toolkit draws a control by its own enabled state, so a disconnected page greys out every
+// control of its body, not only the body: the user sees that the keyboard is gone. Keys keep
+// their images, drawn faded.
+void setTreeEnabled(ui::CControlUI* control, bool enabled) {
+    control->SetEnabled(enabled);
+    if (auto* box = dynamic_cast<ui::CContainerUI*>(control))
+        for (int i = 0; i < box->GetCount(); ++i)
+            setTreeEnabled(box->GetItemAt(i), enabled);
+}
+
 }  // namespace
 
 CDialogKeySetting::CDialogKeySetting(K30Store& store, ui::WindowImplBase& owner,
@@ -51,7 +61,7 @@ void CDialogKeySetting::initialise() {
     // The buttons of the grid are the keys: their number is the keyboard's key count.
     m_store.keyCount = static_cast<int>(m_keyButtons.size());
     m_store.loadDefaults();
-    m_body->SetEnabled(false);
+    setTreeEnabled(m_body, false);
 }
 
 void CDialogKeySetting::bindControls(ui::CControlUI* root) {
@@ -150,10 +160,10 @@ void CDialogKeySetting::RefreshPage() {
         return;
     // Disconnected: the body goes grey, the keys keep what they showed.
     if (!m_store.connected) {
-        m_body->SetEnabled(false);
+        setTreeEnabled(m_body, false);
         return;
     }
-    m_body->SetEnabled(true);
+    setTreeEnabled(m_body, true);
     refreshKeyImages();
     const int profile = m_store.currentProfile == 1 ? 1 : 0;
     // The store already holds this profile; selecting it again must not start another refresh.

@@ -278,6 +278,7 @@ TEST_F(KeyboardPageTest, UnpluggingDisablesTheBodyAndKeepsTheKeyImages) {
     sendDeviceChange(platform::kDeviceRemoveComplete);
     EXPECT_FALSE(page->connected());
     EXPECT_FALSE(bodyEnabled());
+    EXPECT_FALSE(find(K30Store::keyName(kKeyA))->IsEnabled()) << "the keys are drawn disabled too";
     EXPECT_EQ(keyImage(kKeyA), "Image\\key_change.png") << "the grid keeps its last images";
     EXPECT_EQ(keyImage(kKeyA + 1), "Image\\key_normal.png");
     ASSERT_TRUE(host().Click("write_data_K30"));
@@ -288,6 +289,7 @@ TEST_F(KeyboardPageTest, UnpluggingDisablesTheBodyAndKeepsTheKeyImages) {
     sendDeviceChange(platform::kDeviceArrival);
     EXPECT_TRUE(page->connected());
     EXPECT_TRUE(bodyEnabled());
+    EXPECT_TRUE(find(K30Store::keyName(kKeyA))->IsEnabled());
     EXPECT_EQ(keyImage(kKeyA), "Image\\key_normal.png") << "the keyboard never received the change";
 }
 
