@@ -69,6 +69,7 @@ printf '\x2C\x05' | dd of="$IMAGE" bs=1 seek=$((304 + 58)) conv=notrunc status=n
 
 cd "$BIN" || exit 1
 wine Talvoran.exe >"$ROOT/build/logs/keyboard-wine.log" 2>&1 &
+PROGRAM=$!
 sleep 4
 a11y --name device_keyboard_page --wait 8000 >/dev/null || { echo "no keyboard page"; exit 1; }
 sleep 1
@@ -118,5 +119,5 @@ sleep 3
 echo "plugged in: $(a11y --name write_data_K30 | grep -o 'states=[^ ]*')"
 
 click closebtn
-sleep 2
-wait
+wait "$PROGRAM"
+echo "program ended: $?"
