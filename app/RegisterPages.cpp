@@ -5,6 +5,8 @@
 #include "app/WarrningMessage.h"
 #include "assign/MouseKeyEdit.h"
 #include "colour/ColorPicker.h"
+#include "pages/keyboard/CDialogKeySetting.h"
+#include "pages/keyboard/KeyboardDialogs.h"
 #include "pages/mouse/FamilySettings.h"
 #include "pages/mouseM20page/M20FamilyPages.h"
 #include "pages/mousepage/MouseFamilyPages.h"
@@ -14,6 +16,14 @@
 
 namespace {
 
+// The configuration-image dialog of every settings page ("Bin File", "*.bin").
+std::filesystem::path askImageFile(MainFrame& frame, bool save) {
+    using Kind = platform::FileDialogRequest::Kind;
+    void* owner = frame.GetHost() ? frame.GetHost()->NativeHandle() : nullptr;
+    return platform::systemFileDialogs().ask(
+        platform::configurationFileDialog(save ? Kind::Save : Kind::Open, owner));
+}
+
 // The real dialogs and shell behind a mouse settings page of the main window.
 MousePageServices programServices(MainFrame& frame) {
     MousePageServices services;
@@ -21,16 +31,32 @@ MousePageServices programServices(MainFrame& frame) {
     services.openAddress = [](const std::string& address) { platform::openWithShell(address); };
     services.showMessage = [&frame](const std::string& text) { WarrningMessage::Ask(&frame, text); };
     services.debugOutput = [](const std::string& line) { platform::writeDebugOutput(line); };
-    services.askConfigFile = [&frame](bool save) {
-        using Kind = platform::FileDialogRequest::Kind;
-        void* owner = frame.GetHost() ? frame.GetHost()->NativeHandle() : nullptr;
-        return platform::systemFileDialogs().ask(
-            platform::configurationFileDialog(save ? Kind::Save : Kind::Open, owner));
-    };
+    services.askConfigFile = [&frame](bool save) { return askImageFile(frame, save); };
     // Still to come with their screens: the key assignment dialog (assignKey) and the
     // embedded macro and fire pages (createEmbeddedPage). Until then the page acts as if the
     // user cancelled and leaves those sections empty.
     return services;
+}
+
+// The keyboard page over the process's keyboard store, with its key dialog and macro manager.
+CreatedPage createKeyboardPage(MainFrame& frame) {
+    KeyboardDialogServices dialogs;
+    dialogs.showMessage = [](ui::WindowImplBase* owner, std::string_view text) {
+        WarrningMessage::Ask(owner, text);
+    };
+    KeyboardPageServices services;
+    services.editKey = [&frame, dialogs](KeyboardKeyRecord& record, bool fnLayer) {
+        return ShowKeyboardKeyEdit(&frame, K30Store::Instance(), record,
+                                   fnLayer ? KeyEditOpening::FnLayer : KeyEditOpening::Key, dialogs);
+    };
+    services.openMacroManager = [&frame, dialogs] {
+        ShowKeyboardMacroManager(&frame, K30Store::Instance(), dialogs);
+    };
+    services.askImageFile = [&frame](bool save) { return askImageFile(frame, save); };
+    services.showMessage = [&frame](const std::string& text) { WarrningMessage::Ask(&frame, text); };
+    services.debugOutput = [](const std::string& line) { platform::writeDebugOutput(line); };
+    auto* page = new CDialogKeySetting(K30Store::Instance(), frame, std::move(services));
+    return {page, page};
 }
 
 template <Family F>
@@ -69,6 +95,7 @@ CreatedPage createM20Page(MainFrame& frame) {
 void RegisterPages() {
     RegisterPage("MousePageM20", Family::M20, createM20Page<Family::M20>);
     RegisterPage("MousePageM20Driver", Family::M20_Driver, createM20Page<Family::M20_Driver>);
+    RegisterPage("KeyboardPage", Family::K30, createKeyboardPage);
     RegisterPage("MousePageM41", Family::M41, createMousePage<Family::M41>);
     RegisterPage("MousePageM43", Family::M43, createMousePage<Family::M43>);
     RegisterPage("MousePageM72", Family::M72, createMousePage<Family::M72>);
