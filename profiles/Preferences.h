@@ -9,16 +9,10 @@
 #include <vector>
 
 #include "device/Family.h"
+#include "platform/Desktop.h"
 #include "profiles/ProfileRule.h"
 
-// A window's place on the virtual screen, in pixels.
-struct WindowPlace {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool maximised = false;
-};
+using WindowPlace = platform::WindowPlace;
 
 struct Preferences {
     std::string language;  // language file name; empty before the first choice

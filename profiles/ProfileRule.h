@@ -11,19 +11,9 @@
 #include <vector>
 
 #include "device/Family.h"
+#include "platform/ForegroundSource.h"
 
-// What the system tells about the window in front. `exePath` is empty when the process
-// could not be opened (the title and class still match then).
-struct ForegroundWindow {
-    uint32_t processId = 0;
-    std::string exePath;  // full path, as the system reports it ("C:\Games\Foo\foo.exe")
-    std::string title;
-    std::string windowClass;
-    bool fullScreen = false;  // the system reports a full-screen application or game
-    // Our own windows, the task switcher, the taskbar, the lock screen: never a reason to
-    // switch, so the previous target stays.
-    bool ignored = false;
-};
+using ForegroundWindow = platform::ForegroundWindow;
 
 // One profile per family, or nothing for "leave as is".
 using FamilyProfiles = std::array<std::optional<int>, kFamilyCount>;

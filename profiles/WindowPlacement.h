@@ -6,12 +6,7 @@
 
 #include "profiles/Preferences.h"
 
-struct ScreenRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-};
+using ScreenRect = platform::ScreenRect;
 
 // `workAreas` are the monitors' work areas, the primary first. The place stays as it is when
 // enough of its top strip (where it is dragged) lies on one monitor; otherwise the window
