@@ -33,6 +33,7 @@ void MainFrame::ShowLanguageInChoosers(const std::string& fileName) {
 
 void MainFrame::SwitchLanguageByOption(ui::CControlUI* option) {
     ApplyLanguage(option->GetUserData());
+    RememberLanguage(option->GetUserData());
     setCurrentLanguageName(option->GetRawText());
     ShowLanguageInChoosers(option->GetUserData());
 
@@ -58,6 +59,7 @@ void MainFrame::SwitchLanguageByCombo() {
     if (!item)
         return;
     LanguageService::Obtain(item->GetUserData()).Load(item->GetUserData());
+    RememberLanguage(item->GetUserData());
     setCurrentLanguageName(item->GetRawText());
     ShowLanguageInChoosers(item->GetUserData());
     m_pm.NeedUpdate();

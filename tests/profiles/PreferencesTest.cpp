@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "profiles/LanguageChoice.h"
 #include "profiles/PreferencesFile.h"
 #include "profiles/WindowPlacement.h"
 #include "tests/support/TempFolder.h"
@@ -127,6 +128,35 @@ TEST(WindowPlacement, AWindowOffEveryMonitorComesBackOntoThePrimary) {
         EXPECT_EQ(placed.height, c.expected.height) << c.what;
         EXPECT_EQ(placed.maximised, c.expected.maximised) << c.what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LanguageChoice, TheSavedChoiceThenTheDisplayLanguageThenEnglish) {
+    auto installed = [](const std::string& file) { return file != "Thailand.xml"; };
+    struct Case {
+        const char* saved;
+        const char* tag;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Russian.xml", "de-DE", "Russian.xml"},
+        {"", "de-DE", "Germany.xml"},
+        {"", "fr-CA", "CA-French.xml"},
+        {"", "fr-BE", "EU-French.xml"},
+        {"", "sv-FI", "Finland.xml"},
+        {"", "zh-Hant-TW", "TC.xml"},
+        {"", "zh-CN", "SC.xml"},
+        {"", "nb-NO", "Norway.xml"},
+        {"", "fi-FI", "English.xml"},         // no Finnish file
+        {"", "th-TH", "English.xml"},         // a file that is not installed
+        {"Gone.xml", "pl-PL", "Poland.xml"},  // a saved file removed since
+        {"", "", "English.xml"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chooseStartLanguage(c.saved, c.tag, installed), c.expected) << c.saved << " / " << c.tag;
 }
 
 }  // namespace
