@@ -87,7 +87,9 @@ protected:
             page = makeMouseSettingsPage(family, owner, *model, services());
             return CreatedPage{page, page};
         });
-        frame = new MainFrame;
+        DesktopServices desktop = systemDesktopServices();
+        desktop.preferencesFile = std::filesystem::path(stateFolder()) / "settings" / "Talvoran.ini";
+        frame = new MainFrame(desktop);
         EXPECT_TRUE(frame->CreateMainWindow()) << frame->GetBuildError();
         frame->GetPaintManager().AddNotifier(&sentLog);
         EXPECT_TRUE(waitForJobs());
