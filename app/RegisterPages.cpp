@@ -3,14 +3,23 @@
 #include "app/MainFrame.h"
 #include "app/PageRegistry.h"
 #include "app/WarrningMessage.h"
+#include "assign/MouseKeyEdit.h"
 #include "colour/ColorPicker.h"
 #include "pages/mouse/FamilySettings.h"
+#include "pages/mousepage/MouseEmbeddedPages.h"
 #include "pages/mousepage/MouseFamilyPages.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileDialogs.h"
 #include "platform/Shell.h"
 
 namespace {
+
+// The screens the mouse pages' layouts embed, by the tag's base; the family code follows.
+constexpr EmbeddedPageEntry kEmbeddedMousePages[] = {
+    {"MacroSettingFolderPage", createMacroFolderPage},
+    {"MacroSettingFilePage", createMacroFilePage},
+    {"FireMacroSettingPage", createFireKeyEdit},
+};
 
 // The real dialogs and shell behind a mouse settings page of the main window.
 MousePageServices programServices(MainFrame& frame) {
@@ -25,9 +34,16 @@ MousePageServices programServices(MainFrame& frame) {
         return platform::systemFileDialogs().ask(
             platform::configurationFileDialog(save ? Kind::Save : Kind::Open, owner));
     };
-    // Still to come with their screens: the key assignment dialog (assignKey) and the
-    // embedded macro and fire pages (createEmbeddedPage). Until then the page acts as if the
-    // user cancelled and leaves those sections empty.
+    services.assignKey = [](KeyEditContext& context) {
+        context.showMessage = [](ui::WindowImplBase* owner, std::string_view text) {
+            WarrningMessage::Ask(owner, text);
+        };
+        return ShowKeyEdit(context);
+    };
+    services.createEmbeddedPage = [&frame](std::string_view tag, MousePageShared& shared) {
+        return createEmbeddedPage(embeddedMousePages(), tag,
+                                  {.family = shared.settings.family(), .owner = frame, .shared = shared});
+    };
     return services;
 }
 
@@ -45,6 +61,10 @@ CreatedPage createMousePage(MainFrame& frame) {
 }
 
 }  // namespace
+
+std::span<const EmbeddedPageEntry> embeddedMousePages() {
+    return kEmbeddedMousePages;
+}
 
 void RegisterPages() {
     RegisterPage("MousePageM41", Family::M41, createMousePage<Family::M41>);
