@@ -22,15 +22,6 @@ MacroPageServices macroServices(const EmbeddedPageRequest& r) {
             .storage = r.storage};
 }
 
-// The job number the family's descriptor gives `job`, or 0.
-int jobNumberOf(const MouseSettings& settings, MouseJob job) {
-    const auto& jobs = settings.descriptor().jobs;
-    for (size_t n = 1; n < jobs.size(); ++n)
-        if (jobs[n] == job)
-            return static_cast<int>(n);
-    return 0;
-}
-
 }  // namespace
 
 ui::CControlUI* createEmbeddedPage(std::span<const EmbeddedPageEntry> table, std::string_view tag,
@@ -46,16 +37,11 @@ ui::CControlUI* createMacroFolderPage(const EmbeddedPageRequest& r) {
     MousePageShared& shared = r.shared;
     shared.macroFolders.clear();
     LoadMacroGroups(r.family, macroFamilyTraits(r.family).groupFolder, shared.macroFolders, r.storage);
+    // The folder page asks for the random-time job itself once it set the value.
     RandomTimeBinding randomTime;
-    if (const int job = jobNumberOf(shared.settings, MouseJob::RandomTime)) {
+    if (shared.settings.descriptor().hasComboAndRandomTime) {
         randomTime.get = [&shared] { return shared.settings.randomTime; };
-        randomTime.set = [&shared, job](int value) {
-            if (shared.settings.randomTime == value)
-                return;
-            shared.settings.randomTime = value;
-            if (shared.requestJob)
-                shared.requestJob(job);
-        };
+        randomTime.set = [&shared](int value) { shared.settings.randomTime = value; };
     }
     auto* page =
         new MacroFolderPage(r.family, &r.owner, shared.macroFolders, macroServices(r), std::move(randomTime));

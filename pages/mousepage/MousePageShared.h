@@ -39,9 +39,6 @@ public:
     // Queues device work behind the writes already queued; returns at once.
     void runOnDevice(std::function<void()> work) { writer.post(std::move(work)); }
 
-    // The page's write request (job number), for screens that change the store ("random time").
-    std::function<void(int job)> requestJob;
-
     MouseSettings& settings;
     MacroDeviceSync macroSync;
     MacroList macroFiles;                   // the file page's flat list

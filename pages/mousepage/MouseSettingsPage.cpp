@@ -46,7 +46,6 @@ MouseSettingsPage::MouseSettingsPage(const MousePageTraits& traits, MouseSetting
       m_pm(owner.GetPaintManager()),
       m_services(std::move(services)),
       m_shared(std::make_unique<MousePageShared>(settings)) {
-    m_shared->requestJob = [this](int job) { requestJob(job); };
     initialise();
 }
 

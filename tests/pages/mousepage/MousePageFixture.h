@@ -112,6 +112,7 @@ protected:
         };
         s.assignKey = [this](KeyEditContext& context) {
             ++keyDialogs;
+            lastKeyEdit = context;
             if (realKeyDialog)
                 return ShowKeyEdit(context);
             if (!assignment)
@@ -213,7 +214,9 @@ protected:
     std::optional<Argb> pickedColour;
     std::optional<KeyAssignment> assignment;
     int keyDialogs = 0;
-    bool realKeyDialog = false;  // the program's key assignment dialog, answered by script
+    bool realKeyDialog = false;
+    std::optional<KeyEditContext> lastKeyEdit;  // what the page handed the last dialog  // the program's key
+                                                // assignment dialog, answered by script
     // The embedded macro screens' input, file dialogs and private macro folder.
     platform::FakeInputHooks hooks;
     platform::FakeFileDialogs dialogs;
