@@ -9,6 +9,7 @@
 #include "pages/keyboard/KeyboardDialogs.h"
 #include "pages/mouse/FamilySettings.h"
 #include "pages/mouseM20page/M20FamilyPages.h"
+#include "pages/mousepage/MouseEmbeddedPages.h"
 #include "pages/mousepage/MouseFamilyPages.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileDialogs.h"
@@ -23,6 +24,12 @@ std::filesystem::path askImageFile(MainFrame& frame, bool save) {
     return platform::systemFileDialogs().ask(
         platform::configurationFileDialog(save ? Kind::Save : Kind::Open, owner));
 }
+// The screens the mouse pages' layouts embed, by the tag's base; the family code follows.
+constexpr EmbeddedPageEntry kEmbeddedMousePages[] = {
+    {"MacroSettingFolderPage", createMacroFolderPage},
+    {"MacroSettingFilePage", createMacroFilePage},
+    {"FireMacroSettingPage", createFireKeyEdit},
+};
 
 // The real dialogs and shell behind a mouse settings page of the main window.
 MousePageServices programServices(MainFrame& frame) {
@@ -35,6 +42,22 @@ MousePageServices programServices(MainFrame& frame) {
     // Still to come with their screens: the key assignment dialog (assignKey) and the
     // embedded macro and fire pages (createEmbeddedPage). Until then the page acts as if the
     // user cancelled and leaves those sections empty.
+    services.askConfigFile = [&frame](bool save) {
+        using Kind = platform::FileDialogRequest::Kind;
+        void* owner = frame.GetHost() ? frame.GetHost()->NativeHandle() : nullptr;
+        return platform::systemFileDialogs().ask(
+            platform::configurationFileDialog(save ? Kind::Save : Kind::Open, owner));
+    };
+    services.assignKey = [](KeyEditContext& context) {
+        context.showMessage = [](ui::WindowImplBase* owner, std::string_view text) {
+            WarrningMessage::Ask(owner, text);
+        };
+        return ShowKeyEdit(context);
+    };
+    services.createEmbeddedPage = [&frame](std::string_view tag, MousePageShared& shared) {
+        return createEmbeddedPage(embeddedMousePages(), tag,
+                                  {.family = shared.settings.family(), .owner = frame, .shared = shared});
+    };
     return services;
 }
 
@@ -91,6 +114,10 @@ CreatedPage createM20Page(MainFrame& frame) {
 }
 
 }  // namespace
+
+std::span<const EmbeddedPageEntry> embeddedMousePages() {
+    return kEmbeddedMousePages;
+}
 
 void RegisterPages() {
     RegisterPage("MousePageM20", Family::M20, createM20Page<Family::M20>);

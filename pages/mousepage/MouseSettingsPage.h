@@ -14,6 +14,7 @@
 // tasks posted through its own async notification.
 
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -57,6 +58,8 @@ public:
     const std::vector<std::string>& missingControls() const { return m_missing; }
     const MousePageTraits& traits() const { return m_traits; }
     MouseSettings& settings() { return m_settings; }
+    // What the embedded screens and the key dialog share with the page.
+    MousePageShared& shared() { return *m_shared; }
 
     // Private job numbers the page sends itself for the M41's follow-up read after a restart.
     static constexpr int kJobReadReportRateOnly = 100;
@@ -125,6 +128,7 @@ private:
     ui::CPaintManagerUI& m_pm;
     MousePageServices m_services;
     PointerControls m_pointerControls;
+    std::unique_ptr<MousePageShared> m_shared;
     ui::CControlUI* m_root = nullptr;  // "device_Mouse_<code>_page"
     std::string m_buildError;
     std::vector<std::string> m_missing;

@@ -132,6 +132,7 @@ void MouseSettingsPage::onClick(ui::CControlUI* sender, const std::string& n) {
             showSection(m_traits.fireSection);
             if (m_settings.selectedFireMacro < 0)
                 m_settings.selectedFireMacro = 0;
+            m_shared->fireSectionShown();
         }
     } else if (is("save_data")) {
         chooseConfigFile(true, 10);
@@ -361,7 +362,8 @@ void MouseSettingsPage::assignKey(int position) {
     if (!map || position < 0 || position >= static_cast<int>(map->size()) || !m_services.assignKey)
         return;
     KeyAssignment& record = (*map)[static_cast<size_t>(position)];
-    if (!m_services.assignKey(m_traits.family, record))
+    KeyEditContext context = m_shared->keyEditContext(record, &m_owner);
+    if (!m_services.assignKey(context))
         return;
     refreshKeyGrid();
     m_settings.pendingPosition = static_cast<int>(record.position);
