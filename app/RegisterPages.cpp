@@ -11,9 +11,11 @@
 #include "pages/mouseM20page/M20FamilyPages.h"
 #include "pages/mousepage/MouseEmbeddedPages.h"
 #include "pages/mousepage/MouseFamilyPages.h"
+#include "pages/mousepage/UartLedEdit.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileDialogs.h"
 #include "platform/Shell.h"
+#include "ui/XmlFile.h"
 
 namespace {
 
@@ -24,11 +26,22 @@ std::filesystem::path askImageFile(MainFrame& frame, bool save) {
     return platform::systemFileDialogs().ask(
         platform::configurationFileDialog(save ? Kind::Save : Kind::Open, owner));
 }
-// The screens the mouse pages' layouts embed, by the tag's base; the family code follows.
+// The M41's light-strip editor over the page's store; its colours come from the colour picker.
+ui::CControlUI* createStripEditor(const EmbeddedPageRequest& request) {
+    ui::WindowImplBase* owner = &request.owner;
+    return new UartLedEdit_M41(
+        request.shared.settings,
+        {.pickColour = [owner](Argb& colour) { return ColorPicker::Pick(owner, colour); },
+         .debugOutput = [](const std::string& line) { platform::writeDebugOutput(line); }});
+}
+
+// The screens the mouse pages' layouts embed, by the tag's base; the family code follows
+// (only the M41 layout has a light-strip editor).
 constexpr EmbeddedPageEntry kEmbeddedMousePages[] = {
     {"MacroSettingFolderPage", createMacroFolderPage},
     {"MacroSettingFilePage", createMacroFilePage},
     {"FireMacroSettingPage", createFireKeyEdit},
+    {"UartLedSettingPage", createStripEditor},
 };
 
 // The real dialogs and shell behind a mouse settings page of the main window.
@@ -39,15 +52,6 @@ MousePageServices programServices(MainFrame& frame) {
     services.showMessage = [&frame](const std::string& text) { WarrningMessage::Ask(&frame, text); };
     services.debugOutput = [](const std::string& line) { platform::writeDebugOutput(line); };
     services.askConfigFile = [&frame](bool save) { return askImageFile(frame, save); };
-    // Still to come with their screens: the key assignment dialog (assignKey) and the
-    // embedded macro and fire pages (createEmbeddedPage). Until then the page acts as if the
-    // user cancelled and leaves those sections empty.
-    services.askConfigFile = [&frame](bool save) {
-        using Kind = platform::FileDialogRequest::Kind;
-        void* owner = frame.GetHost() ? frame.GetHost()->NativeHandle() : nullptr;
-        return platform::systemFileDialogs().ask(
-            platform::configurationFileDialog(save ? Kind::Save : Kind::Open, owner));
-    };
     services.assignKey = [](KeyEditContext& context) {
         context.showMessage = [](ui::WindowImplBase* owner, std::string_view text) {
             WarrningMessage::Ask(owner, text);

@@ -189,7 +189,11 @@ ui::CControlUI* MouseSettingsPage::CreateControl(std::string_view tag) {
         macroPageIsFolder() = 1;
     else if (ui::EqualsIgnoreCase(tag, "MacroSettingFilePage_" + code))
         macroPageIsFolder() = 0;
-    return m_services.createEmbeddedPage ? m_services.createEmbeddedPage(tag, *m_shared) : nullptr;
+    ui::CControlUI* embedded =
+        m_services.createEmbeddedPage ? m_services.createEmbeddedPage(tag, *m_shared) : nullptr;
+    if (auto* editor = dynamic_cast<UartLedEdit_M41*>(embedded))
+        m_stripEditor = editor;
+    return embedded;
 }
 
 // ---- jobs ----
@@ -210,6 +214,13 @@ void MouseSettingsPage::RunJob(int job) {
             job == kJobReadReportRateOnly ? RestartFollowUp::ReportRateOnly : RestartFollowUp::FullRead;
         m_followUpPending = true;
         m_readPending = m_followUp == RestartFollowUp::FullRead;
+        return;
+    }
+    if (job == kJobWriteStripModeData) {
+        m_lastResult = JobResult{};
+        m_lastResult.ran = true;
+        m_lastResult.ok = m_settings.WriteStripModeData();
+        m_resultPending = true;
         return;
     }
     m_lastResult = m_settings.RunJob(job);

@@ -20,6 +20,7 @@
 #include "assign/MouseKeyEdit.h"
 #include "pages/mouse/FamilySettings.h"
 #include "pages/mousepage/MouseFamilyPages.h"
+#include "pages/mousepage/UartLedEdit.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeFileDialogs.h"
 #include "platform/fake/FakeInputHooks.h"
@@ -30,6 +31,7 @@
 #include "ui/Edit.h"
 #include "ui/Slider.h"
 #include "ui/TextTable.h"
+#include "ui/XmlFile.h"
 #include "ui/headless/HeadlessHost.h"
 
 namespace mousepagetest {
@@ -137,6 +139,13 @@ protected:
         };
         s.askConfigFile = [this](bool) { return configFile; };
         s.showMessage = [this](const std::string& text) { messages.push_back(text); };
+        // The M41 page embeds the light-strip editor, as in the program.
+        s.createEmbeddedPage = [this, pick = s.pickColour](std::string_view tag) -> ui::CControlUI* {
+            if (!ui::EqualsIgnoreCase(tag, UartLedEdit_M41::kTag))
+                return nullptr;
+            stripEditor = new UartLedEdit_M41(*model, {.pickColour = pick, .debugOutput = {}});
+            return stripEditor;
+        };
         return s;
     }
 
@@ -210,6 +219,7 @@ protected:
     SentLog sentLog;
     MainFrame* frame = nullptr;  // deletes itself when its window closes
     MouseSettingsPage* page = nullptr;
+    UartLedEdit_M41* stripEditor = nullptr;  // M41 only
     Family family = Family::M72;
 
     // Dialog answers: nothing set means the user cancels.
