@@ -106,14 +106,17 @@ protected:
         return *page;
     }
 
+    // The colour dialog's answer: `pickedColour`, or a cancel when it is empty.
+    bool scriptedColour(Argb& colour) const {
+        if (!pickedColour)
+            return false;
+        colour = *pickedColour;
+        return true;
+    }
+
     MousePageServices services() {
         MousePageServices s;
-        s.pickColour = [this](Argb& colour) {
-            if (!pickedColour)
-                return false;
-            colour = *pickedColour;
-            return true;
-        };
+        s.pickColour = [this](Argb& colour) { return scriptedColour(colour); };
         s.assignKey = [this](KeyEditContext& context) {
             ++keyDialogs;
             lastKeyEdit = context;
@@ -127,7 +130,14 @@ protected:
             record.position = position;
             return true;
         };
-        s.createEmbeddedPage = [this](std::string_view tag, MousePageShared& shared) {
+        s.createEmbeddedPage = [this](std::string_view tag, MousePageShared& shared) -> ui::CControlUI* {
+            // The M41's light-strip editor answers colours from the script, like the page.
+            if (ui::EqualsIgnoreCase(tag, UartLedEdit_M41::kTag)) {
+                stripEditor = new UartLedEdit_M41(
+                    shared.settings, {.pickColour = [this](Argb& colour) { return scriptedColour(colour); },
+                                      .debugOutput = {}});
+                return stripEditor;
+            }
             return createEmbeddedPage(embeddedMousePages(), tag,
                                       {.family = shared.settings.family(),
                                        .owner = *frame,
@@ -139,13 +149,6 @@ protected:
         };
         s.askConfigFile = [this](bool) { return configFile; };
         s.showMessage = [this](const std::string& text) { messages.push_back(text); };
-        // The M41 page embeds the light-strip editor, as in the program.
-        s.createEmbeddedPage = [this, pick = s.pickColour](std::string_view tag) -> ui::CControlUI* {
-            if (!ui::EqualsIgnoreCase(tag, UartLedEdit_M41::kTag))
-                return nullptr;
-            stripEditor = new UartLedEdit_M41(*model, {.pickColour = pick, .debugOutput = {}});
-            return stripEditor;
-        };
         return s;
     }
 
