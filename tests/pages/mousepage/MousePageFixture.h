@@ -127,7 +127,15 @@ protected:
             record.position = position;
             return true;
         };
-        s.createEmbeddedPage = [this](std::string_view tag, MousePageShared& shared) {
+        s.askConfigFile = [this](bool) { return configFile; };
+        s.showMessage = [this](const std::string& text) { messages.push_back(text); };
+        // The embedded pages of the program; the test keeps the M41's light-strip editor.
+        s.createEmbeddedPage = [this, pick = s.pickColour](std::string_view tag,
+                                                           MousePageShared& shared) -> ui::CControlUI* {
+            if (ui::EqualsIgnoreCase(tag, UartLedEdit_M41::kTag)) {
+                stripEditor = new UartLedEdit_M41(shared.settings, {.pickColour = pick, .debugOutput = {}});
+                return stripEditor;
+            }
             return createEmbeddedPage(embeddedMousePages(), tag,
                                       {.family = shared.settings.family(),
                                        .owner = *frame,
@@ -136,15 +144,6 @@ protected:
                                        .dialogs = dialogs,
                                        .clock = clock,
                                        .storage = {macroRoot.path(), platform::programFolder()}});
-        };
-        s.askConfigFile = [this](bool) { return configFile; };
-        s.showMessage = [this](const std::string& text) { messages.push_back(text); };
-        // The M41 page embeds the light-strip editor, as in the program.
-        s.createEmbeddedPage = [this, pick = s.pickColour](std::string_view tag) -> ui::CControlUI* {
-            if (!ui::EqualsIgnoreCase(tag, UartLedEdit_M41::kTag))
-                return nullptr;
-            stripEditor = new UartLedEdit_M41(*model, {.pickColour = pick, .debugOutput = {}});
-            return stripEditor;
         };
         return s;
     }
