@@ -371,8 +371,13 @@ TextCheckReport checkSkinTexts(const TextCheckOptions& options) {
     ui::CPaintManagerUI::SetLanguageFace({}, {});  // build with the skin's faces, then apply
 
     std::vector<std::string> layouts = options.layouts;
-    if (layouts.empty())
+    if (layouts.empty()) {
         layouts = filesIn(options.skin / "XML", "XML\\");
+        // The colour picker's own skin sits beside the program's.
+        for (std::string& layout :
+             filesIn(options.skin / ".." / "TalvoranSkin" / "XML", "..\\TalvoranSkin\\XML\\"))
+            layouts.push_back(std::move(layout));
+    }
     std::vector<std::string> languages = options.languages;
     if (languages.empty())
         languages = filesIn(options.skin / "Languages", "");
