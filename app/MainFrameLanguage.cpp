@@ -35,6 +35,7 @@ void MainFrame::ShowLanguageInChoosers(const std::string& fileName) {
 
 void MainFrame::SwitchLanguageByOption(ui::CControlUI* option) {
     ApplyLanguage(option->GetUserData());
+    RememberLanguage(option->GetUserData());
     setCurrentLanguageName(option->GetRawText());
     ShowLanguageInChoosers(option->GetUserData());
     ApplyLanguageFont(option);
@@ -64,6 +65,7 @@ void MainFrame::SwitchLanguageByCombo() {
     if (!item)
         return;
     LanguageService::Obtain(item->GetUserData()).Load(item->GetUserData());
+    RememberLanguage(item->GetUserData());
     setCurrentLanguageName(item->GetRawText());
     ShowLanguageInChoosers(item->GetUserData());
     for (ui::COptionUI* option : m_languageOptionList)
