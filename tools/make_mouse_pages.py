@@ -274,7 +274,9 @@ def m20_tabs(c, f):
     if f["fire_tab"]:
         out.append('<Button name="fire_macro_Settings_%s" text="%s" width="100" %s/>' % (c, t("*524"), TAB))
     out.append('<Control/>')
-    out.append('<Button name="write_data_%s" text="%s" width="120" padding="0,2,0,2"/>' % (c, t("*620")))
+    # As wide as "write to the mouse" in the language shown; the row's stretch gives way.
+    out.append('<Button name="write_data_%s" text="%s" autocalcwidth="true" textpadding="12,0,12,0" '
+               'padding="0,2,0,2"/>' % (c, t("*620")))
     for name, text in (("save_data", "*525"), ("import_data", "*526")):
         out.append('<Button name="%s_%s" text="%s" width="84" padding="0,2,0,2"/>' % (name, c, t(text)))
     out.append('<Button name="web_data_%s" text="%s" userdata="%s" width="84" padding="0,2,0,2"/>'
