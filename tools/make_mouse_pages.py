@@ -92,7 +92,9 @@ def picture(c):
 
 
 def key_grid(c, f):
-    out = ['<VerticalLayout childpadding="8" inset="0,4,0,0">',
+    # Wider buttons, centred in the section, so the grid does not leave the right half empty.
+    out = ['<HorizontalLayout>', '<Control/>',
+           '<VerticalLayout width="520" childpadding="8" inset="0,4,0,0">',
            '<VerticalLayout name="profile%s_page_%s" userdata="%d" childpadding="6">'
            % ("1" if c == "M72" else "", c, f["keys"])]
     for p in range(1, f["keys"] + 1):
@@ -101,9 +103,9 @@ def key_grid(c, f):
                 'normalimage="file=\'Image\\key_icon.png\'" hotimage="file=\'Image\\key_icon_hot.png\'" '
                 'pushedimage="file=\'Image\\key_icon_hot.png\'"/>' % (c, p),
                 '<Label text="%d" textcolor="%s" width="20"/>' % (p, MUTED),
-                '<Button name="profile_key_%s_%d" width="320" height="34" font="0"/>' % (c, p),
+                '<Button name="profile_key_%s_%d" width="450" height="34" font="0"/>' % (c, p),
                 '</HorizontalLayout>']
-    out += ['</VerticalLayout>', '</VerticalLayout>']
+    out += ['</VerticalLayout>', '</VerticalLayout>', '<Control/>', '</HorizontalLayout>']
     return out
 
 
@@ -180,7 +182,9 @@ def advanced(c, f):
 
 
 def lighting(c, f):
-    out = ['<VerticalLayout childpadding="8" inset="0,4,0,0">', heading("*542")]
+    # Wider buttons, centred in the section, so the grid does not leave the right half empty.
+    out = ['<HorizontalLayout>', '<Control/>',
+           '<VerticalLayout width="520" childpadding="8" inset="0,4,0,0">', heading("*542")]
     modes = f["led_modes"]
     for i in range(0, len(modes), 4):
         out.append('<HorizontalLayout height="32" childpadding="8">')
@@ -199,7 +203,9 @@ def lighting(c, f):
 
 
 def fire(c):
-    out = ['<VerticalLayout childpadding="8" inset="0,4,0,0">', heading("*524")]
+    # Wider buttons, centred in the section, so the grid does not leave the right half empty.
+    out = ['<HorizontalLayout>', '<Control/>',
+           '<VerticalLayout width="520" childpadding="8" inset="0,4,0,0">', heading("*524")]
     for k in range(1, 4):
         out += ['<HorizontalLayout height="30" childpadding="10">',
                 '<Label text="%s" textcolor="%s" width="110"/>' % (t("*%d" % (121 + k)), TEXT),
@@ -218,7 +224,8 @@ def page(c, f):
     out = ['<?xml version="1.0" encoding="utf-8"?>',
            '<!-- The %s settings page. Written by tools/make_mouse_pages.py: edit that, not this. -->' % c,
            '<Window>', '<Include source="XML\\Styles.xml"/>',
-           '<VerticalLayout name="device_Mouse_%s_page" inset="16,10,16,10" childpadding="10">' % c]
+           '<VerticalLayout name="device_Mouse_%s_page" inset="16,10,16,10" childpadding="10" '
+           'disabledcover="#80E8E8E8">' % c]
     out += tabs(c, f)
     out += ['<HorizontalLayout childpadding="16">']
     out += picture(c)
