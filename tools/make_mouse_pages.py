@@ -182,9 +182,7 @@ def advanced(c, f):
 
 
 def lighting(c, f):
-    # Wider buttons, centred in the section, so the grid does not leave the right half empty.
-    out = ['<HorizontalLayout>', '<Control/>',
-           '<VerticalLayout width="520" childpadding="8" inset="0,4,0,0">', heading("*542")]
+    out = ['<VerticalLayout childpadding="8" inset="0,4,0,0">', heading("*542")]
     modes = f["led_modes"]
     for i in range(0, len(modes), 4):
         out.append('<HorizontalLayout height="32" childpadding="8">')
@@ -203,9 +201,7 @@ def lighting(c, f):
 
 
 def fire(c):
-    # Wider buttons, centred in the section, so the grid does not leave the right half empty.
-    out = ['<HorizontalLayout>', '<Control/>',
-           '<VerticalLayout width="520" childpadding="8" inset="0,4,0,0">', heading("*524")]
+    out = ['<VerticalLayout childpadding="8" inset="0,4,0,0">', heading("*524")]
     for k in range(1, 4):
         out += ['<HorizontalLayout height="30" childpadding="10">',
                 '<Label text="%s" textcolor="%s" width="110"/>' % (t("*%d" % (121 + k)), TEXT),
