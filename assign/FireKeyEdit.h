@@ -56,6 +56,12 @@ public:
     int currentPreset() const { return m_preset; }
     // After the page read the device again: the next showing loads afresh.
     void ForgetPreset() { m_preset = -1; }
+    // What the page learns after its layout is built (its fire tab's presets, the M41's
+    // variant from the device); the next LoadPreset shows stages accordingly.
+    void SetPresetShape(bool singleStagePresets, bool lightStripVariant) {
+        m_context.singleStagePresets = singleStagePresets;
+        m_context.lightStripVariant = lightStripVariant;
+    }
 
     std::string_view GetClass() const override { return "FireKeyEdit"; }
     void SetManager(ui::CPaintManagerUI* manager, ui::CControlUI* parent) override;

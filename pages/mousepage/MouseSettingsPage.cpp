@@ -46,7 +46,8 @@ MouseSettingsPage::MouseSettingsPage(const MousePageTraits& traits, MouseSetting
       m_pm(owner.GetPaintManager()),
       m_services(std::move(services)),
       m_pointerControls(m_pm, this, traits.code, *settings.services().pointer,
-                        *settings.services().pointerSystem) {
+                        *settings.services().pointerSystem),
+      m_shared(std::make_unique<MousePageShared>(settings)) {
     initialise();
 }
 
@@ -54,6 +55,9 @@ MouseSettingsPage::~MouseSettingsPage() {
     // Device events must not reach a page that is gone.
     m_settings.setUiBridge({}, {});
     m_pm.RemoveNotifier(this);
+    // The embedded screens use the shared state: they go first.
+    RemoveAll();
+    m_shared.reset();
 }
 
 std::string MouseSettingsPage::name(std::string_view base) const {
@@ -185,18 +189,24 @@ ui::CControlUI* MouseSettingsPage::CreateControl(std::string_view tag) {
         macroPageIsFolder() = 1;
     else if (ui::EqualsIgnoreCase(tag, "MacroSettingFilePage_" + code))
         macroPageIsFolder() = 0;
-    return m_services.createEmbeddedPage ? m_services.createEmbeddedPage(tag) : nullptr;
+    ui::CControlUI* embedded =
+        m_services.createEmbeddedPage ? m_services.createEmbeddedPage(tag, *m_shared) : nullptr;
+    if (auto* editor = dynamic_cast<UartLedEdit_M41*>(embedded))
+        m_stripEditor = editor;
+    return embedded;
 }
 
 // ---- jobs ----
 
 bool MouseSettingsPage::ReadAll() {
+    m_shared->writer.drain();  // the fire editor's and key dialog's queued writes go first
     const bool ok = m_settings.ReadAll();
     m_readPending = true;
     return ok;
 }
 
 void MouseSettingsPage::RunJob(int job) {
+    m_shared->writer.drain();
     if (job == kJobReadReportRateOnly || job == kJobFullReadAfterRestart) {
         m_settings.RunRestartFollowUp(job == kJobReadReportRateOnly ? RestartFollowUp::ReportRateOnly
                                                                     : RestartFollowUp::FullRead);
@@ -204,6 +214,13 @@ void MouseSettingsPage::RunJob(int job) {
             job == kJobReadReportRateOnly ? RestartFollowUp::ReportRateOnly : RestartFollowUp::FullRead;
         m_followUpPending = true;
         m_readPending = m_followUp == RestartFollowUp::FullRead;
+        return;
+    }
+    if (job == kJobWriteStripModeData) {
+        m_lastResult = JobResult{};
+        m_lastResult.ran = true;
+        m_lastResult.ok = m_settings.WriteStripModeData();
+        m_resultPending = true;
         return;
     }
     m_lastResult = m_settings.RunJob(job);
@@ -247,8 +264,10 @@ void MouseSettingsPage::onJobsFinished() {
     }
     setRootEnabled(true);
     // After a write the controls already show the store; only a read brings news.
-    if (std::exchange(m_readPending, false))
+    if (std::exchange(m_readPending, false)) {
+        m_shared->deviceRead();
         RefreshPage();
+    }
 }
 
 void MouseSettingsPage::onDeviceEvent(const MouseDeviceEvent& event) {

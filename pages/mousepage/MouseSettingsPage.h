@@ -14,6 +14,7 @@
 // tasks posted through its own async notification.
 
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "pages/mousepage/MousePageTraits.h"
 #include "pages/mousepage/PointerControls.h"
 #include "pages/mousepage/TabLooks.h"
+#include "pages/mousepage/UartLedEdit.h"
 #include "ui/Button.h"
 #include "ui/Container.h"
 #include "ui/DialogBuilder.h"
@@ -57,10 +59,14 @@ public:
     const std::vector<std::string>& missingControls() const { return m_missing; }
     const MousePageTraits& traits() const { return m_traits; }
     MouseSettings& settings() { return m_settings; }
+    // What the embedded screens and the key dialog share with the page.
+    MousePageShared& shared() { return *m_shared; }
 
     // Private job numbers the page sends itself for the M41's follow-up read after a restart.
     static constexpr int kJobReadReportRateOnly = 100;
     static constexpr int kJobFullReadAfterRestart = 101;
+    // The light-strip editor's effect table (UartLedEdit_M41::kJobWriteModeData).
+    static constexpr int kJobWriteStripModeData = UartLedEdit_M41::kJobWriteModeData;
 
 private:
     struct IconLook {
@@ -125,6 +131,7 @@ private:
     ui::CPaintManagerUI& m_pm;
     MousePageServices m_services;
     PointerControls m_pointerControls;
+    std::unique_ptr<MousePageShared> m_shared;
     ui::CControlUI* m_root = nullptr;  // "device_Mouse_<code>_page"
     std::string m_buildError;
     std::vector<std::string> m_missing;
@@ -132,8 +139,9 @@ private:
     bool m_singleProfile = false;
     DpiValueTable m_dpiValueTable;
     TabLooks m_tabLooks;
-    std::vector<IconLook> m_rateIcons;  // empty unless all four exist
-    int m_shownRate = -1;               // the highlighted report-rate icon
+    std::vector<IconLook> m_rateIcons;         // empty unless all four exist
+    UartLedEdit_M41* m_stripEditor = nullptr;  // M41: the embedded light-strip editor
+    int m_shownRate = -1;                      // the highlighted report-rate icon
 
     // Written by the job thread, read on the user-interface thread after the job's end
     // message (which orders the two).

@@ -127,11 +127,14 @@ void MouseSettingsPage::onClick(ui::CControlUI* sender, const std::string& n) {
             showSection(m_traits.advancedSection);
         } else if (is("led_Settings")) {
             const bool strip = m_traits.stripSection >= 0 && m_settings.variant != 0;
+            if (strip && m_stripEditor)
+                m_stripEditor->Refresh();
             showSection(strip ? m_traits.stripSection : m_traits.lightingSection);
         } else {
             showSection(m_traits.fireSection);
             if (m_settings.selectedFireMacro < 0)
                 m_settings.selectedFireMacro = 0;
+            m_shared->fireSectionShown();
         }
     } else if (is("save_data")) {
         chooseConfigFile(true, 10);
@@ -351,8 +354,13 @@ void MouseSettingsPage::pickLevelColour(int level) {
 }
 
 void MouseSettingsPage::sendDpiColorNotice() {
-    if (m_traits.sendsDpiColorNotice)
-        m_pm.SendNotify(nullptr, "Change_DPIColor_" + std::string(m_traits.code) + "_Data", 0, 2, true);
+    if (!m_traits.sendsDpiColorNotice)
+        return;
+    // The job 2 that goes with this notice (sent just before or just after it, in this same
+    // handler, so before the job starts) also rewrites the strip entries that follow the DPI
+    // colour: one job thread, no race with the level writes.
+    m_settings.lightStrip.rewriteDpiEntries = true;
+    m_pm.SendNotify(nullptr, "Change_DPIColor_" + std::string(m_traits.code) + "_Data", 0, 2, true);
 }
 
 void MouseSettingsPage::assignKey(int position) {
@@ -361,7 +369,8 @@ void MouseSettingsPage::assignKey(int position) {
     if (!map || position < 0 || position >= static_cast<int>(map->size()) || !m_services.assignKey)
         return;
     KeyAssignment& record = (*map)[static_cast<size_t>(position)];
-    if (!m_services.assignKey(m_traits.family, record))
+    KeyEditContext context = m_shared->keyEditContext(record, &m_owner);
+    if (!m_services.assignKey(context))
         return;
     refreshKeyGrid();
     m_settings.pendingPosition = static_cast<int>(record.position);
