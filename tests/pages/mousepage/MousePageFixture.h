@@ -127,13 +127,12 @@ protected:
             record.position = position;
             return true;
         };
-        s.askConfigFile = [this](bool) { return configFile; };
-        s.showMessage = [this](const std::string& text) { messages.push_back(text); };
-        // The embedded pages of the program; the test keeps the M41's light-strip editor.
+        // The M41 page embeds the light-strip editor, as in the program, with the scripted
+        // colour picker; the other embedded pages come from the program's table.
         s.createEmbeddedPage = [this, pick = s.pickColour](std::string_view tag,
                                                            MousePageShared& shared) -> ui::CControlUI* {
             if (ui::EqualsIgnoreCase(tag, UartLedEdit_M41::kTag)) {
-                stripEditor = new UartLedEdit_M41(shared.settings, {.pickColour = pick, .debugOutput = {}});
+                stripEditor = new UartLedEdit_M41(*model, {.pickColour = pick, .debugOutput = {}});
                 return stripEditor;
             }
             return createEmbeddedPage(embeddedMousePages(), tag,
@@ -145,6 +144,8 @@ protected:
                                        .clock = clock,
                                        .storage = {macroRoot.path(), platform::programFolder()}});
         };
+        s.askConfigFile = [this](bool) { return configFile; };
+        s.showMessage = [this](const std::string& text) { messages.push_back(text); };
         return s;
     }
 
