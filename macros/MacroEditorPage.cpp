@@ -57,10 +57,13 @@ void MacroEditorPage::SetManager(ui::CPaintManagerUI* manager, ui::CControlUI* p
     if (m_manager && m_manager != manager)
         m_manager->RemoveNotifier(this);
     ui::CContainerUI::SetManager(manager, parent);
-    if (!manager || m_built)
+    if (!manager)
+        return;
+    // Again after the page was moved (detached, then attached): a duplicate is ignored.
+    manager->AddNotifier(this);
+    if (m_built)
         return;
     m_built = true;
-    manager->AddNotifier(this);
     ui::CDialogBuilder builder;
     ui::BuildResult built = builder.Create(skinFile(), this, manager);
     if (!built) {

@@ -58,10 +58,10 @@ def editor_column(f, loops, stop_pair):
         lines.append('    <VerticalLayout name="delaytimelayout" height="94" childpadding="4">')
     lines += [f'    {option("delay_record" + s, "*403", "delay" + s, 300, True)}',
              f'    <HorizontalLayout height="30" childpadding="8">',
-             f'      {option("delay_setting" + s, "*404", "delay" + s, 170)}',
-             f'      <Edit name="delay_edit{s}" text="{4 if stop_pair else 30}" numberonly="true" maxchar="5" width="80" enabled="false"/>',
+             f'      {option("delay_setting" + s, "*404", "delay" + s, 160)}',
+             f'      <Edit name="delay_edit{s}" text="{4 if stop_pair else 30}" numberonly="true" maxchar="5" width="60" enabled="false"/>',
              # The M20 series counts its fixed delay in steps of 8 ms.
-             f'      <Label text="{"x 8 ms" if stop_pair else "ms"}" {MUTED} width="40"/>',
+             f'      <Label text="{"x 8 ms" if stop_pair else "ms"}" {MUTED} autocalcwidth="true"/>',
              f'    </HorizontalLayout>',
              f'    {option("delay_no" + s, "*405", "delay" + s, 300)}']
     if keyboard:
@@ -79,8 +79,9 @@ def editor_column(f, loops, stop_pair):
         lines.append('    </VerticalLayout>')
     if stop_pair:
         lines.append(f'    <HorizontalLayout height="28" childpadding="8">')
-        lines.append(f'      {option("circle_stop" + s, "*409", "stop" + s, 146)}')
-        lines.append(f'      {option("circle_continue" + s, "*411", "stop" + s, 146, True)}')
+        # Two halves of the column's 288 pixels inside its inset.
+        lines.append(f'      {option("circle_stop" + s, "*409", "stop" + s, 140)}')
+        lines.append(f'      {option("circle_continue" + s, "*411", "stop" + s, 140, True)}')
         lines.append(f'    </HorizontalLayout>')
     lines += [f'    <Combo name="macro_insert_combo{s}" text="%{{*416}}" width="300">']
     for text in ("*412", "*413", "*414", "*054", "*055", "*056", "*415"):
@@ -129,7 +130,7 @@ def page(f, tree):
 
 def edit_dialog(f):
     s = suffix(f)
-    return HEADER + f'''<!-- The macro edit dialog of the {f}: one layout for every mode; the dialog shows what a mode needs. -->
+    return HEADER + f'''<!-- The macro edit dialog of the {f}: one layout for every mode; the dialog shows what a mode needs, so its controls start hidden. -->
 <Window size="380,190" caption="0,0,0,36">
   <Include source="XML\\Styles.xml"/>
   <VerticalLayout bkimage="file='Image\\window_frame.png' corner='2,2,2,2'" inset="1,1,1,1">
@@ -138,13 +139,13 @@ def edit_dialog(f):
       <Button name="btn_colse{s}" width="28" height="24" padding="0,6,0,0" normalimage="file='Image\\caption_close_normal.png'" hotimage="file='Image\\caption_close_hot.png'" pushedimage="file='Image\\caption_close_pushed.png'"/>
     </HorizontalLayout>
     <VerticalLayout bkcolor="#FF0F1115" inset="24,16,24,16" childpadding="10">
-      <Text name="waring_messgae{s}" text="%{{*419}}" textcolor="#FFE6E8EB" height="30"/>
+      <Text name="waring_messgae{s}" text="%{{*419}}" textcolor="#FFE6E8EB" height="30" visible="false"/>
       <HorizontalLayout height="30" childpadding="8">
-        <Label name="x_value_message{s}" text="X:" width="24" textcolor="#FF9AA3AF"/>
-        <Edit name="result_value{s}" width="120"/>
-        <Label name="y_value_message{s}" text="Y:" width="24" textcolor="#FF9AA3AF"/>
-        <Edit name="result_value2{s}" width="120"/>
-        <Combo name="result_mouse_combo{s}" width="200">
+        <Label name="x_value_message{s}" text="X:" width="24" textcolor="#FF9AA3AF" visible="false"/>
+        <Edit name="result_value{s}" width="120" visible="false"/>
+        <Label name="y_value_message{s}" text="Y:" width="24" textcolor="#FF9AA3AF" visible="false"/>
+        <Edit name="result_value2{s}" width="120" visible="false"/>
+        <Combo name="result_mouse_combo{s}" width="200" visible="false">
           <ListLabelElement text="%{{*054}}"/>
           <ListLabelElement text="%{{*055}}"/>
           <ListLabelElement text="%{{*056}}"/>
@@ -166,7 +167,7 @@ def menu(comment, items):
     rows = "\n".join(f'      <ListLabelElement name="{name}" text="%{{{text}}}"/>' for name, text in items)
     height = 16 + 8 + 26 * len(items) + (8 if items else 0)
     return HEADER + f'''<!-- {comment} The outer 8 pixels belong to the shadow. -->
-<Window size="196,{max(height, 40)}">
+<Window size="212,{max(height, 40)}">
   <Include source="XML\\Styles.xml"/>
   <VerticalLayout inset="8,8,8,8">
     <List name="menu_list" bkimage="file='Image\\menu_bk.png' corner='32,2,2,2' source='8,8,56,56'" inset="4,4,4,4" itemtextpadding="40,0,8,0">
