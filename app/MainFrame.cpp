@@ -178,7 +178,10 @@ void MainFrame::Notify(ui::TNotifyUI& msg) {
             }
         }
     } else {
-        StartWriteRequest(type, static_cast<int>(msg.wParam));
+        // The job number comes as the first parameter, or (the macro folder page's random-time
+        // request) as the second with the first 0.
+        StartWriteRequest(type,
+                          static_cast<int>(msg.wParam ? msg.wParam : static_cast<uintptr_t>(msg.lParam)));
     }
 }
 

@@ -100,6 +100,7 @@ private:
     void SwitchLanguageByOption(ui::CControlUI* option);
     void SwitchLanguageByCombo();
     void ShowLanguageInChoosers(const std::string& fileName);
+    void ApplyLanguageFont(ui::CControlUI* option);
     int LanguageOptionCount() const;
     void ReadIdentityOverrides();
 

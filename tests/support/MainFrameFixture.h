@@ -129,6 +129,7 @@ protected:
         for (const FamilyInfo& info : kFamilies)
             UnregisterPage(info.pageTag);
         ui::TextTable::Global().Clear();
+        ui::CPaintManagerUI::SetLanguageFace({}, {});  // later windows keep the skin's faces
         EXPECT_TRUE(system.Failures().empty()) << system.Failures().front();
         SimulatorTest::TearDown();
     }
