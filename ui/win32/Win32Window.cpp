@@ -15,6 +15,7 @@
 #include "ui/win32/DropDownWindow.h"
 #include "ui/win32/ImageCache.h"
 #include "ui/win32/ShadowWnd.h"
+#include "ui/win32/TestProbe.h"
 #include "ui/win32/Utf16.h"
 #include "ui/win32/Win32WindowSystem.h"
 
@@ -126,7 +127,8 @@ void Win32Window::FollowShadow() {
     const int inset = m_window.GetShadowInset();
     if (client.right != m_regionSize.cx || client.bottom != m_regionSize.cy) {
         m_regionSize = {client.right, client.bottom};
-        SetWindowRgn(m_hwnd.get(), CreateRectRgn(inset, inset, client.right - inset, client.bottom - inset), TRUE);
+        SetWindowRgn(m_hwnd.get(), CreateRectRgn(inset, inset, client.right - inset, client.bottom - inset),
+                     TRUE);
     }
     if (!IsWindowVisible(m_hwnd.get())) {
         ShowWindow(m_shadow->Handle(), SW_HIDE);
@@ -360,6 +362,11 @@ LRESULT Win32Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_GETOBJECT:
             if (m_created && !m_inDestructor)
                 return OnGetObject(wParam, lParam);
+            break;
+        case WM_COPYDATA:
+            if (LRESULT answer = 0;
+                m_created && !m_inDestructor && AnswerProbe(hwnd, Manager(), wParam, lParam, answer))
+                return answer;
             break;
         default:
             break;
