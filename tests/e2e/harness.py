@@ -192,6 +192,31 @@ class Program:
     def type(self, text):
         self.xdotool("type", "--delay", "60", text)
 
+    @staticmethod
+    def visible_windows():
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."], capture_output=True,
+                             text=True).stdout
+        return set(out.split())
+
+    def answer_file_dialog(self, before, path, timeout=20.0):
+        """Types `path` into the system file dialog that opened since `before` (a set of
+        windows) and presses Enter. Without a window manager Wine sends keys to the window
+        under the pointer, so the pointer goes to the dialog first."""
+        opened = wait_until(lambda: [w for w in self.visible_windows() - before
+                                     if subprocess.run(["xdotool", "getwindowname", w], capture_output=True,
+                                                       text=True).stdout.strip()], timeout)
+        check(opened, "no file dialog opened")
+        out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", opened[0]], capture_output=True,
+                             text=True).stdout
+        g = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        self.xdotool("mousemove", "--sync", int(g["X"]) + int(g["WIDTH"]) // 2, int(g["Y"]) + 12)
+        time.sleep(0.5)
+        # The file name box has the focus; replace whatever it proposes.
+        self.keys("ctrl+a")
+        self.type(self.windows_path(path))
+        self.keys("Return")
+        check(wait_until(lambda: opened[0] not in self.visible_windows(), timeout), "the file dialog stays open")
+
     def wait_enabled(self, name, timeout=30.0):
         """Waits until the control is shown and enabled (a job holds its page disabled)."""
         found = wait_until(lambda: (c := self.find(name)) and c.shown and c.enabled and c, timeout)

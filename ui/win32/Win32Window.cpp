@@ -13,6 +13,7 @@
 #include "ui/Slider.h"
 #include "ui/win32/AccessibleControl.h"
 #include "ui/win32/DropDownWindow.h"
+#include "ui/win32/FirstPaintRecord.h"
 #include "ui/win32/ImageCache.h"
 #include "ui/win32/ShadowWnd.h"
 #include "ui/win32/TestProbe.h"
@@ -388,6 +389,8 @@ LRESULT Win32Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             HDC dc = BeginPaint(hwnd, &ps);
             Paint(dc, ps.rcPaint);
             EndPaint(hwnd, &ps);
+            if (!GetWindow(hwnd, GW_OWNER))  // the program's main window, not a pop-up
+                RecordFirstPaint(hwnd);
             return 0;
         }
         case WM_PRINTCLIENT: {
