@@ -31,13 +31,14 @@ constexpr IdentityOverride kIdentityOverrides[] = {
 
 }  // namespace
 
-MainFrame::MainFrame() {
+MainFrame::MainFrame(DesktopServices desktop) {
     // The macro folder exists before any page reads or writes macro files. A folder that
     // cannot be created is not reported here: the file operations fail in their own places.
     MacroStorage storage = systemMacroStorage();
     m_macroFolder = storage.root;
     createMacroRoot(storage);
     m_programFolder = platform::programFolderPath();
+    m_automation = std::make_unique<ProfileAutomation>(*this, std::move(desktop));
 }
 
 MainFrame::~MainFrame() {
@@ -95,15 +96,16 @@ void MainFrame::InitWindow() {
             m_pm.NeedUpdate();
         }
     }
-    if (!m_languageOptionList.empty() && m_languageOptionList.front())
-        ApplyLanguage(m_languageOptionList.front()->GetUserData());
     for (ui::COptionUI* option : m_languageOptionList)
         if (option)
             m_languageFonts[option->GetFont()] = m_pm.Fonts().Get(option->GetFont());
-    // The family selector starts on the first family that has a page, the one the page
-    // switcher shows.
+    ApplyStartLanguage();
+    // The family selector starts on the family shown last, else on the first family that
+    // has a page, the one the page switcher shows.
+    const std::optional<Family> last = m_automation->preferences().lastFamily;
     for (size_t family = 0; family < m_pageControls.size(); ++family) {
-        if (!m_pageControls[family])
+        if (!m_pageControls[family] ||
+            (last && m_pageControls[familyIndex(*last)] && family != familyIndex(*last)))
             continue;
         m_deviceCombo->SelectItem(static_cast<int>(family), false, false);
         m_tabs->SelectItem(m_tabs->GetItemIndex(m_pageControls[family]));
@@ -111,7 +113,16 @@ void MainFrame::InitWindow() {
     }
     ResizeToSkinSize();
     CenterWindow();
-    ShowWindow(true, true);
+    RestorePlace();
+    m_automation->start();
+    // Started at login minimised: the window waits in the tray (or on the taskbar).
+    const bool minimised = m_startMinimised || m_automation->preferences().startMinimised;
+    if (minimised && m_automation->hasTrayIcon())
+        ShowWindow(false, false);
+    else if (minimised)
+        SendMessage(ui::kMsgSysCommand, ui::kSysCommandMinimize, 0);
+    else
+        ShowWindow(true, true);
     ReadIdentityOverrides();
     if (GetHost())
         m_deviceNotification = platform::registerHidNotifications(GetHost()->NativeHandle());
@@ -160,11 +171,17 @@ void MainFrame::Notify(ui::TNotifyUI& msg) {
             // this build shows nothing new.
             const int family = m_deviceCombo->GetCurSel();
             if (family >= 0 && static_cast<size_t>(family) < kFamilyCount &&
-                m_pageControls[static_cast<size_t>(family)])
+                m_pageControls[static_cast<size_t>(family)]) {
                 m_tabs->SelectItem(m_tabs->GetItemIndex(m_pageControls[static_cast<size_t>(family)]));
+                m_automation->preferences().lastFamily = kAllFamilies[static_cast<size_t>(family)];
+                m_automation->save();
+            }
         }
     } else {
-        StartWriteRequest(type, static_cast<int>(msg.wParam));
+        // The job number comes as the first parameter, or (the macro folder page's random-time
+        // request) as the second with the first 0.
+        StartWriteRequest(type,
+                          static_cast<int>(msg.wParam ? msg.wParam : static_cast<uintptr_t>(msg.lParam)));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/DevicePage.h"
+#include "app/ProfileAutomation.h"
 #include "device/FamilyRegistry.h"
 #include "platform/DeviceNotification.h"
 #include "ui/Button.h"
@@ -25,10 +26,11 @@ class ReadProgress;
 //
 // Sections: identity and skin; construction and initialisation (MainFrame.cpp); jobs and
 // messages (MainFrameJobs.cpp); hot-plug (MainFrameHotPlug.cpp); languages
-// (MainFrameLanguage.cpp).
+// (MainFrameLanguage.cpp); preferences, the tray icon and automatic profile switching
+// (MainFramePreferences.cpp, ProfileAutomation).
 class MainFrame : public ui::WindowImplBase {
 public:
-    MainFrame();
+    explicit MainFrame(DesktopServices desktop = systemDesktopServices());
     ~MainFrame() override;
 
     std::string GetWindowClassName() const override { return "Talvoran"; }
@@ -54,11 +56,22 @@ public:
     // The window's own creation: class "Talvoran", the title, styles, (0, 0) 1310 x 749.
     bool CreateMainWindow();
 
+    // Runs `body` on a job thread without the progress window (a profile switch): it holds
+    // the models like any job, and the pages refresh when it ends. False when a job runs.
+    bool StartQuietJob(std::function<void()> body);
+    // Shows the window (from the tray or minimised) and brings it to the front.
+    void BringToFront();
+    // Ends the program, also when closing would only hide the window in the tray.
+    void Exit();
+    // Started at login with "minimised": the window stays in the tray (or the taskbar).
+    void SetStartMinimised(bool minimised) { m_startMinimised = minimised; }
+    ProfileAutomation& automation() { return *m_automation; }
+
 private:
-    enum class JobKind { ReadAll, Write };
+    enum class JobKind { ReadAll, Write, Quiet };
 
     // Jobs and messages
-    void StartJob(JobKind kind, Family only, int job);
+    void StartJob(JobKind kind, Family only, int job, std::function<void()> quietBody = {});
     void OnJobFinished(uintptr_t mark);
     void RunPostedWork();
     void CloseProgress();
@@ -69,6 +82,12 @@ private:
     JobChannel& Channel();
     void Broadcast(std::string_view notification);
     bool StartWriteRequest(std::string_view notification, int job);
+
+    // Preferences
+    void ApplyStartLanguage();
+    void RestorePlace();
+    void RememberPlace();
+    void RememberLanguage(const std::string& fileName);
 
     // Hot-plug
     intptr_t OnDeviceChange(uintptr_t event, intptr_t data);
@@ -81,6 +100,7 @@ private:
     void SwitchLanguageByOption(ui::CControlUI* option);
     void SwitchLanguageByCombo();
     void ShowLanguageInChoosers(const std::string& fileName);
+    void ApplyLanguageFont(ui::CControlUI* option);
     int LanguageOptionCount() const;
     void ReadIdentityOverrides();
 
@@ -114,6 +134,9 @@ private:
     };
     std::optional<HeldWrite> m_heldWrite;
     std::optional<int> m_closeAfterJobs;
+    std::unique_ptr<ProfileAutomation> m_automation;
+    bool m_exiting = false;
+    bool m_startMinimised = false;
     bool m_arrivalDeferred = false;
     bool m_removalDeferred = false;
 };

@@ -21,6 +21,7 @@ struct JobRequest {
     std::shared_ptr<JobChannel> channel;
     int job;
     std::array<IDevicePage*, 6> pages;
+    std::function<void()> quietBody;
 };
 
 void readAllBody(const JobRequest& request) {
@@ -29,6 +30,11 @@ void readAllBody(const JobRequest& request) {
     for (IDevicePage* page : request.pages)
         if (page)
             page->ReadAll();  // a failing page does not stop the others
+    request.channel->post(kMsgJobFinished, kJobThreadMark, 0);
+}
+
+void quietBody(const JobRequest& request) {
+    request.quietBody();
     request.channel->post(kMsgJobFinished, kJobThreadMark, 0);
 }
 
@@ -90,17 +96,25 @@ bool MainFrame::StartWriteRequest(std::string_view notification, int job) {
     return false;
 }
 
-void MainFrame::StartJob(JobKind kind, Family only, int job) {
+bool MainFrame::StartQuietJob(std::function<void()> body) {
+    if (!GetHost() || isJobRunning() || m_closeAfterJobs)
+        return false;
+    StartJob(JobKind::Quiet, Family::K30, 0, std::move(body));
+    return true;
+}
+
+void MainFrame::StartJob(JobKind kind, Family only, int job, std::function<void()> quietWork) {
     if (!GetHost())
         return;
-    JobRequest request{nullptr, job, {}};
+    JobRequest request{nullptr, job, {}, std::move(quietWork)};
     Channel();
     request.channel = m_channel;
     if (kind == JobKind::ReadAll)
         request.pages = m_pages;
-    else
+    else if (kind == JobKind::Write)
         request.pages[familyIndex(only)] = m_pages[familyIndex(only)];
-    if (!m_progress) {
+    // A quiet job (a profile switch while a game runs) never puts a window in front.
+    if (!m_progress && kind != JobKind::Quiet) {
         m_progress = new ReadProgress(this, [this](ReadProgress* gone) {
             if (m_progress == gone)
                 m_progress = nullptr;
@@ -113,7 +127,7 @@ void MainFrame::StartJob(JobKind kind, Family only, int job) {
             m_progress->CenterWindow();
         }
     }
-    auto body = kind == JobKind::ReadAll ? readAllBody : writeBody;
+    auto body = kind == JobKind::ReadAll ? readAllBody : kind == JobKind::Quiet ? quietBody : writeBody;
     request.channel->jobThreadStarting();
     ++m_jobThreads;
     const bool started = platform::startDetachedThread(
@@ -182,6 +196,11 @@ void MainFrame::OnJobFinished(uintptr_t mark) {
 }
 
 void MainFrame::RequestClose(int result) {
+    if (!m_exiting && m_automation && m_automation->keepsInTray()) {
+        RememberPlace();
+        ShowWindow(false, false);
+        return;
+    }
     if (isJobRunning()) {
         m_closeAfterJobs = result;  // the progress window stays up until the job ends
         return;
@@ -206,7 +225,9 @@ intptr_t MainFrame::HandleCustomMessage(unsigned msg, uintptr_t wParam, intptr_t
         return 0;
     }
     if (msg == ui::kMsgDestroy) {
-        ShutDownJobs();  // before the native window stops taking posts
+        RememberPlace();
+        m_automation->stop();  // no watcher posts any more
+        ShutDownJobs();        // before the native window stops taking posts
         return 0;
     }
     if (msg == ui::kMsgDeviceChange) {
@@ -220,6 +241,10 @@ intptr_t MainFrame::HandleCustomMessage(unsigned msg, uintptr_t wParam, intptr_t
     }
     if (msg == kMsgJobFinished) {
         OnJobFinished(wParam);
+        return 0;
+    }
+    if (m_automation->handleMessage(msg, wParam, lParam)) {
+        handled = true;
         return 0;
     }
     if (std::string_view notification = broadcastFor(msg); !notification.empty())

@@ -1,5 +1,7 @@
 // Switching the language by an option (title, cached texts, fonts and a broadcast) or by
-// the combo (texts only).
+// the combo (texts and fonts).
+#include <set>
+
 #include "app/LanguageService.h"
 #include "app/MainFrame.h"
 #include "assign/CurrentLanguage.h"
@@ -33,32 +35,43 @@ void MainFrame::ShowLanguageInChoosers(const std::string& fileName) {
 
 void MainFrame::SwitchLanguageByOption(ui::CControlUI* option) {
     ApplyLanguage(option->GetUserData());
+    RememberLanguage(option->GetUserData());
     setCurrentLanguageName(option->GetRawText());
     ShowLanguageInChoosers(option->GetUserData());
-
-    auto* label = dynamic_cast<ui::CLabelUI*>(option);
-    ui::FontDesc chosen = m_pm.Fonts().Get(label ? label->GetFont() : -1);
-    ui::FontTable& fonts = m_pm.Fonts();
-    fonts.SetDefault(chosen);
-    // Fonts of the language options keep their faces so every name stays readable in its
-    // own script; every other font takes the chosen language's face.
-    for (int j = 0; j < fonts.Count(); ++j) {
-        if (m_languageFonts.count(j))
-            continue;
-        ui::FontDesc font = fonts.Get(j);
-        font.face = chosen.face;
-        fonts.Set(j, font);
-    }
+    ApplyLanguageFont(option);
     m_pm.NeedUpdate();
     m_pm.SendNotify(nullptr, "Change_Language_Profile", 0, 0, true);
 }
 
+// The window's fonts take the face of the language option's font, which the skin picks to
+// cover that language's script. Fonts of the language options keep their faces so every
+// name stays readable in its own script. Windows built later take the same face.
+void MainFrame::ApplyLanguageFont(ui::CControlUI* option) {
+    auto* label = dynamic_cast<ui::CLabelUI*>(option);
+    ui::FontTable& fonts = m_pm.Fonts();
+    ui::FontDesc chosen = fonts.Get(label ? label->GetFont() : -1);
+    std::set<int> keep;
+    for (const auto& entry : m_languageFonts)
+        keep.insert(entry.first);
+    fonts.SetDefault(chosen);
+    fonts.ApplyLanguageFace(chosen.face, keep);
+    ui::CPaintManagerUI::SetLanguageFace(chosen.face, keep);
+}
+
+// Texts only, as the combo has always switched; the fonts follow too, since a language in
+// the previous language's face would show empty boxes where that face lacks its script.
 void MainFrame::SwitchLanguageByCombo() {
     ui::CControlUI* item = m_languageCombo->GetItemAt(m_languageCombo->GetCurSel());
     if (!item)
         return;
     LanguageService::Obtain(item->GetUserData()).Load(item->GetUserData());
+    RememberLanguage(item->GetUserData());
     setCurrentLanguageName(item->GetRawText());
     ShowLanguageInChoosers(item->GetUserData());
+    for (ui::COptionUI* option : m_languageOptionList)
+        if (option && option->GetUserData() == item->GetUserData()) {
+            ApplyLanguageFont(option);
+            break;
+        }
     m_pm.NeedUpdate();
 }

@@ -3,14 +3,46 @@
 #include "app/MainFrame.h"
 #include "app/PageRegistry.h"
 #include "app/WarrningMessage.h"
+#include "assign/MouseKeyEdit.h"
 #include "colour/ColorPicker.h"
+#include "pages/keyboard/CDialogKeySetting.h"
+#include "pages/keyboard/KeyboardDialogs.h"
 #include "pages/mouse/FamilySettings.h"
+#include "pages/mouseM20page/M20FamilyPages.h"
+#include "pages/mousepage/MouseEmbeddedPages.h"
 #include "pages/mousepage/MouseFamilyPages.h"
+#include "pages/mousepage/UartLedEdit.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileDialogs.h"
 #include "platform/Shell.h"
+#include "ui/XmlFile.h"
 
 namespace {
+
+// The configuration-image dialog of every settings page ("Bin File", "*.bin").
+std::filesystem::path askImageFile(MainFrame& frame, bool save) {
+    using Kind = platform::FileDialogRequest::Kind;
+    void* owner = frame.GetHost() ? frame.GetHost()->NativeHandle() : nullptr;
+    return platform::systemFileDialogs().ask(
+        platform::configurationFileDialog(save ? Kind::Save : Kind::Open, owner));
+}
+// The M41's light-strip editor over the page's store; its colours come from the colour picker.
+ui::CControlUI* createStripEditor(const EmbeddedPageRequest& request) {
+    ui::WindowImplBase* owner = &request.owner;
+    return new UartLedEdit_M41(
+        request.shared.settings,
+        {.pickColour = [owner](Argb& colour) { return ColorPicker::Pick(owner, colour); },
+         .debugOutput = [](const std::string& line) { platform::writeDebugOutput(line); }});
+}
+
+// The screens the mouse pages' layouts embed, by the tag's base; the family code follows
+// (only the M41 layout has a light-strip editor).
+constexpr EmbeddedPageEntry kEmbeddedMousePages[] = {
+    {"MacroSettingFolderPage", createMacroFolderPage},
+    {"MacroSettingFilePage", createMacroFilePage},
+    {"FireMacroSettingPage", createFireKeyEdit},
+    {"UartLedSettingPage", createStripEditor},
+};
 
 // The real dialogs and shell behind a mouse settings page of the main window.
 MousePageServices programServices(MainFrame& frame) {
@@ -19,16 +51,39 @@ MousePageServices programServices(MainFrame& frame) {
     services.openAddress = [](const std::string& address) { platform::openWithShell(address); };
     services.showMessage = [&frame](const std::string& text) { WarrningMessage::Ask(&frame, text); };
     services.debugOutput = [](const std::string& line) { platform::writeDebugOutput(line); };
-    services.askConfigFile = [&frame](bool save) {
-        using Kind = platform::FileDialogRequest::Kind;
-        void* owner = frame.GetHost() ? frame.GetHost()->NativeHandle() : nullptr;
-        return platform::systemFileDialogs().ask(
-            platform::configurationFileDialog(save ? Kind::Save : Kind::Open, owner));
+    services.askConfigFile = [&frame](bool save) { return askImageFile(frame, save); };
+    services.assignKey = [](KeyEditContext& context) {
+        context.showMessage = [](ui::WindowImplBase* owner, std::string_view text) {
+            WarrningMessage::Ask(owner, text);
+        };
+        return ShowKeyEdit(context);
     };
-    // Still to come with their screens: the key assignment dialog (assignKey) and the
-    // embedded macro and fire pages (createEmbeddedPage). Until then the page acts as if the
-    // user cancelled and leaves those sections empty.
+    services.createEmbeddedPage = [&frame](std::string_view tag, MousePageShared& shared) {
+        return createEmbeddedPage(embeddedMousePages(), tag,
+                                  {.family = shared.settings.family(), .owner = frame, .shared = shared});
+    };
     return services;
+}
+
+// The keyboard page over the process's keyboard store, with its key dialog and macro manager.
+CreatedPage createKeyboardPage(MainFrame& frame) {
+    KeyboardDialogServices dialogs;
+    dialogs.showMessage = [](ui::WindowImplBase* owner, std::string_view text) {
+        WarrningMessage::Ask(owner, text);
+    };
+    KeyboardPageServices services;
+    services.editKey = [&frame, dialogs](KeyboardKeyRecord& record, bool fnLayer) {
+        return ShowKeyboardKeyEdit(&frame, K30Store::Instance(), record,
+                                   fnLayer ? KeyEditOpening::FnLayer : KeyEditOpening::Key, dialogs);
+    };
+    services.openMacroManager = [&frame, dialogs] {
+        ShowKeyboardMacroManager(&frame, K30Store::Instance(), dialogs);
+    };
+    services.askImageFile = [&frame](bool save) { return askImageFile(frame, save); };
+    services.showMessage = [&frame](const std::string& text) { WarrningMessage::Ask(&frame, text); };
+    services.debugOutput = [](const std::string& line) { platform::writeDebugOutput(line); };
+    auto* page = new CDialogKeySetting(K30Store::Instance(), frame, std::move(services));
+    return {page, page};
 }
 
 template <Family F>
@@ -44,9 +99,34 @@ CreatedPage createMousePage(MainFrame& frame) {
     return {page, page};
 }
 
+// The M20-series pages open the key assignment dialog themselves and embed their macro and
+// fire pages; mouse events reach them through the main window's job channel.
+template <Family F>
+CreatedPage createM20Page(MainFrame& frame) {
+    M20PageServices services;
+    services.shared = programServices(frame);
+    services.showKeyEdit = [](KeyEditContext& context) {
+        context.showMessage = [](ui::WindowImplBase* owner, std::string_view text) {
+            WarrningMessage::Ask(owner, text);
+        };
+        return ShowKeyEdit(context);
+    };
+    services.postToUi = frame.uiPoster();
+    services.macroStorage = systemMacroStorage();
+    M20SettingsPage* page = makeM20SettingsPage(F, frame, M20Settings::Instance(F), std::move(services));
+    return {page, page};
+}
+
 }  // namespace
 
+std::span<const EmbeddedPageEntry> embeddedMousePages() {
+    return kEmbeddedMousePages;
+}
+
 void RegisterPages() {
+    RegisterPage("MousePageM20", Family::M20, createM20Page<Family::M20>);
+    RegisterPage("MousePageM20Driver", Family::M20_Driver, createM20Page<Family::M20_Driver>);
+    RegisterPage("KeyboardPage", Family::K30, createKeyboardPage);
     RegisterPage("MousePageM41", Family::M41, createMousePage<Family::M41>);
     RegisterPage("MousePageM43", Family::M43, createMousePage<Family::M43>);
     RegisterPage("MousePageM72", Family::M72, createMousePage<Family::M72>);

@@ -108,7 +108,7 @@ Argb FireKeyEdit::colourOf(int stage) const {
 
 size_t FireKeyEdit::bufferCount() const {
     if (m_traits.m20)
-        return m_context.m20Records ? m_context.m20Records->size() : 0;
+        return m_context.m20Records.size();
     return m_context.records ? m_context.records->size() : 0;
 }
 
@@ -158,7 +158,7 @@ void FireKeyEdit::loadStage(size_t index, int buffer) {
     stage.buffer = buffer;
     const int n = static_cast<int>(index) + 1;
     if (m_traits.m20) {
-        const M20FireBuffer& record = (*m_context.m20Records)[static_cast<size_t>(buffer)];
+        const M20FireBuffer& record = m_context.m20Records[static_cast<size_t>(buffer)];
         const ParsedM20Fire parsed = parseM20FireCommands(record.commands);
         stage.m20Places = parsed.places;
         if (auto* stop = dynamic_cast<ui::CCheckBoxUI*>(control(FireField::Stop, n)))
@@ -201,7 +201,7 @@ void FireKeyEdit::Save() {
     if (m_traits.m20) {
         std::vector<std::pair<int, M20FireBuffer>> writes;
         for (const Stage& stage : m_stages)
-            writes.emplace_back(stage.buffer, (*m_context.m20Records)[static_cast<size_t>(stage.buffer)]);
+            writes.emplace_back(stage.buffer, m_context.m20Records[static_cast<size_t>(stage.buffer)]);
         onDevice([manager = m_context.manager, writes] {
             if (!manager)
                 return;
@@ -227,7 +227,7 @@ void FireKeyEdit::saveStage(size_t index) {
     auto number = [&](FireField field, int kept) { return parseFireNumber(textOf(field, n)).value_or(kept); };
     const Argb colour = colourOf(n);
     if (m_traits.m20) {
-        M20FireBuffer& record = (*m_context.m20Records)[static_cast<size_t>(stage.buffer)];
+        M20FireBuffer& record = m_context.m20Records[static_cast<size_t>(stage.buffer)];
         const M20FireValues kept = parseM20FireCommands(record.commands).values;
         M20FireValues values;
         auto* stop = dynamic_cast<ui::CCheckBoxUI*>(control(FireField::Stop, n));

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -22,13 +23,13 @@
 
 struct FireKeyEditContext {
     Family family = Family::M72;
-    ui::WindowImplBase* window = nullptr;              // the page's window: owner of the colour picker
-    std::vector<FireMacroBuffer>* records = nullptr;   // M41, M43, M72: the device's fire buffers
-    std::vector<M20FireBuffer>* m20Records = nullptr;  // M20
-    bool* keepLeft = nullptr;                          // shared with the key assignment dialog
-    std::vector<KeyAssignment>* profile2 = nullptr;    // M72: keep-left rewrites these buttons
-    bool singleStagePresets = false;                   // M41, M43: stages 2 and 3 stay hidden
-    bool lightStripVariant = false;                    // M41: one stage per preset
+    ui::WindowImplBase* window = nullptr;             // the page's window: owner of the colour picker
+    std::vector<FireMacroBuffer>* records = nullptr;  // M41, M43, M72: the device's fire buffers
+    std::span<M20FireBuffer> m20Records;              // M20: the store's ten buffers
+    bool* keepLeft = nullptr;                         // shared with the key assignment dialog
+    std::vector<KeyAssignment>* profile2 = nullptr;   // M72: keep-left rewrites these buttons
+    bool singleStagePresets = false;                  // M41, M43: stages 2 and 3 stay hidden
+    bool lightStripVariant = false;                   // M41: one stage per preset
     const DLLFunctionManager* manager = nullptr;
     // Runs device calls in order off the window thread (the family's writer); inline when empty.
     std::function<void(std::function<void()>)> runOnDevice;
@@ -55,6 +56,12 @@ public:
     int currentPreset() const { return m_preset; }
     // After the page read the device again: the next showing loads afresh.
     void ForgetPreset() { m_preset = -1; }
+    // What the page learns after its layout is built (its fire tab's presets, the M41's
+    // variant from the device); the next LoadPreset shows stages accordingly.
+    void SetPresetShape(bool singleStagePresets, bool lightStripVariant) {
+        m_context.singleStagePresets = singleStagePresets;
+        m_context.lightStripVariant = lightStripVariant;
+    }
 
     std::string_view GetClass() const override { return "FireKeyEdit"; }
     void SetManager(ui::CPaintManagerUI* manager, ui::CControlUI* parent) override;

@@ -62,6 +62,8 @@ std::vector<uint8_t> encodeC(std::span<const MacroEvent> events, int loopMode, i
 
 DecodedMacro decodeC(std::span<const uint8_t> b) {
     DecodedMacro out;
+    if (b.empty())
+        return out;  // a new macro: no loop setting to show yet
     out.loop = loopState(2, 0);
     size_t i = 0;
     if (b.size() >= 3 && (b[0] == 0x07 || b[0] == 0x08) && b[1] == 0x05) {

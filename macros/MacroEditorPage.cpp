@@ -7,6 +7,7 @@
 #include <charconv>
 
 #include "macros/MacroEditDialog.h"
+#include "macros/MacroEventCodes.h"
 #include "macros/MacroListUI.h"
 #include "macros/MacroMenu.h"
 #include "ui/Button.h"
@@ -56,10 +57,13 @@ void MacroEditorPage::SetManager(ui::CPaintManagerUI* manager, ui::CControlUI* p
     if (m_manager && m_manager != manager)
         m_manager->RemoveNotifier(this);
     ui::CContainerUI::SetManager(manager, parent);
-    if (!manager || m_built)
+    if (!manager)
+        return;
+    // Again after the page was moved (detached, then attached): a duplicate is ignored.
+    manager->AddNotifier(this);
+    if (m_built)
         return;
     m_built = true;
-    manager->AddNotifier(this);
     ui::CDialogBuilder builder;
     ui::BuildResult built = builder.Create(skinFile(), this, manager);
     if (!built) {
@@ -67,9 +71,9 @@ void MacroEditorPage::SetManager(ui::CPaintManagerUI* manager, ui::CControlUI* p
         return;
     }
     Add(built.root);
-    m_content = dynamic_cast<MacroListUI*>(find("Macro_Content_list"));
+    m_content = dynamic_cast<MacroListUI*>(find(m_traits.contentList));
     if (!m_content)
-        m_buildError = skinFile() + " has no MacroList named " + m_traits.name("Macro_Content_list");
+        m_buildError = skinFile() + " has no MacroList named " + m_traits.name(m_traits.contentList);
     onBuilt();
 }
 
@@ -207,9 +211,16 @@ void MacroEditorPage::setRecordButtonLook(bool recording) {
 }
 
 void MacroEditorPage::setRecordingLocks(bool recording) {
-    for (std::string_view base : {"macro_edit_layout", "AddMacroButton", "DeleteMacroButton"})
+    for (std::string_view base : m_traits.recordingLocks)
         if (ui::CControlUI* c = find(base))
             c->SetEnabled(!recording);
+    if (recording)
+        return;
+    // The two edits were unlocked with the rest; each is live only with its option.
+    if (ui::CControlUI* edit = find("circle_edit"))
+        edit->SetEnabled(m_loopMode == 0);
+    if (ui::CControlUI* edit = find("delay_edit"))
+        edit->SetEnabled(m_recorder.delayMode() == 1);
 }
 
 void MacroEditorPage::startRecording() {
@@ -299,6 +310,11 @@ void MacroEditorPage::applyLoop() {
     if (!macro || macro->bytes.size() < static_cast<size_t>(m_traits.loopPatchMinBytes))
         return;
     const MacroFamilyTraits& codec = macroFamilyTraits(m_traits.family);
+    if (codec.encoding == MacroEncoding::C) {
+        // The keyboard's loop part changes length with the mode: encode the stream anew.
+        commitContent();
+        return;
+    }
     const int count = countFromEdit();
     std::vector<uint8_t>& bytes = macro->bytes;
     if (codec.encoding == MacroEncoding::A) {
@@ -340,6 +356,7 @@ void MacroEditorPage::insertEvent(int index) {
         return;
     if (m_traits.insertChecksRoom && !MacroHasRoom(m_traits.family, contentEvents(), m_loopMode, 3))
         return;
+    const MacroEventCodes codes = MacroEventCodes::of(m_traits.family);
     std::vector<MacroEvent> added;
     whileDialogOpen([&] {
         switch (index) {
@@ -347,26 +364,27 @@ void MacroEditorPage::insertEvent(int index) {
             case 1:
                 if (auto key = MacroEditDialog::ShowForKey(m_owner, m_traits.family, m_services.hooks)) {
                     const bool press = index == 0;
-                    added.push_back(key->special
-                                        ? MacroEvent{press ? kModifierPress : kModifierRelease, key->code}
-                                        : MacroEvent{press ? kKeyPress : kKeyRelease, key->code});
+                    added.push_back(key->special ? codes.modifier(press, key->code)
+                                                 : codes.key(press, key->code));
                 }
                 break;
             case 2:
                 if (auto v = MacroEditDialog::ShowForValues(m_owner, m_traits.family, 6))
                     added.push_back(
-                        {kDelay, std::min(v->x * m_traits.delayDialogUnitMs, m_traits.maxPauseMs)});
+                        codes.delay(std::min(v->x * m_traits.delayDialogUnitMs, m_traits.maxPauseMs)));
                 break;
             case 3:
             case 4:
             case 5: {
                 const int bit = index == 3 ? 1 : index == 4 ? 2 : 4;
-                added = {{0xA0 | bit, bit}, {kDelay, 50}, {0x20 | bit, bit}};
+                added = {codes.button(true, bit), codes.delay(50), codes.button(false, bit)};
                 break;
             }
             case 6:
                 if (auto v = MacroEditDialog::ShowForValues(m_owner, m_traits.family, 5)) {
-                    if (m_traits.splitMoves)
+                    if (codes.keyboard())
+                        added = {{keyboard_macro_event::kMove, v->x}, {keyboard_macro_event::kMove, v->y}};
+                    else if (m_traits.splitMoves)
                         added = {{kMoveX, v->x}, {kMoveY, v->y}};
                     else
                         added.push_back({kMove, ((v->x & 0xFF) << 8) | (v->y & 0xFF)});
@@ -394,29 +412,33 @@ void MacroEditorPage::editEvent() {
         return;
     std::optional<MacroEvent> changed;
     const int type = node->type;
+    const MacroEventCodes codes = MacroEventCodes::of(m_traits.family);
     whileDialogOpen([&] {
-        if (type == kDelay) {
+        if (codes.isDelay(type)) {
             if (auto v = MacroEditDialog::ShowForValues(m_owner, m_traits.family, 6))
-                changed =
-                    MacroEvent{kDelay, std::min(v->x * m_traits.delayDialogUnitMs, m_traits.maxPauseMs)};
-        } else if (type == kKeyPress || type == kKeyRelease) {
+                changed = codes.delay(std::min(v->x * m_traits.delayDialogUnitMs, m_traits.maxPauseMs));
+        } else if (codes.isKey(type)) {
             if (auto key = MacroEditDialog::ShowForKey(m_owner, m_traits.family, m_services.hooks)) {
-                const bool press = type == kKeyPress;
-                changed = key->special ? MacroEvent{press ? kModifierPress : kModifierRelease, key->code}
-                                       : MacroEvent{type, key->code};
+                const bool press = codes.isPress(type);
+                changed = key->special ? codes.modifier(press, key->code)
+                                       : (codes.keyboard() ? codes.key(press, key->code)
+                                                           : MacroEvent{type, key->code});
             }
-        } else if (type == kMove) {
+        } else if (codes.isKeyboardMove(type)) {
+            const bool isY = isKeyboardMoveY(selected);
+            if (auto v = MacroEditDialog::ShowForValues(m_owner, m_traits.family, isY ? 8 : 7))
+                changed = MacroEvent{type, v->x};
+        } else if (!codes.keyboard() && type == kMove) {
             if (auto v = MacroEditDialog::ShowForValues(m_owner, m_traits.family, 5))
                 changed = MacroEvent{kMove, ((v->x & 0xFF) << 8) | (v->y & 0xFF)};
         } else if (m_traits.splitMoves && (type == kMoveX || type == kMoveY)) {
             if (auto v = MacroEditDialog::ShowForValues(m_owner, m_traits.family, type == kMoveX ? 7 : 8))
                 changed = MacroEvent{type, v->x};
-        } else if ((type & 0x60) == 0x20 &&
-                   ((type & 0x1F) == 1 || (type & 0x1F) == 2 || (type & 0x1F) == 4)) {
+        } else if (codes.isButton(type) && (node->value == 1 || node->value == 2 || node->value == 4)) {
             // Left, right and middle button items keep their direction and take the new button.
             if (auto b = MacroEditDialog::ShowForButton(m_owner, m_traits.family)) {
                 const int bit = *b == 0 ? 1 : *b == 1 ? 2 : 4;
-                changed = MacroEvent{(type & 0x80) | 0x20 | bit, bit};
+                changed = codes.button(codes.isPress(type), bit);
             }
         }
     });
@@ -443,8 +465,24 @@ void MacroEditorPage::deleteEvent() {
 
 // ---- content list helpers ----
 
+bool MacroEditorPage::isKeyboardMoveY(int position) const {
+    // The keyboard's pointer moves are X and Y items in a row: count the run before this one.
+    int run = 0;
+    for (int i = position - 1; i >= 0; --i) {
+        const MacroListUI::Node* node = m_content->NodeAt(i);
+        if (!node || node->type != keyboard_macro_event::kMove)
+            break;
+        ++run;
+    }
+    return run % 2 == 1;
+}
+
 void MacroEditorPage::addContentItem(const MacroEvent& event, int position) {
-    const MacroContentItem item = describeMacroEvent(macroFamilyTraits(m_traits.family).encoding, event);
+    const MacroEncoding encoding = macroFamilyTraits(m_traits.family).encoding;
+    const MacroContentItem item =
+        encoding == MacroEncoding::C && event.type == keyboard_macro_event::kMove && isKeyboardMoveY(position)
+            ? describeKeyboardMoveY(event)
+            : describeMacroEvent(encoding, event);
     if (MacroListUI::Node* node = m_content->InsertNode(item.text, position)) {
         node->type = event.type;
         node->value = event.value;

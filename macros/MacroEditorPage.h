@@ -106,6 +106,7 @@ private:
     int fixedDelayMs() const;
     std::vector<MacroEvent> contentEvents() const;
     void addContentItem(const MacroEvent& event, int position);
+    bool isKeyboardMoveY(int position) const;
     bool handleShared(ui::TNotifyUI& msg, const std::string& base);
 
     ui::WindowImplBase* m_owner;

@@ -14,7 +14,7 @@ std::string MacroFilePage::skinFile() const {
 }
 
 void MacroFilePage::onBuilt() {
-    m_names = dynamic_cast<ui::CListUI*>(find("Macro_Info_list"));
+    m_names = dynamic_cast<ui::CListUI*>(find(m_traits.namesList));
     refreshMacroNames();
 }
 
@@ -57,7 +57,7 @@ bool MacroFilePage::notifyPage(ui::TNotifyUI& msg, const std::string& base) {
         newMacro();
     else if (type == "click" && base == "DeleteMacroButton")
         deleteMacro();
-    else if (type == "itemselect" && base == "Macro_Info_list")
+    else if (type == "itemselect" && base == m_traits.namesList)
         showMacro(selectedMacro());
     else if (msg.pSender != m_names && msg.pSender != m_content)
         return false;  // menu items count only from the two lists
@@ -71,9 +71,9 @@ bool MacroFilePage::notifyPage(ui::TNotifyUI& msg, const std::string& base) {
         exportAll();
     else if (type == "menu_Name_Import")
         importAll();
-    else if (type == "menu_Name_Export_Single")
+    else if (type == "menu_Name_Export_Single" && m_traits.singleMacroFiles)
         exportSelected();
-    else if (type == "menu_Name_Import_Single")
+    else if (type == "menu_Name_Import_Single" && m_traits.singleMacroFiles)
         importOne();
     else
         return false;

@@ -34,6 +34,9 @@ int fit(int start, int length, int low, int high) {
 }  // namespace
 
 std::string CMenuWndEx::SkinFor(const std::string& senderName) {
+    // The keyboard's list moves its macros only as a whole list.
+    if (senderName == "listex")
+        return "XML\\MacroNameMenuKeyboard.xml";
     if (std::find(kNameLists.begin(), kNameLists.end(), senderName) != kNameLists.end())
         return "XML\\MacroNameMenu.xml";
     if (std::find(kContentLists.begin(), kContentLists.end(), senderName) != kContentLists.end())

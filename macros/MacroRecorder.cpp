@@ -4,6 +4,7 @@
 
 #include "assign/KeyCodes.h"
 #include "macros/MacroCodec.h"
+#include "macros/MacroEventCodes.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ void MacroRecorder::appendPause(uint64_t nowMs) {
     if (m_state == 1 || m_delayMode == 2)
         return;
     const int ms = m_delayMode == 1 ? std::clamp(m_fixedDelayMs, 0, m_traits.maxPauseMs) : pauseMs(elapsed);
-    m_events.push_back({kDelay, ms});
+    m_events.push_back(MacroEventCodes::of(m_traits.family).delay(ms));
 }
 
 size_t MacroRecorder::onKey(const platform::KeyboardInput& in, uint64_t nowMs) {
@@ -110,9 +111,10 @@ size_t MacroRecorder::onKey(const platform::KeyboardInput& in, uint64_t nowMs) {
         return 0;
     const size_t before = m_events.size();
     appendPause(nowMs);
-    const int bit = modifierBitOfVirtualKey(in.vk);
-    MacroEvent event = bit ? MacroEvent{down ? kModifierPress : kModifierRelease, bit}
-                           : MacroEvent{down ? kKeyPress : kKeyRelease, VirtualKeyToKeyCode(in.vk)};
+    // The mouse families keep modifier keys as bits; the keyboard records them as keys.
+    const MacroEventCodes codes = MacroEventCodes::of(m_traits.family);
+    const int bit = codes.keyboard() ? 0 : modifierBitOfVirtualKey(in.vk);
+    MacroEvent event = bit ? codes.modifier(down, bit) : codes.key(down, VirtualKeyToKeyCode(in.vk));
     m_events.push_back(event);
     auto& counts = down ? m_presses : m_releases;
     ++counts[{event.type | 0x80, event.value}];
@@ -128,9 +130,10 @@ size_t MacroRecorder::onMouse(const platform::MouseInput& in, uint64_t nowMs) {
         return 0;
     const size_t before = m_events.size();
     appendPause(nowMs);
-    m_events.push_back({button.down ? button.press : (button.press & 0x7F), button.value});
+    const MacroEvent event = MacroEventCodes::of(m_traits.family).button(button.down, button.value);
+    m_events.push_back(event);
     auto& counts = button.down ? m_presses : m_releases;
-    ++counts[{button.press, button.value}];
+    ++counts[{event.type | 0x80, button.value}];
     m_state = 2;
     return m_events.size() - before;
 }

@@ -1,13 +1,19 @@
 #include "macros/MacroScreenTraits.h"
 
-#include <cstdlib>
-
 namespace {
 
 constexpr std::string_view kRecA = "Image\\MacroBtnS_03.png";
 constexpr std::string_view kIdleA = "Image\\MacroBtnS_01.png";
 constexpr std::string_view kRec = "Image\\recbtn_dn.png";
 constexpr std::string_view kIdle = "Image\\recbtn_nr.png";
+
+constexpr std::string_view kMouseLocks[] = {"macro_edit_layout", "AddMacroButton", "DeleteMacroButton"};
+// The keyboard manager also locks both lists; its add and delete buttons go with them, so
+// the macro being recorded cannot vanish under the recording.
+constexpr std::string_view kKeyboardLocks[] = {
+    "listex1",        "macro_insert_combo", "listex",          "delaytimelayout", "circlelayout",
+    "circle_edit",    "delay_edit",         "delay_record",    "delay_setting",   "delay_no",
+    "circle_setting", "circle_stop",        "circle_continue", "AddMacroButton",  "DeleteMacroButton"};
 
 constexpr MacroScreenTraits m41Like(Family family, std::string_view suffix) {
     return {.family = family,
@@ -28,7 +34,11 @@ constexpr MacroScreenTraits m41Like(Family family, std::string_view suffix) {
             .delayDialogMax = 65534,
             .delayDialogUnitMs = 1,
             .loopPatchMinBytes = 4,
-            .hasRandomTime = false};
+            .hasRandomTime = false,
+            .namesList = "Macro_Info_list",
+            .contentList = "Macro_Content_list",
+            .recordingLocks = kMouseLocks,
+            .singleMacroFiles = true};
 }
 
 constexpr MacroScreenTraits m20Like(Family family, std::string_view suffix, int delayDialogMax) {
@@ -50,13 +60,40 @@ constexpr MacroScreenTraits m20Like(Family family, std::string_view suffix, int 
             .delayDialogMax = delayDialogMax,
             .delayDialogUnitMs = delayDialogMax == 255 ? 8 : 1,
             .loopPatchMinBytes = 5,
-            .hasRandomTime = false};
+            .hasRandomTime = false,
+            .namesList = "Macro_Info_list",
+            .contentList = "Macro_Content_list",
+            .recordingLocks = kMouseLocks,
+            .singleMacroFiles = true};
 }
 
-// Indexed by Family; the K30 slot repeats M20 only to keep the index dense and is never
-// handed out (macroScreenTraits refuses K30).
+// Indexed by Family.
 constexpr std::array<MacroScreenTraits, 6> kTraits{{
-    m20Like(Family::K30, "", 2040),
+    // The keyboard macro manager: control names without a family code, encoding C, pauses
+    // in milliseconds up to 65535, 7 bytes of reserve while recording.
+    {.family = Family::K30,
+     .suffix = "",
+     .recordingImage = kRec,
+     .idleImage = kIdle,
+     .loopOptions = {"circle_setting", "circle_stop", "circle_continue", ""},
+     .loopOptionCount = 3,
+     .hasStopPair = false,
+     .countMax = 254,
+     .delayUnitMs = 1,
+     .delayEditMax = 65535,
+     .maxPauseMs = 65535,
+     .recorderRoom = 7,
+     .insertChecksRoom = true,
+     .splitMoves = false,
+     .nameLength = 15,
+     .delayDialogMax = 65535,
+     .delayDialogUnitMs = 1,
+     .loopPatchMinBytes = 3,
+     .hasRandomTime = false,
+     .namesList = "listex",
+     .contentList = "listex1",
+     .recordingLocks = kKeyboardLocks,
+     .singleMacroFiles = false},
     // The M20 dialog counts in the stream's own 8 ms steps (0..255); the M20_Driver dialog
     // takes milliseconds up to 2040 and stores them in steps of 8.
     m20Like(Family::M20, "_M20", 255),
@@ -81,7 +118,11 @@ constexpr std::array<MacroScreenTraits, 6> kTraits{{
      .delayDialogMax = 65534,
      .delayDialogUnitMs = 1,
      .loopPatchMinBytes = 4,
-     .hasRandomTime = true},
+     .hasRandomTime = true,
+     .namesList = "Macro_Info_list",
+     .contentList = "Macro_Content_list",
+     .recordingLocks = kMouseLocks,
+     .singleMacroFiles = true},
 }};
 
 static_assert([] {
@@ -94,7 +135,5 @@ static_assert([] {
 }  // namespace
 
 const MacroScreenTraits& macroScreenTraits(Family family) {
-    if (family == Family::K30)
-        std::abort();  // the keyboard's macro manager has its own screen
     return kTraits[static_cast<size_t>(family)];
 }

@@ -54,7 +54,9 @@ def items(values, tag="ListLabelElement"):
 
 def option(name, text, selected=False, extra=""):
     sel = ' selected="true"' if selected else ""
-    return f'<Option name="{name}" group="keyedit_tabs" text="%{{*{text}}}" width="92"{sel}{extra}/>'
+    # As wide as its text in the language shown (German and Russian names run long).
+    return (f'<Option name="{name}" group="keyedit_tabs" text="%{{*{text}}}" autocalcwidth="true" '
+            f'textpadding="10,0,10,0"{sel}{extra}/>')
 
 
 def key_edit(family, suffix, current, three_byte):
@@ -71,13 +73,15 @@ def key_edit(family, suffix, current, three_byte):
         led_tab = "\n          " + option("led_switch_setting" + s, "459", extra=f' userdata="{four(7, 0x82)}"')
         effects = "".join(f'<ListLabelElement text="%{{*{470 + i}}}"/>' for i in range(8))
         rows = []
-        for half in (0, 1):
+        # Two keys a row: the effect names need a combo of 150 in the longest languages.
+        for row in range(4):
             cells = []
-            for k in range(1 + 4 * half, 5 + 4 * half):
-                cells.append(f'<Label text="%{{*464}} {k}" width="66"/>'
-                             f'<Combo name="result_led_switch{s}_{k}" width="72" dropboxsize="0,220">{effects}</Combo>')
+            for k in range(1 + 2 * row, 3 + 2 * row):
+                cells.append(f'<Label text="%{{*464}} {k}" width="90"/>'
+                             f'<Combo name="result_led_switch{s}_{k}" width="150" dropboxsize="0,220">{effects}</Combo>'
+                             f'<Control width="20"/>')
             rows.append(f'            <HorizontalLayout height="30" childpadding="6">{"".join(cells)}</HorizontalLayout>')
-        led_result = (f'\n        <VerticalLayout name="result_led_switch_value{s}" visible="false" childpadding="10" inset="4,8,4,4">\n'
+        led_result = (f'\n        <VerticalLayout name="result_led_switch_value{s}" visible="false" childpadding="6" inset="4,4,4,4">\n'
                       f'          <Text text="%{{*465}}" height="36" textcolor="#FF9AA0A6"/>\n'
                       + "\n".join(rows) + "\n        </VerticalLayout>")
     return f'''<?xml version="1.0" encoding="utf-8"?>
@@ -176,8 +180,10 @@ def swatch(name):
 
 
 def header(cells):
-    return ('  <HorizontalLayout height="22" childpadding="6">'
-            + "".join(f'<Label text="{t}" width="{w}" textcolor="#FF9AA0A6"/>' for t, w in cells)
+    # Column titles wrap onto a second line where a language needs more than the column.
+    return ('  <HorizontalLayout height="48" childpadding="6">'
+            + "".join(f'<Label text="{t}" width="{w}" multiline="true" valign="bottom" textcolor="#FF9AA0A6"/>'
+                      for t, w in cells)
             + "</HorizontalLayout>")
 
 

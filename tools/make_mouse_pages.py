@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the page layouts of the M41, M43 and M72 mice from one description:
-    python3 tools/make_mouse_pages.py     # res/Skin/XML/MousePage_{M72,M41,M43}.xml
-The three pages share their structure; what differs (profiles, sections, lighting modes, key
-count, switch options, DPI range) is in FAMILIES below. Edit this file, not the XML.
+"""Writes the page layouts of the mice from one description:
+    python3 tools/make_mouse_pages.py     # res/Skin/XML/MousePage_{M72,M41,M43,M20,M20_Driver}.xml
+The M41, M43 and M72 pages share their structure; what differs (profiles, sections, lighting
+modes, key count, switch options, DPI range) is in FAMILIES below. The M20 and M20_Driver pages
+(M20_FAMILIES) reuse the same pieces in their own arrangement. Edit this file, not the XML.
 """
 import os
 import sys
@@ -113,7 +114,8 @@ def dpi_rows(c, f):
     out = [heading("*528"),
            '<HorizontalLayout height="30" childpadding="8">', label("*529", 150),
            '<Combo name="result_DPI_count_setting_%s" width="80" dropboxsize="0,190">' % c]
-    out += ['<ListLabelElement text="%d"/>' % n for n in range(1, 8)]
+    # The M20 series counts two to seven levels; item k is k + 2 levels there.
+    out += ['<ListLabelElement text="%d"/>' % n for n in range(f.get("min_levels", 1), 8)]
     out += ['</Combo>', '</HorizontalLayout>']
     for n in range(1, 8):
         data = ' userdata="%s"' % table if n == 1 else ""
@@ -127,6 +129,8 @@ def dpi_rows(c, f):
                 'normalimage="" hotimage="" pushedimage="" disabledimage="" bordercolor="#FF4A5262" '
                 'bordersize="1" borderround="4,4"/>' % (n, c),
                 '</HorizontalLayout>']
+    if not f.get("report_rate", True):
+        return out
     out += [heading("*530"), '<HorizontalLayout height="64" childpadding="12">']
     for k, rate in enumerate(("125 Hz", "250 Hz", "500 Hz", "1000 Hz"), 1):
         out += ['<VerticalLayout width="84" childpadding="4">',
@@ -146,20 +150,31 @@ def slider_row(text_id, name, lo, hi):
             '</HorizontalLayout>']
 
 
-def advanced(c, f):
-    out = ['<HorizontalLayout childpadding="28" inset="0,4,0,0">',
-           '<VerticalLayout width="430" childpadding="6">'] + dpi_rows(c, f) + ['</VerticalLayout>',
-           '<VerticalLayout childpadding="6">', heading("*531"),
+def pointer_rows(c):
+    """The Windows pointer settings every mouse page shows."""
+    out = [heading("*531"),
            '<CheckBox name="result_mouse_system_iscontrol_%s" text="%s" width="400"/>' % (c, t("*532"))]
     out += slider_row("*533", "mouse_system_speed_%s" % c, 1, 11)
     out += slider_row("*534", "mouse_system_double_speed_%s" % c, 1, 11)
     out += ['<CheckBox name="result_mouse_system_isscreen_%s" text="%s" width="400"/>' % (c, t("*535"))]
     out += slider_row("*536", "mouse_system_screen_speed_%s" % c, 1, 20)
-    out += ['<Button name="result_default_mouse_system_%s" text="%s" width="130"/>' % (c, t("*537")),
-            '<Control height="4"/>', heading("*538"), '<HorizontalLayout height="30" childpadding="8">']
-    for k, name in enumerate(f["reset"], 1):
+    out += ['<Button name="result_default_mouse_system_%s" text="%s" width="130"/>' % (c, t("*537"))]
+    return out
+
+
+def reset_rows(names):
+    out = [heading("*538"), '<HorizontalLayout height="30" childpadding="8">']
+    for k, name in enumerate(names, 1):
         out.append('<Button name="%s" text="%s" width="120"/>' % (name, t("*%d" % (538 + k))))
-    out += ['</HorizontalLayout>', '<Control height="4"/>', heading("*547")]
+    return out + ['</HorizontalLayout>']
+
+
+def advanced(c, f):
+    out = ['<HorizontalLayout childpadding="28" inset="0,4,0,0">',
+           '<VerticalLayout width="430" childpadding="6">'] + dpi_rows(c, f) + ['</VerticalLayout>',
+           '<VerticalLayout childpadding="6">']
+    out += pointer_rows(c)
+    out += ['<Control height="4"/>'] + reset_rows(f["reset"]) + ['<Control height="4"/>', heading("*547")]
     if f["key_switch"]:
         options = [("result_back_key_switch_led", "*548"), ("result_middle_key_switch_mode", "*549"),
                    ("result_cpi_key_switch_mode", "*550"), ("result_cpi+_key_switch_mode", "*551"),
@@ -234,6 +249,127 @@ def page(c, f):
     return out
 
 
+# ---- the M20 series ----
+
+M20_FAMILIES = {
+    "M20": dict(keys=8, max_dpi=12000, min_levels=2, report_rate=False, fire_tab=True, brightness=True,
+                speed=True, special_keys=True),
+    "M20_Driver": dict(keys=8, max_dpi=12000, min_levels=2, report_rate=False, fire_tab=False,
+                       brightness=False, speed=False, special_keys=False),
+}
+
+M20_LED_MODES = [("result_LED_mode_rainbow", "*573"), ("result_LED_mode_random_leisure", "*623"),
+                 ("result_LED_mode_random_sleep", "*624"), ("result_LED_mode_random_sport", "*625"),
+                 ("result_LED_mode_DPI_color_breath", "*571"), ("result_LED_mode_DPI_light_on", "*626"),
+                 ("result_LED_mode_off", "*570")]
+
+
+def m20_tabs(c, f):
+    out = ['<HorizontalLayout height="34" childpadding="4">']
+    for k in (1, 2):
+        out.append('<Button name="profile%d_%s" text="%s" width="92" %s/>' % (k, c, t("*%d" % (118 + k)), TAB))
+    out.append('<Button name="profile_%s" text="%s" width="92" visible="false" %s/>' % (c, t("*119"), TAB))
+    for name, text in (("macro_manager", "*521"), ("advanced_Settings", "*522"), ("led_Settings", "*523")):
+        out.append('<Button name="%s_%s" text="%s" width="100" %s/>' % (name, c, t(text), TAB))
+    if f["fire_tab"]:
+        out.append('<Button name="fire_macro_Settings_%s" text="%s" width="100" %s/>' % (c, t("*524"), TAB))
+    out.append('<Control/>')
+    out.append('<Button name="write_data_%s" text="%s" width="120" padding="0,2,0,2"/>' % (c, t("*620")))
+    for name, text in (("save_data", "*525"), ("import_data", "*526")):
+        out.append('<Button name="%s_%s" text="%s" width="84" padding="0,2,0,2"/>' % (name, c, t(text)))
+    out.append('<Button name="web_data_%s" text="%s" userdata="%s" width="84" padding="0,2,0,2"/>'
+               % (c, t("*527"), WEB_ADDRESS))
+    out.append('</HorizontalLayout>')
+    return out
+
+
+def check_rows(names_and_texts, width=260):
+    out = []
+    for i in range(0, len(names_and_texts), 2):
+        out.append('<HorizontalLayout height="24" childpadding="10">')
+        for name, text in names_and_texts[i:i + 2]:
+            out.append('<CheckBox name="%s" text="%s" width="%d"/>' % (name, t(text), width))
+        out.append('</HorizontalLayout>')
+    return out
+
+
+def m20_keys(c, f):
+    """The key grid, with the press types and special keys beside it."""
+    out = ['<HorizontalLayout childpadding="24">']
+    grid = key_grid(c, f)
+    grid[0] = '<VerticalLayout width="390" childpadding="8" inset="0,4,0,0">'
+    out += grid
+    out += ['<VerticalLayout childpadding="6" inset="0,4,0,0">', heading("*629")]
+    out += check_rows([("result_middle_key_switch_pro_%s" % c, "*630"), ("result_cpi_key_switch_pro_%s" % c, "*631"),
+                       ("result_gun_key_switch_pro_%s" % c, "*632")], 240)
+    if f["special_keys"]:
+        out += ['<Control height="6"/>', heading("*633")]
+        out += check_rows([("result_B4CPI_On_Off_%s" % c, "*634"), ("result_LCPI_On_Off_%s" % c, "*635"),
+                           ("result_FireFn_On_Off_%s" % c, "*636"), ("result_SaveKey_On_Off_%s" % c, "*637")], 240)
+    out += ['</VerticalLayout>', '</HorizontalLayout>']
+    return out
+
+
+def m20_advanced(c, f):
+    out = ['<HorizontalLayout childpadding="28" inset="0,4,0,0">',
+           '<VerticalLayout width="430" childpadding="6">'] + dpi_rows(c, f)
+    out += ['</VerticalLayout>', '<VerticalLayout childpadding="6">']
+    out += pointer_rows(c)
+    out += ['<Control height="4"/>'] + reset_rows(["reset_data_%s_%d" % (c, k) for k in (1, 2, 3)])
+    out += ['<Control height="4"/>', heading("*621"), '<HorizontalLayout height="30" childpadding="10">',
+            '<CheckBox name="result_fire_continue_%s" text="%s" width="120" padding="0,4,0,4"/>' % (c, t("*556")),
+            label("*557", 60),
+            '<Edit name="result_fire_count_%s" numberonly="true" maxchar="3" width="56"/>' % c,
+            label("*622", 80),
+            '<Edit name="result_fire_time_%s" numberonly="true" maxchar="3" width="56"/>' % c,
+            '</HorizontalLayout>', '</VerticalLayout>', '</HorizontalLayout>']
+    return out
+
+
+def m20_lighting(c, f):
+    out = ['<VerticalLayout childpadding="8" inset="0,4,0,0">', heading("*116"),
+           '<HorizontalLayout height="32" childpadding="8">',
+           '<Option name="result_LED_status_on_%s" group="led_status_%s" text="%s" width="140"/>' % (c, c, t("*627")),
+           '<Option name="result_LED_status_off_%s" group="led_status_%s" text="%s" width="140"/>' % (c, c, t("*628")),
+           '</HorizontalLayout>', heading("*542")]
+    for i in range(0, len(M20_LED_MODES), 4):
+        out.append('<HorizontalLayout height="32" childpadding="8">')
+        for base, text in M20_LED_MODES[i:i + 4]:
+            out.append('<Option name="%s_%s" group="led_mode_%s" text="%s" width="180"/>' % (base, c, c, t(text)))
+        out.append('</HorizontalLayout>')
+    if f["brightness"]:
+        out += [heading("*543"), '<HorizontalLayout height="32" childpadding="8">',
+                '<Option name="result_LED_light_all_%s" group="led_light_%s" text="%s" width="120"/>'
+                % (c, c, t("*544")),
+                '<Option name="result_LED_light_half_%s" group="led_light_%s" text="%s" width="120"/>'
+                % (c, c, t("*545")),
+                '</HorizontalLayout>']
+    if f["speed"]:
+        out += [heading("*546"),
+                '<Slider name="result_mode_speed_%s" min="0" max="10" width="300" padding="0,2,0,2"/>' % c]
+    out += ['</VerticalLayout>']
+    return out
+
+
+def m20_page(c, f):
+    out = ['<?xml version="1.0" encoding="utf-8"?>',
+           '<!-- The %s settings page. Written by tools/make_mouse_pages.py: edit that, not this. -->' % c,
+           '<Window>', '<Include source="XML\\Styles.xml"/>',
+           '<VerticalLayout name="device_Mouse_%s_page" inset="16,10,16,10" childpadding="10">' % c]
+    out += m20_tabs(c, f)
+    out += ['<HorizontalLayout childpadding="16">']
+    out += picture(c)
+    out += ['<TabLayout name="Setting_switch_%s">' % c]
+    out += m20_keys(c, f)
+    out += ['<Container><MacroSettingFolderPage_%s/></Container>' % c]
+    out += m20_advanced(c, f)
+    out += m20_lighting(c, f)
+    if f["fire_tab"]:
+        out += ['<Container><FireMacroSettingPage_%s/></Container>' % c]
+    out += ['</TabLayout>', '</HorizontalLayout>', '</VerticalLayout>', '</Window>']
+    return out
+
+
 def indent(lines):
     depth, result = 0, []
     for line in lines:
@@ -252,6 +388,10 @@ def main():
         path = os.path.join(OUT, "MousePage_%s.xml" % code)
         with open(path, "w", encoding="utf-8") as out:
             out.write(indent(page(code, family)))
+    for code, family in M20_FAMILIES.items():
+        path = os.path.join(OUT, "MousePage_%s.xml" % code)
+        with open(path, "w", encoding="utf-8") as out:
+            out.write(indent(m20_page(code, family)))
     print("mouse pages written to", os.path.relpath(OUT, ROOT))
     return 0
 

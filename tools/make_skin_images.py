@@ -263,6 +263,8 @@ def macro_images():
                     ((ox + 8, 4), (ox + 6, 6.5), (ox + 10, 6.5)), ((ox + 8, 14), (ox + 6, 11.5), (ox + 10, 11.5))]:
         img.triangle(a, b, c, P["muted"])
     save("macroicons.png", img)
+    # The keyboard macro manager's event texts name the strip without its folder.
+    save(os.path.join("..", "macroicons.png"), img)
     # Record buttons, 300 x 34, stretched over the button: idle shows a red dot, recording
     # an accent button with a white stop square.
     for idle, recording in [("MacroBtnS_01", "MacroBtnS_03"), ("recbtn_nr", "recbtn_dn")]:

@@ -58,13 +58,16 @@ talvoran_xvfb_start() {
     return 1
 }
 
-# Sets up the prefix the first time; later calls only check the marker. With "desktop" the
-# windows stay under the real window manager; otherwise (Xvfb, no window manager) Wine must
-# not wait for one, or every hide/destroy costs 2 s and keys only reach the window under the
-# pointer.
+# Sets up the prefix the first time; later calls only check the marker. The skin's faces that a
+# stock Windows has and Wine lacks are replaced by installed fonts of the same scripts: Segoe
+# UI and Arial (Latin, Cyrillic), Microsoft YaHei and JhengHei (Simplified and Traditional
+# Chinese, Noto CJK), Leelawadee UI (Thai, Waree of the Thai fonts package). Tahoma is Wine's
+# own (Latin, Cyrillic). With "desktop" the windows stay under the real window manager;
+# otherwise (Xvfb, no window manager) Wine must not wait for one, or every hide/destroy costs
+# 2 s and keys only reach the window under the pointer.
 talvoran_wine_prepare() {
     local mode="${1:-test}"
-    local marker="$WINEPREFIX/.talvoran-$mode-v2"
+    local marker="$WINEPREFIX/.talvoran-$mode-v3"
     [[ -f "$marker" ]] && return 0
     local log="$TALVORAN_ROOT/build/logs/wineprefix.log"
     mkdir -p "$(dirname "$log")" "$(dirname "$WINEPREFIX")"
@@ -80,6 +83,8 @@ talvoran_wine_prepare() {
         wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'Liberation Sans' /f &&
         wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Segoe UI' /d 'DejaVu Sans' /f &&
         wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Microsoft YaHei' /d 'Noto Sans CJK SC' /f &&
+        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Microsoft JhengHei' /d 'Noto Sans CJK TC' /f &&
+        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Leelawadee UI' /d 'Waree' /f &&
         wineserver -w
     } >"$log" 2>&1 || {
         echo "wine-env: preparing $WINEPREFIX failed:" >&2

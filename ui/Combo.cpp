@@ -198,12 +198,23 @@ void CComboUI::DoPaint(IRenderCanvas& canvas, const Rect& dirty) {
         canvas.DrawImage(m_rcItem, *image, !m_enabled && image == &m_normalImage);
     std::string text = GetText();
     if (!text.empty() && m_manager) {
-        Rect rc = m_rcItem.Deflated(Scale(m_textPadding, CPaintManagerUI::GetScale()));
+        Rect rc = m_rcItem.Deflated(GetTextPadding());
         canvas.DrawText(rc, text, m_enabled ? m_textColor : m_disabledTextColor,
-                        m_manager->Fonts().Get(m_font),
+                        m_manager->Fonts().Get(GetShownFont()),
                         kAlignLeft | kAlignVCenter | kSingleLine | kEndEllipsis);
     }
     PaintBorder(canvas);
+}
+
+int CComboUI::GetShownFont(int index) const {
+    if (index == -2)
+        index = m_curSel;
+    auto* item = dynamic_cast<CLabelUI*>(GetItemAt(index));
+    return item && item->GetFont() >= 0 ? item->GetFont() : m_font;
+}
+
+Rect CComboUI::GetTextPadding() const {
+    return Scale(m_textPadding, CPaintManagerUI::GetScale());
 }
 
 CControlUI* CComboUI::FindControlAt(Point pt) {

@@ -20,6 +20,11 @@ public:
     void OnItemClick(CListElementUI* item) override;
     std::string GetText() const override;
     Size GetDropBoxSize() const;
+    // The font and padding (at the window's scale) of the shown item's text. An item with a
+    // font of its own (a language name in its script) shows in it; others in the combo's.
+    int GetFont() const { return m_font; }
+    int GetShownFont(int index = -2) const;
+    Rect GetTextPadding() const;
     bool IsDropped() const { return m_dropped; }
     // The host tells the combo when its list opens and closes.
     void SetDropped(bool dropped);

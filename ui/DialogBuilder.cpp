@@ -118,6 +118,10 @@ BuildResult CDialogBuilder::BuildDocument(const pugi::xml_node& root, IDialogBui
             first = BuildControl(child, callback, manager, 1);
         }
     }
+    // Built after a language was chosen, the window takes its face like the open ones did.
+    if (manager && !CPaintManagerUI::GetLanguageFace().empty())
+        manager->Fonts().ApplyLanguageFace(CPaintManagerUI::GetLanguageFace(),
+                                           CPaintManagerUI::GetLanguageFaceKeep());
     if (!first)
         return {nullptr, m_error.empty() ? "the layout has no control" : m_error};
     return {first, {}};
@@ -201,14 +205,18 @@ void CDialogBuilder::AddChild(CControlUI* parent, CControlUI* child) {
 
 void CDialogBuilder::IncludeResources(std::string_view skinFile, CPaintManagerUI* manager) {
     static thread_local int includeDepth = 0;
-    if (includeDepth >= kMaxIncludeDepth || !manager) return;
+    if (includeDepth >= kMaxIncludeDepth || !manager)
+        return;
     std::string content;
-    if (!ReadXmlFile(CPaintManagerUI::ResolveSkinPath(skinFile), content)) return;
+    if (!ReadXmlFile(CPaintManagerUI::ResolveSkinPath(skinFile), content))
+        return;
     pugi::xml_document doc;
-    if (!doc.load_buffer(content.data(), content.size())) return;
+    if (!doc.load_buffer(content.data(), content.size()))
+        return;
     ++includeDepth;
     for (pugi::xml_node child : doc.document_element().children()) {
-        if (child.type() != pugi::node_element) continue;
+        if (child.type() != pugi::node_element)
+            continue;
         if (IsResourceTag(child.name()))
             ApplyResources(child, manager);
         else if (EqualsIgnoreCase(child.name(), "Include"))

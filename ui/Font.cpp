@@ -25,4 +25,12 @@ void FontTable::SetDefault(const FontDesc& font) {
     ++m_version;
 }
 
+void FontTable::ApplyLanguageFace(std::string_view face, const std::set<int>& keep) {
+    m_default.face = std::string(face);
+    for (size_t i = 0; i < m_fonts.size(); ++i)
+        if (!keep.count(static_cast<int>(i)))
+            m_fonts[i].face = std::string(face);
+    ++m_version;
+}
+
 }  // namespace ui

@@ -1,5 +1,7 @@
 #pragma once
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ui {
@@ -29,6 +31,10 @@ public:
 
     const FontDesc& Default() const { return m_default; }
     void SetDefault(const FontDesc& font);
+    // A language's font choice: the default font and every font but those in `keep` take
+    // `face`, each keeping its own size and style. `keep` holds the fonts that draw the
+    // language names, which stay readable in their own scripts.
+    void ApplyLanguageFace(std::string_view face, const std::set<int>& keep = {});
 
     unsigned Version() const { return m_version; }
 

@@ -61,6 +61,10 @@ void CLabelUI::SetAttribute(std::string_view name, std::string_view value) {
         if (value.find("bottom") != std::string_view::npos)
             style |= kAlignBottom;
         SetTextStyle(style);
+    } else if (name == "ellipsisallowed") {
+        m_ellipsisAllowed = ParseBool(value);
+        if (m_ellipsisAllowed)
+            SetTextStyle(m_textStyle | kEndEllipsis);
     } else if (name == "endellipsis") {
         SetTextStyle(ParseBool(value) ? (m_textStyle | kEndEllipsis) : (m_textStyle & ~kEndEllipsis));
     } else if (name == "multiline" || name == "wordbreak") {

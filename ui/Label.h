@@ -22,6 +22,9 @@ public:
     bool IsShowHtml() const { return m_showHtml; }
     void SetShowHtml(bool on);
     bool IsAutoWidth() const { return m_autoWidth; }
+    // The skin accepts that this text may be cut with an ellipsis (a name the user types,
+    // say); "ellipsisallowed" in a layout. Every other text must fit its control.
+    bool IsEllipsisAllowed() const { return m_ellipsisAllowed; }
 
     void SetAttribute(std::string_view name, std::string_view value) override;
     Size EstimateSize(Size available) override;
@@ -39,6 +42,7 @@ protected:
     Rect m_textPadding;
     bool m_showHtml = false;
     bool m_autoWidth = false;
+    bool m_ellipsisAllowed = false;
 };
 
 // Multi-line text that wraps at word boundaries.

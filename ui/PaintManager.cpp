@@ -10,6 +10,8 @@ namespace ui {
 
 std::filesystem::path CPaintManagerUI::s_resourcePath;
 int CPaintManagerUI::s_scale = 100;
+std::string CPaintManagerUI::s_languageFace;
+std::set<int> CPaintManagerUI::s_languageFaceKeep;
 
 std::string ToLower(std::string_view s) {
     std::string out(s);
@@ -55,6 +57,11 @@ void CPaintManagerUI::SetScale(int percent) {
 }
 int CPaintManagerUI::GetScale() {
     return s_scale;
+}
+
+void CPaintManagerUI::SetLanguageFace(std::string face, std::set<int> keep) {
+    s_languageFace = std::move(face);
+    s_languageFaceKeep = std::move(keep);
 }
 
 void CPaintManagerUI::AttachDialog(CControlUI* root) {

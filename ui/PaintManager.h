@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,12 @@ public:
     static std::filesystem::path ResolveSkinPath(std::string_view relative);
     static void SetScale(int percent);
     static int GetScale();
+    // The face of the chosen language: every window built from now on draws its fonts in it,
+    // except the fonts in `keep` (those that draw the language names). An empty face keeps
+    // the skin's faces.
+    static void SetLanguageFace(std::string face, std::set<int> keep);
+    static const std::string& GetLanguageFace() { return s_languageFace; }
+    static const std::set<int>& GetLanguageFaceKeep() { return s_languageFaceKeep; }
     // A window whose skin lives elsewhere reads its images from its own folder.
     void SetSkinFolder(const std::filesystem::path& folder) { m_skinFolder = folder; }
     // Where an image named in this window's skin is read from.
@@ -189,6 +196,8 @@ private:
 
     static std::filesystem::path s_resourcePath;
     static int s_scale;
+    static std::string s_languageFace;
+    static std::set<int> s_languageFaceKeep;
 
     IPaintHost* m_host = nullptr;
     std::filesystem::path m_skinFolder;

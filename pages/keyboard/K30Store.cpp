@@ -134,23 +134,55 @@ std::optional<int> K30Store::findOrAddCombination(const std::string& text, uint1
 }
 
 void K30Store::rebuildTables() {
-    MacroList oldSlots = std::move(macroSlots);
-    const std::vector<KeyboardCombination> oldCombinations = std::move(combinations);
-    macroSlots.clear();
+    const std::vector<KeyboardCombination> old = std::move(combinations);
     combinations.clear();
+    rebuildFrom(old);
+}
+
+void K30Store::enterCombination(KeyboardKeyRecord& key, const std::string& text, uint16_t value) {
+    const std::vector<KeyboardCombination> old = std::move(combinations);
+    combinations = {{text, value}};
+    key.kind = KeyboardKeyRecord::kCombination;
+    key.code = keyboardCombinationSlotCode(0);
+    key.macro = nullptr;
+    key.displayText = text;
+    rebuildFrom(old);
+}
+
+void K30Store::rebuildFrom(const std::vector<KeyboardCombination>& oldCombinations) {
+    MacroList oldSlots = std::move(macroSlots);
+    macroSlots.clear();
+    // The value a combination key had: the old entry its code names when that entry still
+    // carries its text, otherwise any old entry of that text.
+    auto oldValueOf = [&](const KeyboardKeyRecord& key) -> std::optional<uint16_t> {
+        const size_t byCode = key.code - keyboardCombinationSlotCode(0);
+        if (byCode < oldCombinations.size() && oldCombinations[byCode].text == key.displayText)
+            return oldCombinations[byCode].value;
+        for (const KeyboardCombination& c : oldCombinations)
+            if (c.text == key.displayText)
+                return c.value;
+        return std::nullopt;
+    };
     auto rebuild = [&](KeyboardKeyMap& map) {
         for (auto& [name, key] : map) {
             if (key.kind == KeyboardKeyRecord::kMacro && key.macro) {
                 if (std::optional<int> slot = findOrAddMacro(*key.macro)) {
                     key.code = keyboardMacroSlotCode(*slot);
                     key.macro = macroSlots[static_cast<size_t>(*slot)].get();
+                } else {
+                    // No slot left for it: the key must not keep pointing at a dropped copy.
+                    key = {key.defaultCode, key.defaultCode, KeyboardKeyRecord::kKey,
+                           nullptr,         key.defaultText, key.defaultText};
                 }
             } else if (key.kind == KeyboardKeyRecord::kCombination) {
-                const size_t old = key.code - keyboardCombinationSlotCode(0);
-                if (old >= oldCombinations.size())
-                    continue;
-                if (std::optional<int> entry =
-                        findOrAddCombination(oldCombinations[old].text, oldCombinations[old].value))
+                std::optional<int> entry;
+                for (size_t i = 0; i < combinations.size() && !entry; ++i)
+                    if (combinations[i].text == key.displayText)
+                        entry = static_cast<int>(i);
+                if (!entry)
+                    if (std::optional<uint16_t> value = oldValueOf(key))
+                        entry = findOrAddCombination(key.displayText, *value);
+                if (entry)
                     key.code = keyboardCombinationSlotCode(*entry);
             }
         }

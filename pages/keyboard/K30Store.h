@@ -97,8 +97,12 @@ public:
     // The entry with this text, added when missing and an entry is free.
     std::optional<int> findOrAddCombination(const std::string& text, uint16_t value);
     // Assigns slots and entries anew from the keys that use them: profile 0 keys, profile 1
-    // keys, profile 0 FN keys, profile 1 FN keys, each in ascending name order.
+    // keys, profile 0 FN keys, profile 1 FN keys, each in ascending name order. A combination
+    // key finds its entry by its display text and keeps the value it had before.
     void rebuildTables();
+    // Makes `key` the combination `text` / `value` as entry 0 of an emptied table, then
+    // rebuilds both tables; every other combination key keeps its value under a new entry.
+    void enterCombination(KeyboardKeyRecord& key, const std::string& text, uint16_t value);
 
     // ---- helpers ----
     static std::string keyName(int index);  // "KB_%02X"
@@ -112,6 +116,7 @@ private:
     bool classify(KeyboardKeyRecord& key, uint8_t code, const std::array<uint8_t, kProfileImageSize>& image);
     std::array<uint8_t, kProfileImageSize> profileImage(int profile) const;
     void writeMacroSlots() const;
+    void rebuildFrom(const std::vector<KeyboardCombination>& oldCombinations);
 
     DLLFunctionManager& m_manager;
     K30StoreServices m_services;

@@ -3,6 +3,9 @@
 #include "pages/mouse/KeySwitchRules.h"
 #include "pages/mouse/MouseJobSteps.h"
 #include "pages/mouse/MouseSettings.h"
+#include "pages/mouse/StripEntry.h"
+
+#include <utility>
 
 using contract::MouseExport;
 
@@ -29,6 +32,29 @@ bool writeStripEntry(MouseSettings& s) {
     if (index < 0 || index >= contract::kStripEntries)
         return false;
     return s.manager().writeStripEntry(index, s.lightStrip.strip.entries[static_cast<size_t>(index)]);
+}
+
+// Entries 16 and 21 of the light strip show the current DPI colour. They are written in the
+// same job as the levels, after them, with the 100 ms the strip controller needs between
+// entry writes, so they never race a level write.
+bool rewriteDpiStripEntries(MouseSettings& s) {
+    const int level = s.levels.currentLevel;
+    if (level < 1 || level > static_cast<int>(s.levels.levels.size()))
+        return false;
+    const DpiLevel& l = s.levels.levels[static_cast<size_t>(level - 1)];
+    const auto red = static_cast<uint8_t>(l.red), green = static_cast<uint8_t>(l.green),
+               blue = static_cast<uint8_t>(l.blue);
+    auto& entries = s.lightStrip.strip.entries;
+    entries[strip::kDpiStepEntry] = strip::dpiStepEntry(entries[strip::kDpiStepEntry], red, green, blue);
+    entries[strip::kDpiFreeEntry] = strip::dpiFreeEntry(red, green, blue);
+    platform::Clock* clock = s.services().clock;
+    if (clock)
+        clock->sleepMs(100);
+    bool ok = s.manager().writeStripEntry(strip::kDpiStepEntry, entries[strip::kDpiStepEntry]);
+    if (clock)
+        clock->sleepMs(100);
+    ok = s.manager().writeStripEntry(strip::kDpiFreeEntry, entries[strip::kDpiFreeEntry]) && ok;
+    return ok;
 }
 
 // Jobs whose successful write makes the mouse restart.
@@ -66,6 +92,9 @@ JobResult MouseSettings::RunJob(int job) {
             break;
         case MouseJob::Levels:
             result.ok = m_manager.writeLevels(f, levels, pendingDpiLevel);
+            if (std::exchange(lightStrip.rewriteDpiEntries, false) && m_descriptor.hasLightStrip &&
+                variant != 0)
+                result.ok = rewriteDpiStripEntries(*this) && result.ok;
             break;
         case MouseJob::KeyAssignment:
             result.ok = writeActiveKey(*this);
@@ -124,4 +153,10 @@ JobResult MouseSettings::RunJob(int job) {
     if (awaitsRestart && !(result.keepDisabled && listenForRestart()))
         cancelRestartWait(job);
     return result;
+}
+
+bool MouseSettings::WriteStripModeData() {
+    if (!m_descriptor.hasLightStrip)
+        return false;
+    return m_manager.mouse<MouseExport::Devcie_Set_Led_Mode_Data>(family(), lightStrip.modeData.data()) == 0;
 }

@@ -57,6 +57,9 @@ struct LightStripData {
     std::array<uint8_t, 8> modeData{};      // effect chosen for each strip mode
     std::array<uint8_t, 3> voiceControl{};  // level, voice enable, test enable
     int currentEntry = 0;                   // the entry the strip editor has selected (job 12)
+    // Set by the page with a job 2 after which entries 16 and 21 must follow the current DPI
+    // colour; that job rewrites them and clears it.
+    bool rewriteDpiEntries = false;
 };
 
 // A message the page shows after a job, on the user-interface thread.
@@ -144,6 +147,8 @@ public:
     JobResult RunJob(int job);
     // The library's status callback: the user changed key mode or DPI level on the mouse.
     static void OnDeviceChange(int* keyMode, int* dpiLevel, void* context);
+    // M41 light strip: sends the effect chosen for each strip mode (the page's job 102).
+    bool WriteStripModeData();
     // M41: the read that follows a restart once the library reported the device back.
     bool RunRestartFollowUp(RestartFollowUp followUp);
     // M41: true while the page waits for the device to come back after a restart.

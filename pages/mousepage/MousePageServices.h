@@ -7,16 +7,18 @@
 #include <string>
 #include <string_view>
 
-#include "assign/KeyAssignment.h"
+#include "assign/KeyEditContext.h"
 #include "colour/Hsl.h"
 #include "device/FamilyRegistry.h"
+#include "pages/mousepage/MousePageShared.h"
 #include "ui/Control.h"
 
 struct MousePageServices {
     // The colour picker: true on OK, `colour` then holds the choice.
     std::function<bool(Argb& colour)> pickColour;
-    // The key assignment dialog on one record: true on OK, the record then changed in place.
-    std::function<bool(Family family, KeyAssignment& record)> assignKey;
+    // The key assignment dialog (ShowKeyEdit) on `context.record`: true on OK, the record then
+    // changed in place.
+    std::function<bool(KeyEditContext& context)> assignKey;
     // The configuration-file dialog ("Bin File", "*.bin"); empty path when cancelled.
     std::function<std::filesystem::path(bool save)> askConfigFile;
     // Opens an address with the shell's "Open" verb.
@@ -24,8 +26,8 @@ struct MousePageServices {
     // The message box with one text.
     std::function<void(const std::string& text)> showMessage;
     // The pages the layout embeds by tag (macro folder or file page, fire key editor,
-    // light-strip editor); nullptr when the tag has no page yet.
-    std::function<ui::CControlUI*(std::string_view tag)> createEmbeddedPage;
+    // light-strip editor) over the page's shared state; nullptr when the tag has no page.
+    std::function<ui::CControlUI*(std::string_view tag, MousePageShared& shared)> createEmbeddedPage;
     // One line for the debugger output.
     std::function<void(const std::string& line)> debugOutput;
 };

@@ -44,7 +44,10 @@ MouseSettingsPage::MouseSettingsPage(const MousePageTraits& traits, MouseSetting
       m_settings(settings),
       m_owner(owner),
       m_pm(owner.GetPaintManager()),
-      m_services(std::move(services)) {
+      m_services(std::move(services)),
+      m_pointerControls(m_pm, this, traits.code, *settings.services().pointer,
+                        *settings.services().pointerSystem),
+      m_shared(std::make_unique<MousePageShared>(settings)) {
     initialise();
 }
 
@@ -52,6 +55,9 @@ MouseSettingsPage::~MouseSettingsPage() {
     // Device events must not reach a page that is gone.
     m_settings.setUiBridge({}, {});
     m_pm.RemoveNotifier(this);
+    // The embedded screens use the shared state: they go first.
+    RemoveAll();
+    m_shared.reset();
 }
 
 std::string MouseSettingsPage::name(std::string_view base) const {
@@ -88,10 +94,7 @@ void MouseSettingsPage::initialise() {
 
     ui::CControlUI* single = find(name("profile"));
     m_singleProfile = single && single->IsOwnVisible();
-    auto addTab = [this](const std::string& tabName) {
-        if (auto* tab = findAs<ui::CButtonUI>(tabName))
-            m_tabLooks.push_back({tab, tab->GetNormalImage(), tab->GetHotImage()});
-    };
+    auto addTab = [this](const std::string& tabName) { m_tabLooks.add(findAs<ui::CButtonUI>(tabName)); };
     if (m_singleProfile) {
         addTab(name("profile"));
     } else {
@@ -104,10 +107,7 @@ void MouseSettingsPage::initialise() {
     auto* colours = findAs<ui::CButtonUI>(indexed("profile", 1, ""));
     if (!colours)
         colours = findAs<ui::CButtonUI>(name("profile"));
-    if (colours) {
-        m_tabTextColor = colours->GetTextColor();
-        m_tabHotTextColor = colours->GetHotTextColor();
-    }
+    m_tabLooks.takeColoursFrom(colours);
     for (int k = 1; k <= 4; ++k)
         if (auto* icon = findAs<ui::CButtonUI>(indexed("result_report_icon_rate", k, "")))
             m_rateIcons.push_back({icon, icon->GetNormalImage(), icon->GetHotImage()});
@@ -121,22 +121,11 @@ void MouseSettingsPage::initialise() {
     if (ui::CControlUI* speed = find(name("result_mode_speed")))
         m_settings.speedSliderData = speed->GetUserData();
 
-    // Slider position -> DPI text: every comma-ended piece of the first edit's user data,
-    // padded with "0" to the slider's range.
-    m_dpiValueTable.clear();
-    if (ui::CControlUI* edit = find(indexed("result_DPI", 1, "_edit"))) {
-        const std::string& data = edit->GetUserData();
-        size_t start = 0;
-        for (size_t comma = data.find(','); comma != std::string::npos; comma = data.find(',', start)) {
-            m_dpiValueTable.push_back(data.substr(start, comma - start));
-            start = comma + 1;
-        }
-    }
-    if (auto* slider = findAs<ui::CSliderUI>(indexed("result_DPI", 1, "_slider"))) {
-        const size_t range = static_cast<size_t>(slider->GetMaxValue() - slider->GetMinValue() + 1);
-        while (m_dpiValueTable.size() < range)
-            m_dpiValueTable.push_back("0");
-    }
+    ui::CControlUI* firstEdit = find(indexed("result_DPI", 1, "_edit"));
+    auto* firstSlider = findAs<ui::CSliderUI>(indexed("result_DPI", 1, "_slider"));
+    m_dpiValueTable =
+        DpiValueTable(firstEdit ? firstEdit->GetUserData() : std::string_view(),
+                      firstSlider ? firstSlider->GetMaxValue() - firstSlider->GetMinValue() + 1 : 0);
 
     m_settings.setUiBridge(
         [this](std::function<void()> work) {
@@ -200,18 +189,24 @@ ui::CControlUI* MouseSettingsPage::CreateControl(std::string_view tag) {
         macroPageIsFolder() = 1;
     else if (ui::EqualsIgnoreCase(tag, "MacroSettingFilePage_" + code))
         macroPageIsFolder() = 0;
-    return m_services.createEmbeddedPage ? m_services.createEmbeddedPage(tag) : nullptr;
+    ui::CControlUI* embedded =
+        m_services.createEmbeddedPage ? m_services.createEmbeddedPage(tag, *m_shared) : nullptr;
+    if (auto* editor = dynamic_cast<UartLedEdit_M41*>(embedded))
+        m_stripEditor = editor;
+    return embedded;
 }
 
 // ---- jobs ----
 
 bool MouseSettingsPage::ReadAll() {
+    m_shared->writer.drain();  // the fire editor's and key dialog's queued writes go first
     const bool ok = m_settings.ReadAll();
     m_readPending = true;
     return ok;
 }
 
 void MouseSettingsPage::RunJob(int job) {
+    m_shared->writer.drain();
     if (job == kJobReadReportRateOnly || job == kJobFullReadAfterRestart) {
         m_settings.RunRestartFollowUp(job == kJobReadReportRateOnly ? RestartFollowUp::ReportRateOnly
                                                                     : RestartFollowUp::FullRead);
@@ -219,6 +214,13 @@ void MouseSettingsPage::RunJob(int job) {
             job == kJobReadReportRateOnly ? RestartFollowUp::ReportRateOnly : RestartFollowUp::FullRead;
         m_followUpPending = true;
         m_readPending = m_followUp == RestartFollowUp::FullRead;
+        return;
+    }
+    if (job == kJobWriteStripModeData) {
+        m_lastResult = JobResult{};
+        m_lastResult.ran = true;
+        m_lastResult.ok = m_settings.WriteStripModeData();
+        m_resultPending = true;
         return;
     }
     m_lastResult = m_settings.RunJob(job);
@@ -262,8 +264,10 @@ void MouseSettingsPage::onJobsFinished() {
     }
     setRootEnabled(true);
     // After a write the controls already show the store; only a read brings news.
-    if (std::exchange(m_readPending, false))
+    if (std::exchange(m_readPending, false)) {
+        m_shared->deviceRead();
         RefreshPage();
+    }
 }
 
 void MouseSettingsPage::onDeviceEvent(const MouseDeviceEvent& event) {

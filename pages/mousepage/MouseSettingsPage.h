@@ -14,14 +14,19 @@
 // tasks posted through its own async notification.
 
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "app/DevicePage.h"
 #include "pages/mouse/MouseSettings.h"
+#include "pages/mousepage/DpiValueTable.h"
 #include "pages/mousepage/MousePageServices.h"
 #include "pages/mousepage/MousePageTraits.h"
+#include "pages/mousepage/PointerControls.h"
+#include "pages/mousepage/TabLooks.h"
+#include "pages/mousepage/UartLedEdit.h"
 #include "ui/Button.h"
 #include "ui/Container.h"
 #include "ui/DialogBuilder.h"
@@ -54,16 +59,16 @@ public:
     const std::vector<std::string>& missingControls() const { return m_missing; }
     const MousePageTraits& traits() const { return m_traits; }
     MouseSettings& settings() { return m_settings; }
+    // What the embedded screens and the key dialog share with the page.
+    MousePageShared& shared() { return *m_shared; }
 
     // Private job numbers the page sends itself for the M41's follow-up read after a restart.
     static constexpr int kJobReadReportRateOnly = 100;
     static constexpr int kJobFullReadAfterRestart = 101;
+    // The light-strip editor's effect table (UartLedEdit_M41::kJobWriteModeData).
+    static constexpr int kJobWriteStripModeData = UartLedEdit_M41::kJobWriteModeData;
 
 private:
-    struct TabLook {
-        ui::CButtonUI* tab = nullptr;
-        ui::ImageDesc normal, hot;
-    };
     struct IconLook {
         ui::CButtonUI* icon = nullptr;
         ui::ImageDesc normal, hot;
@@ -94,7 +99,6 @@ private:
     void refreshFireSlots();
     void refreshLevelsAndRate();
     void refreshReportRateIcons();
-    void refreshPointerControls();
     void refreshLighting();
     void refreshKeySwitch();
     void refreshRandomTime();
@@ -126,17 +130,18 @@ private:
     ui::WindowImplBase& m_owner;
     ui::CPaintManagerUI& m_pm;
     MousePageServices m_services;
+    PointerControls m_pointerControls;
+    std::unique_ptr<MousePageShared> m_shared;
     ui::CControlUI* m_root = nullptr;  // "device_Mouse_<code>_page"
     std::string m_buildError;
     std::vector<std::string> m_missing;
 
     bool m_singleProfile = false;
-    std::vector<std::string> m_dpiValueTable;
-    std::vector<TabLook> m_tabLooks;
-    std::vector<IconLook> m_rateIcons;  // empty unless all four exist
-    ui::Color m_tabTextColor = 0;
-    ui::Color m_tabHotTextColor = 0;
-    int m_shownRate = -1;  // the highlighted report-rate icon
+    DpiValueTable m_dpiValueTable;
+    TabLooks m_tabLooks;
+    std::vector<IconLook> m_rateIcons;         // empty unless all four exist
+    UartLedEdit_M41* m_stripEditor = nullptr;  // M41: the embedded light-strip editor
+    int m_shownRate = -1;                      // the highlighted report-rate icon
 
     // Written by the job thread, read on the user-interface thread after the job's end
     // message (which orders the two).

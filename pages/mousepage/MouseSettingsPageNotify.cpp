@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "assign/SharedPageFlags.h"
+#include "pages/mousepage/KeyHoverIcon.h"
 #include "pages/mousepage/MouseSettingsPage.h"
 #include "ui/Combo.h"
 #include "ui/Edit.h"
@@ -126,11 +127,14 @@ void MouseSettingsPage::onClick(ui::CControlUI* sender, const std::string& n) {
             showSection(m_traits.advancedSection);
         } else if (is("led_Settings")) {
             const bool strip = m_traits.stripSection >= 0 && m_settings.variant != 0;
+            if (strip && m_stripEditor)
+                m_stripEditor->Refresh();
             showSection(strip ? m_traits.stripSection : m_traits.lightingSection);
         } else {
             showSection(m_traits.fireSection);
             if (m_settings.selectedFireMacro < 0)
                 m_settings.selectedFireMacro = 0;
+            m_shared->fireSectionShown();
         }
     } else if (is("save_data")) {
         chooseConfigFile(true, 10);
@@ -139,9 +143,8 @@ void MouseSettingsPage::onClick(ui::CControlUI* sender, const std::string& n) {
     } else if (is("web_data")) {
         if (m_services.openAddress)
             m_services.openAddress(sender->GetUserData());
-    } else if (is("result_default_mouse_system")) {
-        ResetPointerSettings(*m_settings.services().pointer, *m_settings.services().pointerSystem);
-        refreshPointerControls();
+    } else if (m_pointerControls.onClick(n)) {
+        // the pointer settings are back to their defaults and shown
     } else if (int level = numberIn(n, "result_dpi", "_color", 1, 7)) {
         pickLevelColour(level);
     } else if (int icon = numberIn(n, "result_report_icon_rate", "", 1, 4)) {
@@ -186,8 +189,8 @@ void MouseSettingsPage::chooseKeyMode(int mode, bool sendJob) {
 void MouseSettingsPage::onSelectChanged(ui::CControlUI* sender, const std::string& n) {
     auto is = [&](std::string_view base) { return n == ui::ToLower(name(base)); };
     const bool on = isSelected(sender);
-    PointerSettings& pointer = *m_settings.services().pointer;
-    platform::PointerSystem& system = *m_settings.services().pointerSystem;
+    if (m_pointerControls.onSelectChanged(n, on))
+        return;
     if (int k = numberIn(n, "option_profile", "", 1, m_traits.profileOptions)) {
         // An option group reports the option losing the selection too; only the new one acts.
         if (on)
@@ -200,17 +203,6 @@ void MouseSettingsPage::onSelectChanged(ui::CControlUI* sender, const std::strin
         if (ui::CControlUI* time = find(indexed("result_fire_time", slot, "")))
             boxes.time = time->GetText();
         requestJob(3 + slot);
-    } else if (is("result_mouse_system_iscontrol")) {
-        pointer.precision = on ? 1 : 0;
-        pointer.speedLevel = sliderValue(find(name("mouse_system_speed")));
-        ApplyPointerSettings(pointer, system);
-    } else if (is("result_mouse_system_isscreen")) {
-        pointer.oneScreen = on ? 1 : 0;
-        ui::CControlUI* lines = find(name("mouse_system_screen_speed"));
-        if (lines)
-            lines->SetEnabled(!on);
-        pointer.scrollLines = sliderValue(lines);
-        ApplyPointerSettings(pointer, system);
     } else if (int level = numberIn(n, "result_dpi", "_check", 1, 7)) {
         if (!on)
             return;
@@ -263,21 +255,12 @@ void MouseSettingsPage::readKeySwitchOptions() {
 
 void MouseSettingsPage::onValueChanged(ui::CControlUI* sender, const std::string& n) {
     auto is = [&](std::string_view base) { return n == ui::ToLower(name(base)); };
-    PointerSettings& pointer = *m_settings.services().pointer;
-    platform::PointerSystem& system = *m_settings.services().pointerSystem;
     const int value = sliderValue(sender);
+    if (m_pointerControls.onValueChanged(n, value))
+        return;
     if (is("result_mode_speed")) {
         m_settings.lighting.speed = value;
         requestJob(8);
-    } else if (is("mouse_system_speed")) {
-        pointer.speedLevel = value;
-        ApplyPointerSettings(pointer, system);
-    } else if (is("mouse_system_double_speed")) {
-        pointer.doubleClickLevel = value;
-        ApplyPointerSettings(pointer, system);
-    } else if (is("mouse_system_screen_speed")) {
-        pointer.scrollLines = value;
-        ApplyPointerSettings(pointer, system);
     } else if (int level = numberIn(n, "result_dpi", "_slider", 1, 7)) {
         if (static_cast<size_t>(level) > m_settings.levels.levels.size())
             return;
@@ -297,9 +280,9 @@ void MouseSettingsPage::onValueChanging(ui::CControlUI* sender, const std::strin
         if (ui::CControlUI* label = find("led_Speed_dispaly"))  // the name the layouts have always used
             label->SetText(std::to_string(value));
     } else if (int level = numberIn(n, "result_dpi", "_slider", 1, 7)) {
-        if (value >= 0 && static_cast<size_t>(value) < m_dpiValueTable.size())
+        if (const std::string* text = m_dpiValueTable.find(value))
             if (ui::CControlUI* edit = find(indexed("result_DPI", level, "_edit")))
-                edit->SetText(m_dpiValueTable[static_cast<size_t>(value)]);
+                edit->SetText(*text);
     }
 }
 
@@ -316,17 +299,9 @@ void MouseSettingsPage::onHover(const std::string& n, bool enter) {
     auto [ptr, ec] = std::from_chars(n.data() + prefix.size(), n.data() + n.size(), p);
     if (ec != std::errc() || ptr != n.data() + n.size() || p < 1 || p > 12)
         return;
-    auto* icon =
-        findAs<ui::CButtonUI>("profile_key_icon_" + std::string(m_traits.code) + "_" + std::to_string(p));
-    if (!icon)
-        return;
-    const std::string_view look = enter ? "MouseEnter" : "MouseLeave";
-    if (icon->GetUserData() == look)
-        return;
-    const ui::ImageDesc normal = icon->GetNormalImage();
-    icon->SetNormalImage(icon->GetHotImage());
-    icon->SetHotImage(normal);
-    icon->SetUserData(look);
+    showKeyHoverLook(
+        findAs<ui::CButtonUI>("profile_key_icon_" + std::string(m_traits.code) + "_" + std::to_string(p)),
+        enter);
 }
 
 void MouseSettingsPage::onTextChanged(ui::CControlUI* sender, const std::string& n) {
@@ -379,8 +354,13 @@ void MouseSettingsPage::pickLevelColour(int level) {
 }
 
 void MouseSettingsPage::sendDpiColorNotice() {
-    if (m_traits.sendsDpiColorNotice)
-        m_pm.SendNotify(nullptr, "Change_DPIColor_" + std::string(m_traits.code) + "_Data", 0, 2, true);
+    if (!m_traits.sendsDpiColorNotice)
+        return;
+    // The job 2 that goes with this notice (sent just before or just after it, in this same
+    // handler, so before the job starts) also rewrites the strip entries that follow the DPI
+    // colour: one job thread, no race with the level writes.
+    m_settings.lightStrip.rewriteDpiEntries = true;
+    m_pm.SendNotify(nullptr, "Change_DPIColor_" + std::string(m_traits.code) + "_Data", 0, 2, true);
 }
 
 void MouseSettingsPage::assignKey(int position) {
@@ -389,7 +369,8 @@ void MouseSettingsPage::assignKey(int position) {
     if (!map || position < 0 || position >= static_cast<int>(map->size()) || !m_services.assignKey)
         return;
     KeyAssignment& record = (*map)[static_cast<size_t>(position)];
-    if (!m_services.assignKey(m_traits.family, record))
+    KeyEditContext context = m_shared->keyEditContext(record, &m_owner);
+    if (!m_services.assignKey(context))
         return;
     refreshKeyGrid();
     m_settings.pendingPosition = static_cast<int>(record.position);

@@ -2,19 +2,11 @@
 #include "assign/AssignmentText.h"
 #include "macros/DeviceMacroNames.h"
 #include "pages/mouse/KeySwitchRules.h"
+#include "pages/mousepage/LevelSwatch.h"
 #include "pages/mousepage/MouseSettingsPage.h"
 #include "ui/Combo.h"
 #include "ui/Edit.h"
 #include "ui/Slider.h"
-
-namespace {
-
-ui::Color levelColour(const DpiLevel& level) {
-    return 0xFF000000u |
-           static_cast<ui::Color>((level.red & 0xFF) << 16 | (level.green & 0xFF) << 8 | (level.blue & 0xFF));
-}
-
-}  // namespace
 
 void MouseSettingsPage::RefreshPage() {
     resetTabLooks();
@@ -22,28 +14,18 @@ void MouseSettingsPage::RefreshPage() {
     showSection(0);
     refreshFireSlots();
     refreshLevelsAndRate();
-    refreshPointerControls();
+    m_pointerControls.refresh();
     refreshLighting();
     refreshKeySwitch();
     refreshRandomTime();
 }
 
 void MouseSettingsPage::resetTabLooks() {
-    for (TabLook& look : m_tabLooks) {
-        look.tab->SetNormalImage(look.normal);
-        look.tab->SetFont(3);
-        look.tab->SetTextColor(m_tabTextColor);
-    }
+    m_tabLooks.reset();
 }
 
 void MouseSettingsPage::showTabSelected(ui::CButtonUI* tab) {
-    for (TabLook& look : m_tabLooks) {
-        if (look.tab != tab)
-            continue;
-        tab->SetNormalImage(look.hot);
-        tab->SetFont(4);
-        tab->SetTextColor(m_tabHotTextColor);
-    }
+    m_tabLooks.showSelected(tab);
 }
 
 void MouseSettingsPage::showSection(int section) {
@@ -111,11 +93,11 @@ void MouseSettingsPage::refreshLevelsAndRate() {
         const DpiLevel& level = table.levels[static_cast<size_t>(n - 1)];
         if (auto* slider = findAs<ui::CSliderUI>(indexed("result_DPI", n, "_slider")))
             slider->SetValue(level.code);
-        if (level.code >= 0 && static_cast<size_t>(level.code) < m_dpiValueTable.size())
+        if (const std::string* text = m_dpiValueTable.find(level.code))
             if (ui::CControlUI* edit = find(indexed("result_DPI", n, "_edit")))
-                edit->SetText(m_dpiValueTable[static_cast<size_t>(level.code)]);
+                edit->SetText(*text);
         if (ui::CControlUI* swatch = find(indexed("result_DPI", n, "_color")))
-            swatch->SetBkColor(levelColour(level));
+            swatch->SetBkColor(levelSwatchColour(level));
     }
     if (auto* count = findAs<ui::CComboUI>(name("result_DPI_count_setting"))) {
         count->SetVisible(true);
@@ -139,25 +121,6 @@ void MouseSettingsPage::refreshReportRateIcons() {
         look.icon->SetNormalImage(look.hot);
         look.icon->SetHotImage(look.normal);
     }
-}
-
-void MouseSettingsPage::refreshPointerControls() {
-    const PointerSettings& pointer = *m_settings.services().pointer;
-    if (auto* precision = findAs<ui::COptionUI>(name("result_mouse_system_iscontrol")))
-        precision->Selected(pointer.precision != 0, false);
-    if (auto* speed = findAs<ui::CSliderUI>(name("mouse_system_speed")))
-        speed->SetValue(pointer.speedLevel);
-    if (auto* doubleClick = findAs<ui::CSliderUI>(name("mouse_system_double_speed")))
-        doubleClick->SetValue(pointer.doubleClickLevel);
-    auto* lines = findAs<ui::CSliderUI>(name("mouse_system_screen_speed"));
-    auto* oneScreen = findAs<ui::COptionUI>(name("result_mouse_system_isscreen"));
-    if (lines) {
-        lines->SetEnabled(pointer.oneScreen == 0);
-        if (pointer.oneScreen == 0)
-            lines->SetValue(pointer.scrollLines);
-    }
-    if (oneScreen)
-        oneScreen->Selected(pointer.oneScreen != 0, false);
 }
 
 void MouseSettingsPage::refreshLighting() {

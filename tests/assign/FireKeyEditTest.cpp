@@ -215,7 +215,7 @@ TEST_F(FireKeyEditTest, M20WritesColourAndBufferPerStageThenCommitsOnce) {
     records[6].commands = {0x01, 0xFA, 0x06, 0xFD, 0x03, 0x00, 0x00, 0x00, 0xFE, 0x05};
     FireKeyEditContext context;
     context.family = Family::M20;
-    context.m20Records = &records;
+    context.m20Records = records;
     context.manager = &manager();
     FireKeyEdit& panel = openPanel(context);
     panel.LoadPreset(5);

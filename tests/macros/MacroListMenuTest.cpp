@@ -10,8 +10,8 @@ using namespace macrotest;
 class MacroListTest : public testing_support::ToolkitTest {
 protected:
     MacroListUI& openList(int lines) {
-        skin.Write("XML\\test.xml",
-                   testing_support::WindowXml(R"(<MacroList name="events" vscrollbar="true" itemheight="20"/>)"));
+        skin.Write("XML\\test.xml", testing_support::WindowXml(
+                                        R"(<MacroList name="events" vscrollbar="true" itemheight="20"/>)"));
         windows.push_back(std::make_unique<testing_support::TestWindow>("XML\\test.xml"));
         m_window = windows.back().get();
         m_window->customTags["MacroList"] = [] { return new MacroListUI; };
@@ -80,6 +80,7 @@ TEST(MacroMenuPlacement, StaysInsideTheWorkArea) {
     }
     EXPECT_EQ(CMenuWndEx::SkinFor("Macro_Info_list_M20_Driver"), "XML\\MacroNameMenu.xml");
     EXPECT_EQ(CMenuWndEx::SkinFor("listex1"), "XML\\MacroContentMenu.xml");
+    EXPECT_EQ(CMenuWndEx::SkinFor("listex"), "XML\\MacroNameMenuKeyboard.xml") << "no single-macro items";
     EXPECT_EQ(CMenuWndEx::SkinFor("other_list"), "XML\\MacroEmptyMenu.xml");
 }
 

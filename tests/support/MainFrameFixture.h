@@ -9,6 +9,9 @@
 
 #include "app/MainFrame.h"
 #include "app/PageRegistry.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeForegroundSource.h"
+#include "platform/fake/FakeTrayArea.h"
 #include "tests/support/SimulatorFixture.h"
 #include "tests/support/ToolkitFixture.h"
 #include "ui/Container.h"
@@ -126,13 +129,23 @@ protected:
         for (const FamilyInfo& info : kFamilies)
             UnregisterPage(info.pageTag);
         ui::TextTable::Global().Clear();
+        ui::CPaintManagerUI::SetLanguageFace({}, {});  // later windows keep the skin's faces
         EXPECT_TRUE(system.Failures().empty()) << system.Failures().front();
         SimulatorTest::TearDown();
     }
 
+    // The desktop of the test: fake foreground, tray and clock, and the preferences in the
+    // test's own folder (so one test's choices never reach the next).
+    DesktopServices Desktop() {
+        return {.foreground = &foreground,
+                .tray = &tray,
+                .clock = &clock,
+                .preferencesFile = std::filesystem::path(stateFolder()) / "settings" / "Talvoran.ini"};
+    }
+
     // Creates the main window; the read-all job starts at once.
     MainFrame& OpenMainFrame() {
-        frame = new MainFrame;
+        frame = new MainFrame(Desktop());
         EXPECT_TRUE(frame->CreateMainWindow()) << frame->GetBuildError();
         return *frame;
     }
@@ -162,6 +175,9 @@ protected:
     }
 
     testing_support::TempSkin skin;
+    platform::FakeForegroundSource foreground;
+    platform::FakeTrayArea tray;
+    platform::FakeClock clock;
     ui::headless::HeadlessWindowSystem system;
     PageLog log;
     std::array<TestPage*, 6> pages{};

@@ -12,8 +12,8 @@
 #include "tests/support/TempFolder.h"
 
 using contract::K30Export;
-using testing_support::readBytes;
 using testing_support::lines;
+using testing_support::readBytes;
 using testing_support::writeBytes;
 
 namespace {

@@ -16,15 +16,22 @@
 
 #include "app/MainFrame.h"
 #include "app/PageRegistry.h"
+#include "app/RegisterPages.h"
+#include "assign/MouseKeyEdit.h"
 #include "pages/mouse/FamilySettings.h"
 #include "pages/mousepage/MouseFamilyPages.h"
+#include "pages/mousepage/UartLedEdit.h"
 #include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeFileDialogs.h"
+#include "platform/fake/FakeInputHooks.h"
 #include "platform/fake/FakePointerSystem.h"
 #include "tests/support/SimulatorFixture.h"
+#include "tests/support/TempFolder.h"
 #include "ui/Combo.h"
 #include "ui/Edit.h"
 #include "ui/Slider.h"
 #include "ui/TextTable.h"
+#include "ui/XmlFile.h"
 #include "ui/headless/HeadlessHost.h"
 
 namespace mousepagetest {
@@ -87,7 +94,9 @@ protected:
             page = makeMouseSettingsPage(family, owner, *model, services());
             return CreatedPage{page, page};
         });
-        frame = new MainFrame;
+        DesktopServices desktop = systemDesktopServices();
+        desktop.preferencesFile = std::filesystem::path(stateFolder()) / "settings" / "Talvoran.ini";
+        frame = new MainFrame(desktop);
         EXPECT_TRUE(frame->CreateMainWindow()) << frame->GetBuildError();
         frame->GetPaintManager().AddNotifier(&sentLog);
         EXPECT_TRUE(waitForJobs());
@@ -105,17 +114,38 @@ protected:
             colour = *pickedColour;
             return true;
         };
-        s.assignKey = [this](Family, KeyAssignment& record) {
+        s.assignKey = [this](KeyEditContext& context) {
             ++keyDialogs;
+            lastKeyEdit = context;
+            if (realKeyDialog)
+                return ShowKeyEdit(context);
             if (!assignment)
                 return false;
+            KeyAssignment& record = *context.record;
             const uint32_t position = record.position;
             record = *assignment;
             record.position = position;
             return true;
         };
+        s.createEmbeddedPage = [this](std::string_view tag, MousePageShared& shared) {
+            return createEmbeddedPage(embeddedMousePages(), tag,
+                                      {.family = shared.settings.family(),
+                                       .owner = *frame,
+                                       .shared = shared,
+                                       .hooks = hooks,
+                                       .dialogs = dialogs,
+                                       .clock = clock,
+                                       .storage = {macroRoot.path(), platform::programFolder()}});
+        };
         s.askConfigFile = [this](bool) { return configFile; };
         s.showMessage = [this](const std::string& text) { messages.push_back(text); };
+        // The M41 page embeds the light-strip editor, as in the program.
+        s.createEmbeddedPage = [this, pick = s.pickColour](std::string_view tag) -> ui::CControlUI* {
+            if (!ui::EqualsIgnoreCase(tag, UartLedEdit_M41::kTag))
+                return nullptr;
+            stripEditor = new UartLedEdit_M41(*model, {.pickColour = pick, .debugOutput = {}});
+            return stripEditor;
+        };
         return s;
     }
 
@@ -189,12 +219,20 @@ protected:
     SentLog sentLog;
     MainFrame* frame = nullptr;  // deletes itself when its window closes
     MouseSettingsPage* page = nullptr;
+    UartLedEdit_M41* stripEditor = nullptr;  // M41 only
     Family family = Family::M72;
 
     // Dialog answers: nothing set means the user cancels.
     std::optional<Argb> pickedColour;
     std::optional<KeyAssignment> assignment;
     int keyDialogs = 0;
+    bool realKeyDialog = false;
+    std::optional<KeyEditContext> lastKeyEdit;  // what the page handed the last dialog  // the program's key
+                                                // assignment dialog, answered by script
+    // The embedded macro screens' input, file dialogs and private macro folder.
+    platform::FakeInputHooks hooks;
+    platform::FakeFileDialogs dialogs;
+    testing_support::TempFolder macroRoot;
     std::filesystem::path configFile;
     std::vector<std::string> messages;
 };

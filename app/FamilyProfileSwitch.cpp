@@ -1,0 +1,90 @@
+#include "app/FamilyProfileSwitch.h"
+
+#include "app/MainFrame.h"
+#include "device/DLLFunctionManager.h"
+#include "device/UsbIdentity.h"
+#include "pages/keyboard/K30Store.h"
+#include "pages/mouse/FamilySettings.h"
+#include "pages/mouseM20/M20Settings.h"
+
+namespace {
+
+// How each family's model holds its active profile and which write changes it.
+struct ProfileModelTraits {
+    Family family;
+    int& (*activeProfile)();
+    int (*profileCount)();
+    // The device write, on a job thread; true when the device took it.
+    bool (*write)(int profile);
+};
+
+MouseSettings& mouseModel(Family family) {
+    switch (family) {
+        case Family::M41:
+            return M41Settings::Instance();
+        case Family::M43:
+            return M43Settings::Instance();
+        default:
+            return M72Settings::Instance();
+    }
+}
+
+template <Family F>
+constexpr ProfileModelTraits mouseTraits() {
+    return {.family = F,
+            .activeProfile = []() -> int& { return mouseModel(F).keyMode; },
+            .profileCount = [] { return mouseModel(F).keyProfileCount(); },
+            .write = [](int profile) { return DLLFunctionManager::GetInstance().writeKeyMode(F, profile); }};
+}
+
+template <Family F>
+constexpr ProfileModelTraits m20Traits() {
+    return {
+        .family = F,
+        .activeProfile = []() -> int& { return M20Settings::Instance(F).keyMode; },
+        .profileCount = [] { return 2; },
+        .write = [](int profile) { return DLLFunctionManager::GetInstance().writeM20KeyMode(F, profile); }};
+}
+
+constexpr FamilyTable<ProfileModelTraits> kProfileModels{
+    {.family = Family::K30,
+     .activeProfile = []() -> int& { return K30Store::Instance().currentProfile; },
+     .profileCount = [] { return 2; },
+     .write =
+         [](int profile) {
+             DLLFunctionManager& manager = DLLFunctionManager::GetInstance();
+             return manager.open(Family::K30, usbIdentity(Family::K30).productId.load()) == 0 &&
+                    manager.k30<contract::K30Export::Device_WriteProFileIndex>(profile) == 0;
+         }},
+    m20Traits<Family::M20>(),
+    m20Traits<Family::M20_Driver>(),
+    mouseTraits<Family::M41>(),
+    mouseTraits<Family::M43>(),
+    mouseTraits<Family::M72>(),
+};
+
+}  // namespace
+
+bool FamilyProfileSwitch::ready() const {
+    const IDevicePage* page = m_frame.page(m_family);
+    return page && page->connected() && !m_frame.isJobRunning();
+}
+
+int FamilyProfileSwitch::activeProfile() const {
+    return kProfileModels[m_family].activeProfile();
+}
+
+int FamilyProfileSwitch::profileCount() const {
+    return kProfileModels[m_family].profileCount();
+}
+
+void FamilyProfileSwitch::switchTo(int profile) {
+    // The job only writes; the model takes the profile on the window thread when the job
+    // ends, before the pages refresh.
+    const ProfileModelTraits& traits = kProfileModels[m_family];
+    auto post = m_frame.uiPoster();
+    m_frame.StartQuietJob([&traits, post, profile] {
+        if (traits.write(profile))
+            post([&traits, profile] { traits.activeProfile() = profile; });
+    });
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The windows and services an M20-series page opens. The program fills them with the real
+// dialogs (app/RegisterPages.cpp); native tests script them. An empty dialog acts as a cancel.
+
+#include <functional>
+
+#include "assign/KeyEditContext.h"
+#include "macros/MacroRoot.h"
+#include "pages/mousepage/MousePageServices.h"
+
+struct M20PageServices {
+    // The colour picker, file dialogs, shell, message box and debugger output the mouse
+    // pages share (its assignKey is not used: the page fills a whole KeyEditContext).
+    MousePageServices shared;
+    // The key assignment dialog: true when the user confirmed; the record then holds the
+    // new assignment (or its old one when the choice was refused).
+    std::function<bool(KeyEditContext& context)> showKeyEdit;
+    // Runs a function on the user-interface thread (device events of the mouse).
+    std::function<void(std::function<void()>)> postToUi;
+    // Where the page's macro file and macro folder are kept.
+    MacroStorage macroStorage;
+    // Builds the macro and fire pages of the layout; false leaves those sections empty
+    // (tests of the page itself).
+    bool embedPages = true;
+};

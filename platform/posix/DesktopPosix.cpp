@@ -1,0 +1,47 @@
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/Desktop.h"
+#include "platform/Paths.h"
+
+namespace platform {
+
+std::filesystem::path userSettingsFolder() {
+    const char* override = std::getenv("TALVORAN_SETTINGS_DIR");
+    std::filesystem::path folder =
+        override && *override ? std::filesystem::path(override)
+                              : temporaryFolderPath().parent_path().parent_path() / "TalvoranSettings";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return folder;
+}
+
+std::string displayLanguageTag() {
+    return {};
+}
+
+// Natively there is one screen the size the headless host assumes.
+std::vector<ScreenRect> monitorWorkAreas() {
+    return {{0, 0, 1920, 1040}};
+}
+
+std::optional<WindowPlace> windowPlaceOf(void*) {
+    return std::nullopt;
+}
+
+void moveWindowTo(void*, const WindowPlace&) {}
+
+namespace {
+std::optional<std::string> g_runAtLogin;  // natively the entry lives only in this process
+}
+
+std::optional<std::string> runAtLoginCommand() {
+    return g_runAtLogin;
+}
+
+bool setRunAtLogin(const std::optional<std::string>& commandLine) {
+    g_runAtLogin = commandLine;
+    return true;
+}
+
+}  // namespace platform
