@@ -106,17 +106,14 @@ protected:
         return *page;
     }
 
-    // The colour dialog's answer: `pickedColour`, or a cancel when it is empty.
-    bool scriptedColour(Argb& colour) const {
-        if (!pickedColour)
-            return false;
-        colour = *pickedColour;
-        return true;
-    }
-
     MousePageServices services() {
         MousePageServices s;
-        s.pickColour = [this](Argb& colour) { return scriptedColour(colour); };
+        s.pickColour = [this](Argb& colour) {
+            if (!pickedColour)
+                return false;
+            colour = *pickedColour;
+            return true;
+        };
         s.assignKey = [this](KeyEditContext& context) {
             ++keyDialogs;
             lastKeyEdit = context;
@@ -130,12 +127,12 @@ protected:
             record.position = position;
             return true;
         };
-        s.createEmbeddedPage = [this](std::string_view tag, MousePageShared& shared) -> ui::CControlUI* {
-            // The M41's light-strip editor answers colours from the script, like the page.
+        // The M41 page embeds the light-strip editor, as in the program, with the scripted
+        // colour picker; the other embedded pages come from the program's table.
+        s.createEmbeddedPage = [this, pick = s.pickColour](std::string_view tag,
+                                                           MousePageShared& shared) -> ui::CControlUI* {
             if (ui::EqualsIgnoreCase(tag, UartLedEdit_M41::kTag)) {
-                stripEditor = new UartLedEdit_M41(
-                    shared.settings, {.pickColour = [this](Argb& colour) { return scriptedColour(colour); },
-                                      .debugOutput = {}});
+                stripEditor = new UartLedEdit_M41(*model, {.pickColour = pick, .debugOutput = {}});
                 return stripEditor;
             }
             return createEmbeddedPage(embeddedMousePages(), tag,
