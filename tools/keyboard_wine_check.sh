@@ -70,14 +70,18 @@ printf '\x2C\x05' | dd of="$IMAGE" bs=1 seek=$((304 + 58)) conv=notrunc status=n
 cd "$BIN" || exit 1
 wine Talvoran.exe >"$ROOT/build/logs/keyboard-wine.log" 2>&1 &
 PROGRAM=$!
-sleep 4
-a11y --name device_keyboard_page --wait 8000 >/dev/null || { echo "no keyboard page"; exit 1; }
-sleep 1
+# Up when the main window is there and the read-all's progress window has gone.
+for _ in $(seq 1 120); do
+    xdotool search --name '^Talvoran$' >/dev/null 2>&1 && ! xdotool search --name '^ReadProgress$' >/dev/null 2>&1 && break
+    sleep 1
+done
+sleep 2
 a11y >"$RECTS"
 echo "accessible controls: $(wc -l <"$RECTS"), keys: $(grep -c 'help="KB_' "$RECTS")"
 echo "device: profile 2 Caps $(byte $((304 + 58))) A $(byte $((304 + 59))), active profile $(byte 8), profile 0 lighting $(lighting 0), profile 1 lighting $(lighting 1)"
 shot keyboard-page-profile1
 
+if [[ -z "${KEYS_ONLY:-}" ]]; then
 # Profile 2 shows its own lighting; nothing is written until "Write to keyboard".
 click profile1
 shot keyboard-page-profile2
@@ -109,6 +113,8 @@ echo "reset: profile 2 Caps $(byte $((304 + 58))) A $(byte $((304 + 59))), activ
     "same as DefaultData_1.bin from byte 8: $(cmp -s -i 8 "$BIN/DefaultData_1.bin" "$IMAGE" && echo yes || echo no)"
 shot keyboard-page-after-reset
 
+fi
+
 # The key dialog with real keys: A plays B, S plays the two-key chord C+D, and D plays a macro
 # recorded in the macro manager. They reach the keyboard with "Write to keyboard".
 walk_window() {  # walks the window of class $1 into $2 once it is up
@@ -130,9 +136,20 @@ xdotool key --delay 80 c d
 sleep 0.5
 shot keyboard-keyedit-chord
 click btn_ok "$KEYEDIT"
+click write_data_K30
+sleep 3
+echo "key and chord written: profile 1 A $(byte $((80 + 59))) S $(byte $((80 + 60))), combination 0 $(byte 232) $(byte 233)"
 click macro_manager
 walk_window MacroManagerPage "$MANAGER"
 click AddMacroButton "$MANAGER"
+# "New" asks for the macro's name first.
+xdotool type --delay 60 "hi"
+xdotool key Return
+sleep 1
+# Return does not confirm the name box; its OK sits where the centred box puts it on the
+# 1920 x 1080 screen.
+xdotool mousemove 1071 601 click 1
+sleep 1
 click recordButton "$MANAGER"
 xdotool key --delay 150 h i
 click recordButton "$MANAGER"
