@@ -114,11 +114,12 @@ def option_row(userdata, names, group, width):
 
 def left_column():
     direction = [("result_uart_LED_direction_%s_M41" % n, text) for n, text in DIRECTIONS]
-    out = ['<VerticalLayout width="480" childpadding="10">',
+    # Four direction options a row, each wide enough for the longest language (Portuguese).
+    out = ['<VerticalLayout width="600" childpadding="10">',
            '<VerticalLayout name="uart_LED_direction_M41" height="102" childpadding="6">',
            heading("*593", "title")]
-    out += option_row("horizontal", direction[:4], "uart_direction_M41", 112)
-    out += option_row("vertical", direction[4:], "uart_direction_M41", 112)
+    out += option_row("horizontal", direction[:4], "uart_direction_M41", 144)
+    out += option_row("vertical", direction[4:], "uart_direction_M41", 144)
     out += ['</VerticalLayout>',
             '<HorizontalLayout name="uart_LED_speed_M41" height="30" childpadding="10">',
             label("*546", 150, "title"),

@@ -3,6 +3,8 @@
 #include "assign/CurrentLanguage.h"
 #include "ui/Button.h"
 #include "ui/Combo.h"
+#include "ui/DialogBuilder.h"
+#include "ui/PaintManager.h"
 #include "ui/TextTable.h"
 
 namespace {
@@ -66,6 +68,28 @@ TEST_F(LanguageSwitchTest, LanguageOptionFontsKeepTheirFacesOthersTakeTheChosenO
     EXPECT_EQ(fonts.Get(2).face, "Noto Sans CJK SC");
     EXPECT_EQ(fonts.Default().face, "Noto Sans CJK SC");
     EXPECT_EQ(Title(), "塔尔沃兰");
+}
+
+TEST_F(LanguageSwitchTest, ComboSwitchAppliesTheLanguagesFaceHereAndToWindowsBuiltLater) {
+    OpenMainFrame();
+    ASSERT_TRUE(WaitForJobs());
+    ASSERT_TRUE(Host().PickComboItem("language_combo", 2));  // 简体中文, whose option draws in font 2
+    const ui::FontTable& fonts = frame->GetPaintManager().Fonts();
+    EXPECT_EQ(fonts.Get(1).face, "Noto Sans CJK SC");
+    EXPECT_EQ(fonts.Get(0).face, "Tahoma") << "font 0 draws the other language names";
+    auto* combo = dynamic_cast<ui::CComboUI*>(frame->GetPaintManager().FindControl("language_combo"));
+    EXPECT_EQ(combo->GetShownFont(), 2) << "the chosen name shows in its item's own font";
+
+    ui::CPaintManagerUI later;
+    ui::BuildResult built = ui::CDialogBuilder().CreateFromXml(
+        R"(<Window><Font id="0" name="Tahoma" size="12"/><Font id="3" name="Tahoma" size="11" bold="true"/><Label/></Window>)",
+        nullptr, &later);
+    ASSERT_TRUE(built);
+    later.AttachDialog(built.root);
+    EXPECT_EQ(later.Fonts().Get(3).face, "Noto Sans CJK SC");
+    EXPECT_EQ(later.Fonts().Get(3).size, 11);
+    EXPECT_TRUE(later.Fonts().Get(3).bold);
+    EXPECT_EQ(later.Fonts().Get(0).face, "Tahoma") << "language-name fonts keep their faces everywhere";
 }
 
 TEST_F(LanguageSwitchTest, MissingLanguageFileChangesNothing) {

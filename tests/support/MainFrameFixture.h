@@ -85,6 +85,7 @@ inline std::string MainSkin(const std::string& extra = "") {
       </HorizontalLayout>
       <Combo name="language_combo" width="120">
         <ListLabelElement text="English" userdata="English.xml"/><ListLabelElement text="Russian" userdata="Russian.xml"/>
+        <ListLabelElement text="简体中文" userdata="SC.xml" font="2"/>
       </Combo>
       <Button name="minbtn" width="30"/><Button name="closebtn" width="30"/>)" +
            extra + R"(

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "ui/Combo.h"
 #include "ui/Container.h"
@@ -318,32 +319,34 @@ void checkLayout(TextCheckReport& report, const std::string& layout, const std::
     Checker checker(report, layout, language, ui::CPaintManagerUI::GetScale(), host, manager);
     checker.checkTree(root);
 
-    // Every page of every tab layout, and every control the layout hides until it is needed.
-    std::vector<ui::CTabLayoutUI*> tabs;
-    std::vector<ui::CControlUI*> hidden;
+    // Every page of every tab layout, and every control the layout hides until it is needed,
+    // each shown with whatever holds it (a hidden panel, another tab page) shown too.
+    std::vector<ui::CControlUI*> targets;
     forEachControl(root, [&](ui::CControlUI* c) {
-        if (auto* tab = dynamic_cast<ui::CTabLayoutUI*>(c))
-            tabs.push_back(tab);
-        if (!c->IsOwnVisible())
-            hidden.push_back(c);
+        if (!c->IsOwnVisible() || dynamic_cast<ui::CTabLayoutUI*>(c->GetParent()))
+            targets.push_back(c);
     });
-    for (ui::CTabLayoutUI* tab : tabs) {
-        const int shown = tab->GetCurSel();
-        for (int i = 0; i < tab->GetCount(); ++i) {
-            if (i == shown)
-                continue;
-            tab->SelectItem(i);
-            relayout();
-            checker.checkTree(tab->GetItemAt(i));
+    for (ui::CControlUI* target : targets) {
+        std::vector<ui::CControlUI*> shown;
+        std::vector<std::pair<ui::CTabLayoutUI*, int>> selected;
+        for (ui::CControlUI* c = target; c && c != root; c = c->GetParent()) {
+            if (!c->IsOwnVisible()) {
+                c->SetVisible(true);
+                shown.push_back(c);
+            }
+            if (auto* tab = dynamic_cast<ui::CTabLayoutUI*>(c->GetParent())) {
+                selected.emplace_back(tab, tab->GetCurSel());
+                tab->SelectItem(tab->GetItemIndex(c));
+            }
         }
-        tab->SelectItem(shown);
-    }
-    for (ui::CControlUI* c : hidden) {
-        c->SetVisible(true);
         relayout();
-        checker.checkTree(c);
-        c->SetVisible(false);
+        checker.checkTree(target);
+        for (ui::CControlUI* c : shown)
+            c->SetVisible(false);
+        for (auto it = selected.rbegin(); it != selected.rend(); ++it)
+            it->first->SelectItem(it->second);
     }
+    relayout();
 }
 
 std::vector<std::string> filesIn(const std::filesystem::path& folder, const std::string& prefix) {
@@ -368,8 +371,13 @@ TextCheckReport checkSkinTexts(const TextCheckOptions& options) {
     ui::CPaintManagerUI::SetLanguageFace({}, {});  // build with the skin's faces, then apply
 
     std::vector<std::string> layouts = options.layouts;
-    if (layouts.empty())
+    if (layouts.empty()) {
         layouts = filesIn(options.skin / "XML", "XML\\");
+        // The colour picker's own skin sits beside the program's.
+        for (std::string& layout :
+             filesIn(options.skin / ".." / "TalvoranSkin" / "XML", "..\\TalvoranSkin\\XML\\"))
+            layouts.push_back(std::move(layout));
+    }
     std::vector<std::string> languages = options.languages;
     if (languages.empty())
         languages = filesIn(options.skin / "Languages", "");

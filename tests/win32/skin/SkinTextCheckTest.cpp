@@ -127,9 +127,11 @@ TEST_F(SkinTextCheckTest, GermanTextOneCharacterTooLongForItsButtonFails) {
 TEST_F(SkinTextCheckTest, TextsOnOtherTabsAndInHiddenControlsAreChecked) {
     writeSkin(8, 200, R"(
       <Label name="later" text="%{*002}" width="40" visible="false"/>
-      <TabLayout width="60"><Label name="first" text="%{*002}"/><Label name="second" text="%{*002}"/></TabLayout>)");
+      <TabLayout width="60"><Label name="first" text="%{*002}"/>
+        <VerticalLayout><Label name="second" text="%{*002}"/><Label name="deeper" text="%{*002}" visible="false"/></VerticalLayout>
+      </TabLayout>)");
     std::vector<TextFinding> findings = check({"Germany.xml"});
-    for (const char* name : {"later", "first", "second"}) {
+    for (const char* name : {"later", "first", "second", "deeper"}) {
         std::vector<TextFinding> of = about(findings, name);
         ASSERT_EQ(of.size(), 1u) << name;
         EXPECT_EQ(of[0].problem, "too wide") << name;
