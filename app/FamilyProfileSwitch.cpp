@@ -53,8 +53,10 @@ constexpr FamilyTable<ProfileModelTraits> kProfileModels{
      .write =
          [](int profile) {
              DLLFunctionManager& manager = DLLFunctionManager::GetInstance();
+             // The keyboard takes a written value once it reloads, as after every write job.
              return manager.open(Family::K30, usbIdentity(Family::K30).productId.load()) == 0 &&
-                    manager.k30<contract::K30Export::Device_WriteProFileIndex>(profile) == 0;
+                    manager.k30<contract::K30Export::Device_WriteProFileIndex>(profile) == 0 &&
+                    manager.k30<contract::K30Export::Device_ReloadDevice>() == 0;
          }},
     m20Traits<Family::M20>(),
     m20Traits<Family::M20_Driver>(),

@@ -152,7 +152,7 @@ std::vector<platform::TrayMenuItem> ProfileAutomation::trayMenu() const {
         items.push_back(std::move(device));
     }
     if (families.empty())
-        items.push_back({.text = ui::Text("*726"), .enabled = false});
+        items.push_back({.text = ui::Text("*725"), .enabled = false});
     items.push_back({});
     items.push_back(
         {.text = ui::Text("*720"), .command = kTrayAutoSwitch, .checked = m_preferences.autoSwitch});

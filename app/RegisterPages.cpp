@@ -105,12 +105,6 @@ template <Family F>
 CreatedPage createM20Page(MainFrame& frame) {
     M20PageServices services;
     services.shared = programServices(frame);
-    services.showKeyEdit = [](KeyEditContext& context) {
-        context.showMessage = [](ui::WindowImplBase* owner, std::string_view text) {
-            WarrningMessage::Ask(owner, text);
-        };
-        return ShowKeyEdit(context);
-    };
     services.postToUi = frame.uiPoster();
     services.macroStorage = systemMacroStorage();
     M20SettingsPage* page = makeM20SettingsPage(F, frame, M20Settings::Instance(F), std::move(services));

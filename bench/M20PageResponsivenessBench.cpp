@@ -75,7 +75,8 @@ void M20PageDpiSliderWithSlowMouse(benchmark::State& state) {
             state.SkipWithError("the M20 page did not open on the simulated mouse");
             return;
         }
-        auto* slider = dynamic_cast<ui::CSliderUI*>(frame->GetPaintManager().FindControl("result_DPI2_slider_M20"));
+        auto* slider =
+            dynamic_cast<ui::CSliderUI*>(frame->GetPaintManager().FindControl("result_DPI2_slider_M20"));
         setLatency(20);
         double slowest = 0;
         int last = 0;

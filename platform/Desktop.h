@@ -26,8 +26,8 @@ struct WindowPlace {
     bool maximised = false;
 };
 
-// The folder for the user's settings, created on demand ("%APPDATA%\Talvoran"; natively
-// $TALVORAN_SETTINGS_DIR, else a folder beside the temporary folder).
+// The folder for the user's settings ("%APPDATA%\Talvoran", created; natively
+// $TALVORAN_SETTINGS_DIR, else a folder of this process under the temporary folder).
 std::filesystem::path userSettingsFolder();
 
 // The user's display language as a tag ("de-DE", "zh-TW"); empty when unknown.

@@ -1,5 +1,13 @@
 #!/usr/bin/env bash
-# Builds the native benchmarks optimised and runs each; results go to build/bench/.
+# Performance and footprint figures, each measured side by side in one run (absolute times on
+# shared machines are noise):
+#   - the native benchmarks of bench/ (Google Benchmark, optimised), JSON in build/bench/,
+#     among them the read-all of all six families at 2 ms per device call and its overhead;
+#   - under Wine (tools/startup-figures.sh): start to first paint and working set of
+#     Talvoran.exe against a bare Win32 window, and the size of the shipped folder.
+# docs/performance.md keeps the figures of one run and how to read them.
+#
+#   bash tools/bench.sh [--no-wine]
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
@@ -11,3 +19,8 @@ for b in build/native-bench/bin/*_bench; do
   name="$(basename "$b")"
   "$b" --benchmark_out="build/bench/$name.json" --benchmark_out_format=json
 done
+if [[ ${1:-} != --no-wine ]]; then
+  cmake --preset mingw >/dev/null
+  cmake --build build/mingw -j2 --target Talvoran bare_window >/dev/null
+  bash tools/startup-figures.sh 10
+fi

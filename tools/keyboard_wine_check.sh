@@ -22,10 +22,10 @@ a11y() { wine "$BIN/talvoran_a11y.exe" --class Talvoran "$@" 2>/dev/null | tr -d
 # One walk of the window's accessible tree gives every control's screen rectangle; the page
 # does not move, so later clicks use it (a walk per click is slow under Wine).
 RECTS=$ROOT/build/logs/keyboard-a11y.txt
-rect_of() { grep -m1 "help=\"$1\"" "$RECTS" | sed -E 's/.*rect=(-?[0-9]+),(-?[0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3 \4/'; }
-click() {  # click the control named $1
+rect_of() { grep -m1 "help=\"$1\"" "${2:-$RECTS}" | sed -E 's/.*rect=(-?[0-9]+),(-?[0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3 \4/'; }
+click() {  # click the control named $1 (of the window whose walk is in $2, the main window's by default)
     local x y w h
-    read -r x y w h <<<"$(rect_of "$1")"
+    read -r x y w h <<<"$(rect_of "$1" "${2:-$RECTS}")"
     [[ -z "$h" ]] && { echo "no control $1"; return 1; }
     xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
     sleep 0.8
@@ -108,6 +108,52 @@ sleep 2
 echo "reset: profile 2 Caps $(byte $((304 + 58))) A $(byte $((304 + 59))), active profile $(byte 8), profile 0 lighting $(lighting 0), profile 1 lighting $(lighting 1)," \
     "same as DefaultData_1.bin from byte 8: $(cmp -s -i 8 "$BIN/DefaultData_1.bin" "$IMAGE" && echo yes || echo no)"
 shot keyboard-page-after-reset
+
+# The key dialog with real keys: A plays B, S plays the two-key chord C+D, and D plays a macro
+# recorded in the macro manager. They reach the keyboard with "Write to keyboard".
+walk_window() {  # walks the window of class $1 into $2 once it is up
+    wine "$BIN/talvoran_a11y.exe" --class "$1" --wait 8000 2>/dev/null | tr -d '\r' >"$2"
+}
+KEYEDIT=$ROOT/build/logs/keyboard-keyedit-a11y.txt
+MANAGER=$ROOT/build/logs/keyboard-manager-a11y.txt
+click KB_3B
+walk_window KeyEdit "$KEYEDIT"
+click key_setting "$KEYEDIT"
+xdotool key b
+sleep 0.5
+shot keyboard-keyedit-capture
+click btn_ok "$KEYEDIT"
+click KB_3C
+sleep 2
+click key_setting "$KEYEDIT"
+xdotool key --delay 80 c d
+sleep 0.5
+shot keyboard-keyedit-chord
+click btn_ok "$KEYEDIT"
+click macro_manager
+walk_window MacroManagerPage "$MANAGER"
+click AddMacroButton "$MANAGER"
+click recordButton "$MANAGER"
+xdotool key --delay 150 h i
+click recordButton "$MANAGER"
+shot keyboard-macro-manager
+click okbtn "$MANAGER"
+sleep 1
+click KB_3D
+sleep 2
+click macro_setting "$KEYEDIT"
+read -r lx ly lw lh <<<"$(rect_of result_macro_value "$KEYEDIT")"
+xdotool mousemove $((lx + 40)) $((ly + 12)) click 1
+sleep 0.5
+shot keyboard-keyedit-macro
+click btn_ok "$KEYEDIT"
+sleep 1
+shot keyboard-page-assigned
+click write_data_K30
+sleep 3
+echo "written: profile 1 A $(byte $((80 + 59))) S $(byte $((80 + 60))) D $(byte $((80 + 61)))," \
+    "combination 0 $(byte 232) $(byte 233), macro slot 0 name $(dd if="$IMAGE" bs=1 skip=528 count=32 status=none | iconv -f UTF-16BE -t UTF-8 | tr -d '\0')," \
+    "events $(od -An -tx1 -j 560 -N 24 "$IMAGE" | tr -s ' ')"
 
 # Unplugged: the body goes grey, the grid keeps its images.
 wine "$BIN/talvoran_simctl.exe" K30 present 0 >/dev/null 2>&1

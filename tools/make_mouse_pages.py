@@ -93,7 +93,9 @@ def picture(c):
 
 
 def key_grid(c, f):
-    out = ['<VerticalLayout childpadding="8" inset="0,4,0,0">',
+    # Wider buttons, centred in the section, so the grid does not leave the right half empty.
+    out = ['<HorizontalLayout>', '<Control/>',
+           '<VerticalLayout width="520" childpadding="8" inset="0,4,0,0">',
            '<VerticalLayout name="profile%s_page_%s" userdata="%d" childpadding="6">'
            % ("1" if c == "M72" else "", c, f["keys"])]
     for p in range(1, f["keys"] + 1):
@@ -102,9 +104,9 @@ def key_grid(c, f):
                 'normalimage="file=\'Image\\key_icon.png\'" hotimage="file=\'Image\\key_icon_hot.png\'" '
                 'pushedimage="file=\'Image\\key_icon_hot.png\'"/>' % (c, p),
                 '<Label text="%d" textcolor="%s" width="20"/>' % (p, MUTED),
-                '<Button name="profile_key_%s_%d" width="320" height="34" font="0"/>' % (c, p),
+                '<Button name="profile_key_%s_%d" width="450" height="34" font="0"/>' % (c, p),
                 '</HorizontalLayout>']
-    out += ['</VerticalLayout>', '</VerticalLayout>']
+    out += ['</VerticalLayout>', '</VerticalLayout>', '<Control/>', '</HorizontalLayout>']
     return out
 
 
@@ -233,7 +235,8 @@ def page(c, f):
     out = ['<?xml version="1.0" encoding="utf-8"?>',
            '<!-- The %s settings page. Written by tools/make_mouse_pages.py: edit that, not this. -->' % c,
            '<Window>', '<Include source="XML\\Styles.xml"/>',
-           '<VerticalLayout name="device_Mouse_%s_page" inset="16,10,16,10" childpadding="10">' % c]
+           '<VerticalLayout name="device_Mouse_%s_page" inset="16,10,16,10" childpadding="10" '
+           'disabledcover="#80E8E8E8">' % c]
     out += tabs(c, f)
     out += ['<HorizontalLayout childpadding="16">']
     out += picture(c)

@@ -13,6 +13,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
   clang clang-format libclang-rt-14-dev
   fonts-liberation fonts-dejavu-core fonts-noto-cjk fonts-thai-tlwg
+  python3
 )
 
 missing=()

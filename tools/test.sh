@@ -3,6 +3,7 @@
 #   native       portable code and its tests with AddressSanitizer + UndefinedBehaviorSanitizer
 #   native-tsan  the tests labelled "threads" under ThreadSanitizer
 #   mingw        the Windows build and its tests, run by ctest under Wine on a private Xvfb
+#   e2e          the acceptance journeys of tools/e2e.sh (ctest label "e2e", run here as a script)
 # Build and test logs go to build/logs/ and are shown only when a step fails. The last line is
 # "N passed, N failed" over all three suites (a setup, configure or build step that fails, or a
 # ctest run that fails outside any test case, counts as one failure; skipped and disabled tests
@@ -109,7 +110,7 @@ fi
 suite native native -j "$JOBS" --timeout 600 --no-tests=error
 suite native-tsan native -j "$JOBS" --timeout 600 -L threads --no-tests=ignore
 # One test at a time under Wine: the Windows tests share one display and one Wine session.
-suite mingw wine -j 1 --timeout 300 --no-tests=error
+suite mingw wine -j 1 --timeout 300 --no-tests=error -LE e2e
 
 # script <title> <log> <command...>: a checking script that ends with "N passed, N failed".
 script() {
@@ -124,6 +125,9 @@ script() {
     PASSED=$((PASSED + $(cut -d' ' -f1 <<<"$counts")))
     FAILED=$((FAILED + $(cut -d' ' -f3 <<<"$counts")))
 }
+
+# The acceptance journeys: the exe driven with real X input, each journey counted.
+script "mingw: e2e journeys" "$LOGS/e2e.log" bash "$ROOT/tools/e2e.sh" --no-build
 
 # The program at 150 % and 200 % display DPI, in a Wine session of its own.
 script "mingw: display dpi" "$LOGS/dpi-check.log" bash "$ROOT/tools/dpi-check.sh"

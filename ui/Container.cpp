@@ -157,6 +157,8 @@ void CContainerUI::SetAttribute(std::string_view name, std::string_view value) {
         m_scrollThumbImage = ParseImageDesc(value);
     else if (name == "vscrollbar")
         EnableVScroll(ParseBool(value));
+    else if (name == "disabledcover")
+        m_disabledCover = ParseColor(value);
     else
         CControlUI::SetAttribute(name, value);
 }
@@ -233,6 +235,9 @@ void CContainerUI::DoPaint(IRenderCanvas& canvas, const Rect& dirty) {
             canvas.PopClip();
         }
     }
+    // A disabled container greys out everything in it, so the user sees it takes no input.
+    if (!IsEnabled() && m_disabledCover)
+        canvas.FillRect(visible, m_disabledCover);
     if (m_vscroll && m_scrollRange > 0) {
         // A thin thumb on the right edge shows where the content is scrolled to.
         int barW = ScaleValue(kScrollBarWidth);

@@ -72,6 +72,7 @@ protected:
     int m_scrollPos = 0;
     int m_scrollRange = 0;
     ImageDesc m_scrollThumbImage;  // drawn instead of the plain thumb when set
+    Color m_disabledCover = 0;     // laid over the children while disabled ("disabledcover")
 };
 
 // Children stacked top to bottom; those without a fixed height share what is left.

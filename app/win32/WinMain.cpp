@@ -45,7 +45,7 @@ private:
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     // A second start leaves the running window alone and ends quietly.
     if (FindWindowW(L"TALVORAN", nullptr))
         return 0;
@@ -63,6 +63,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     auto* frame = new (std::nothrow) MainFrame;
     if (!frame)
         return 0;
+    // The start-at-login entry passes "minimised": the program starts in the tray.
+    frame->SetStartMinimised(commandLine && wcsstr(commandLine, L"minimised") != nullptr);
     if (!frame->CreateMainWindow()) {
         delete frame;
         return 0;

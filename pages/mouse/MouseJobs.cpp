@@ -147,10 +147,10 @@ JobResult MouseSettings::RunJob(int job) {
         case MouseJob::None:
             break;
     }
-    // The M41 tells us when it is back; the others come back through hot-plug.
-    if (awaitsRestart && result.keepDisabled)
-        listenForRestart();
-    else if (awaitsRestart)
+    // The M41 tells us when it is back; the others come back through hot-plug. A library that
+    // refuses the registration never will: the M41 then comes back through hot-plug too,
+    // instead of leaving the page waiting for a call that never comes.
+    if (awaitsRestart && !(result.keepDisabled && listenForRestart()))
         cancelRestartWait(job);
     return result;
 }

@@ -39,9 +39,7 @@ bool MouseSettings::ReadAll() {
         if (m_descriptor.hasResetCallback)
             markRestartWait(9);  // the same restart as after job 9
         resetFromFactoryFile(*this, 1, true, reset);
-        if (m_descriptor.hasResetCallback && reset.keepDisabled)
-            listenForRestart();
-        else if (m_descriptor.hasResetCallback)
+        if (m_descriptor.hasResetCallback && !(reset.keepDisabled && listenForRestart()))
             cancelRestartWait(9);
         return false;
     }

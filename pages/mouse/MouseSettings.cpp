@@ -103,10 +103,10 @@ void MouseSettings::markRestartWait(int job) {
     restartPending(family()).store(true);
 }
 
-void MouseSettings::listenForRestart() {
+bool MouseSettings::listenForRestart() {
     // A restart that ended before this registration is reported on it.
-    m_manager.mouse<MouseExport::Device_SetResetCallBack>(family(), &MouseSettings::OnDeviceReset,
-                                                          static_cast<void*>(this));
+    return m_manager.mouse<MouseExport::Device_SetResetCallBack>(family(), &MouseSettings::OnDeviceReset,
+                                                                 static_cast<void*>(this)) == 0;
 }
 
 void MouseSettings::cancelRestartWait(int job) {

@@ -184,7 +184,7 @@ private:
     // the write, as a mouse that restarts at once reports back before the write returns.
     void markRestartWait(int job);
     // M41: after a write that restarts the mouse, (re)registers the reset callback.
-    void listenForRestart();
+    bool listenForRestart();  // false when the library refuses the registration
     // M41: withdraws the wait when the write did not restart the device.
     void cancelRestartWait(int job);
     static void OnDeviceReset(int* status, void* context);

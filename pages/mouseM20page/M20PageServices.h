@@ -9,12 +9,10 @@
 #include "pages/mousepage/MousePageServices.h"
 
 struct M20PageServices {
-    // The colour picker, file dialogs, shell, message box and debugger output the mouse
-    // pages share (its assignKey is not used: the page fills a whole KeyEditContext).
+    // The colour picker, key assignment dialog, file dialogs, shell, message box and
+    // debugger output the mouse pages share (createEmbeddedPage is not used: the page builds
+    // its macro and fire pages itself).
     MousePageServices shared;
-    // The key assignment dialog: true when the user confirmed; the record then holds the
-    // new assignment (or its old one when the choice was refused).
-    std::function<bool(KeyEditContext& context)> showKeyEdit;
     // Runs a function on the user-interface thread (device events of the mouse).
     std::function<void(std::function<void()>)> postToUi;
     // Where the page's macro file and macro folder are kept.

@@ -341,7 +341,7 @@ void M20SettingsPage::assignKey(int position) {
     std::vector<KeyAssignment>& list =
         m_settings.keyLists[static_cast<size_t>(m_settings.keyMode == 1 ? 1 : 0)];
     // A list cut short by a failed read has no record there: nothing to edit.
-    if (position < 0 || static_cast<size_t>(position) >= list.size() || !m_services.showKeyEdit)
+    if (position < 0 || static_cast<size_t>(position) >= list.size() || !m_services.shared.assignKey)
         return;
     KeyEditContext context;
     context.family = m_traits.family;
@@ -358,7 +358,7 @@ void M20SettingsPage::assignKey(int position) {
         if (m_services.shared.showMessage)
             m_services.shared.showMessage(std::string(text));
     };
-    if (!m_services.showKeyEdit(context))
+    if (!m_services.shared.assignKey(context))
         return;
     refreshKeyGrid();
     // The device takes the buttons as whole tables: every position of both profiles.

@@ -1,4 +1,7 @@
+#include <unistd.h>
+
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
 #include "platform/Desktop.h"
@@ -6,14 +9,13 @@
 
 namespace platform {
 
+// Natively only tests run the program: each process keeps its own settings (created when
+// first saved), so one test's choices never reach another.
 std::filesystem::path userSettingsFolder() {
     const char* override = std::getenv("TALVORAN_SETTINGS_DIR");
-    std::filesystem::path folder =
-        override && *override ? std::filesystem::path(override)
-                              : temporaryFolderPath().parent_path().parent_path() / "TalvoranSettings";
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    return folder;
+    if (override && *override)
+        return override;
+    return temporaryFolderPath() / ("talvoran-settings-" + std::to_string(getpid()));
 }
 
 std::string displayLanguageTag() {

@@ -135,7 +135,15 @@ TEST(WindowPlacement, AWindowOffEveryMonitorComesBackOntoThePrimary) {
 namespace {
 
 TEST(LanguageChoice, TheSavedChoiceThenTheDisplayLanguageThenEnglish) {
-    auto installed = [](const std::string& file) { return file != "Thailand.xml"; };
+    // Every language file but the Thai one is installed.
+    auto installed = [](const std::string& file) {
+        for (const char* name :
+             {"English.xml", "Russian.xml", "Germany.xml", "CA-French.xml", "EU-French.xml", "Finland.xml",
+              "TC.xml", "SC.xml", "Norway.xml", "Poland.xml"})
+            if (file == name)
+                return true;
+        return false;
+    };
     struct Case {
         const char* saved;
         const char* tag;

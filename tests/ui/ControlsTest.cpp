@@ -254,4 +254,32 @@ TEST_F(ControlsTest, ADisabledContainerKeepsClicksFromEverythingInside) {
     EXPECT_EQ(w.Only({"click"}).size(), 1u) << "enabled again, the button clicks";
 }
 
+// Records the rectangles filled, to see the cover of a disabled container.
+class FillCanvas : public ui::IRenderCanvas {
+public:
+    std::vector<std::pair<ui::Rect, ui::Color>> fills;
+    ui::Size MeasureText(std::string_view, const ui::FontDesc&) override { return {10, 10}; }
+    void FillRect(const ui::Rect& r, ui::Color c) override { fills.emplace_back(r, c); }
+    void GradientRect(const ui::Rect&, ui::Color, ui::Color, bool) override {}
+    void DrawBorder(const ui::Rect&, ui::Color, int, int) override {}
+    void DrawImage(const ui::Rect&, const ui::ImageDesc&, bool) override {}
+    void DrawText(const ui::Rect&, std::string_view, ui::Color, const ui::FontDesc&, unsigned) override {}
+    void PushClip(const ui::Rect&) override {}
+    void PopClip() override {}
+};
+
+TEST_F(ControlsTest, ADisabledContainerWithACoverPaintsItOverItsChildren) {
+    TestWindow& w = Open(R"(<HorizontalLayout name="box" disabledcover="#80E8E8E8">)"
+                         R"(<Button name="b" width="60" bkcolor="#FF0000FF"/></HorizontalLayout>)");
+    auto* box = Get<ui::CContainerUI>(w, "box");
+    auto lastFill = [&] {
+        FillCanvas canvas;
+        w.GetPaintManager().Paint(canvas, box->GetPos());
+        return canvas.fills.empty() ? std::pair<ui::Rect, ui::Color>{} : canvas.fills.back();
+    };
+    EXPECT_EQ(lastFill().second, 0xFF0000FFu) << "enabled: the button's own colour is on top";
+    box->SetEnabled(false);
+    EXPECT_EQ(lastFill(), std::make_pair(box->GetPos(), ui::Color{0x80E8E8E8u}));
+}
+
 }  // namespace

@@ -27,13 +27,17 @@ bool EnsureGdiPlus() {
 
 std::vector<unsigned> ReadFrameDelays(Gdiplus::Bitmap& bitmap, UINT frames) {
     std::vector<unsigned> delays;
-    UINT size = bitmap.GetPropertyItemSize(PropertyTagFrameDelay);
-    if (size == 0 || frames < 2)
+    if (frames < 2)
         return delays;
+    // An animation whose delays the decoder does not report (Wine's GDI+ for some files) still
+    // plays, at 100 ms a frame.
+    UINT size = bitmap.GetPropertyItemSize(PropertyTagFrameDelay);
+    if (size == 0)
+        return std::vector<unsigned>(frames, 100);
     std::vector<unsigned char> buffer(size);
     auto* item = reinterpret_cast<Gdiplus::PropertyItem*>(buffer.data());
     if (bitmap.GetPropertyItem(PropertyTagFrameDelay, size, item) != Gdiplus::Ok)
-        return delays;
+        return std::vector<unsigned>(frames, 100);
     // The property holds one delay per frame in hundredths of a second.
     UINT count = std::min<UINT>(frames, item->length / 4);
     const auto* values = static_cast<const uint32_t*>(item->value);

@@ -13,8 +13,10 @@
 #include "ui/Slider.h"
 #include "ui/win32/AccessibleControl.h"
 #include "ui/win32/DropDownWindow.h"
+#include "ui/win32/FirstPaintRecord.h"
 #include "ui/win32/ImageCache.h"
 #include "ui/win32/ShadowWnd.h"
+#include "ui/win32/TestProbe.h"
 #include "ui/win32/Utf16.h"
 #include "ui/win32/Win32WindowSystem.h"
 
@@ -126,7 +128,8 @@ void Win32Window::FollowShadow() {
     const int inset = m_window.GetShadowInset();
     if (client.right != m_regionSize.cx || client.bottom != m_regionSize.cy) {
         m_regionSize = {client.right, client.bottom};
-        SetWindowRgn(m_hwnd.get(), CreateRectRgn(inset, inset, client.right - inset, client.bottom - inset), TRUE);
+        SetWindowRgn(m_hwnd.get(), CreateRectRgn(inset, inset, client.right - inset, client.bottom - inset),
+                     TRUE);
     }
     if (!IsWindowVisible(m_hwnd.get())) {
         ShowWindow(m_shadow->Handle(), SW_HIDE);
@@ -361,6 +364,11 @@ LRESULT Win32Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (m_created && !m_inDestructor)
                 return OnGetObject(wParam, lParam);
             break;
+        case WM_COPYDATA:
+            if (LRESULT answer = 0;
+                m_created && !m_inDestructor && AnswerProbe(hwnd, Manager(), wParam, lParam, answer))
+                return answer;
+            break;
         default:
             break;
     }
@@ -381,6 +389,8 @@ LRESULT Win32Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             HDC dc = BeginPaint(hwnd, &ps);
             Paint(dc, ps.rcPaint);
             EndPaint(hwnd, &ps);
+            if (!GetWindow(hwnd, GW_OWNER))  // the program's main window, not a pop-up
+                RecordFirstPaint(hwnd);
             return 0;
         }
         case WM_PRINTCLIENT: {

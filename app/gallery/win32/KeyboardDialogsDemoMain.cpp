@@ -4,8 +4,8 @@
 // keyboard as the page does (write-all).
 //
 //   TalvoranKeyboardDialogsDemo.exe key <hex index> <result file>  the dialog on KB_<index>
-//   TalvoranKeyboardDialogsDemo.exe fn <result file>               the dialog on the FN layer
-//   TalvoranKeyboardDialogsDemo.exe macros                         the keyboard macro manager
+//   TalvoranKeyboardDialogsDemo.exe fn <result file>               the dialog on the FN layer (result: all FN
+//   keys) TalvoranKeyboardDialogsDemo.exe macros                         the keyboard macro manager
 //   TalvoranKeyboardDialogsDemo.exe read <hex index> <result file> KB_<index> as the keyboard has it
 //
 // A result file gets "<word> kind code text | macro bytes" for the key after the step, where
@@ -108,8 +108,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
                                             fn ? KeyEditOpening::FnLayer : KeyEditOpening::Key, services);
         if (ok)
             store.RunJob();  // what the page does on OK: write the keyboard and read it back
-        writeResult(resultFile, ok ? "ok" : "cancel",
-                    fn ? record : store.keyMaps[0][K30Store::keyName(index)]);
+        if (fn) {            // the user may have moved to any FN key: all twelve after the step
+            std::ofstream out(std::filesystem::path(resultFile), std::ios::trunc);
+            out << (ok ? "ok" : "cancel");
+            for (const auto& [name, fnKey] : store.fnMaps[store.currentProfile])
+                out << ' ' << name << '=' << fnKey.displayText;
+            out << '\n';
+        } else {
+            writeResult(resultFile, ok ? "ok" : "cancel", store.keyMaps[0][K30Store::keyName(index)]);
+        }
     }
     page.Close(1);
     return ui::win32::RunMessageLoop();

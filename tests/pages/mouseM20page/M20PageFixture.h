@@ -76,7 +76,7 @@ protected:
         s.shared.askConfigFile = [this](bool) { return configFile; };
         s.shared.showMessage = [this](const std::string& text) { messages.push_back(text); };
         s.shared.debugOutput = [this](const std::string& line) { debugLines.push_back(line); };
-        s.showKeyEdit = [this](KeyEditContext& context) {
+        s.shared.assignKey = [this](KeyEditContext& context) {
             ++keyDialogs;
             dialogLists = context.keyLists;
             if (!assignment)

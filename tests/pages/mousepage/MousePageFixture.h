@@ -127,7 +127,14 @@ protected:
             record.position = position;
             return true;
         };
-        s.createEmbeddedPage = [this](std::string_view tag, MousePageShared& shared) {
+        // The M41 page embeds the light-strip editor, as in the program, with the scripted
+        // colour picker; the other embedded pages come from the program's table.
+        s.createEmbeddedPage = [this, pick = s.pickColour](std::string_view tag,
+                                                           MousePageShared& shared) -> ui::CControlUI* {
+            if (ui::EqualsIgnoreCase(tag, UartLedEdit_M41::kTag)) {
+                stripEditor = new UartLedEdit_M41(*model, {.pickColour = pick, .debugOutput = {}});
+                return stripEditor;
+            }
             return createEmbeddedPage(embeddedMousePages(), tag,
                                       {.family = shared.settings.family(),
                                        .owner = *frame,
@@ -139,13 +146,6 @@ protected:
         };
         s.askConfigFile = [this](bool) { return configFile; };
         s.showMessage = [this](const std::string& text) { messages.push_back(text); };
-        // The M41 page embeds the light-strip editor, as in the program.
-        s.createEmbeddedPage = [this, pick = s.pickColour](std::string_view tag) -> ui::CControlUI* {
-            if (!ui::EqualsIgnoreCase(tag, UartLedEdit_M41::kTag))
-                return nullptr;
-            stripEditor = new UartLedEdit_M41(*model, {.pickColour = pick, .debugOutput = {}});
-            return stripEditor;
-        };
         return s;
     }
 

@@ -1,0 +1,259 @@
+"""The acceptance journeys: each family page worked by mouse and keyboard in the real exe.
+
+    python3 tests/e2e/journeys.py BIN_DIR WORK_DIR [journey-name-part ...]
+
+Prints one line per journey ("ok" or "FAILED" with the reason) and ends with
+"N passed, N failed". Screenshots go to WORK_DIR/screenshots/.
+"""
+
+import os
+import struct
+import sys
+import time
+import traceback
+import xml.etree.ElementTree as ElementTree
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import JourneyFailure, Program, check, wait_until  # noqa: E402
+
+# The families whose page is in the program, in the order of the device combo's items.
+COMBO_ORDER = ["K30", "M20", "M20_Driver", "M41", "M43", "M72"]
+MOUSE_PAGES = ["M41", "M43", "M72"]
+
+# Offsets of the encoding-A mouse image (sim/README.md).
+RATE, LED_MODE, FIRE_SLOTS, LEVELS = 9, 12, 32, 100
+
+JOURNEYS = []
+
+
+def journey(title):
+    def register(fn):
+        JOURNEYS.append((title, fn))
+        return fn
+    return register
+
+
+def skin_elements(p, code):
+    """The elements of the family page's layout as shipped beside the exe."""
+    path = os.path.join(p.bin, "res", "Skin", "XML", f"MousePage_{code}.xml")
+    return list(ElementTree.parse(path).getroot().iter())
+
+
+def page_root(code):
+    return f"device_Mouse_{code}_page"
+
+
+def show_family(p, code):
+    """Chooses the family in the device combo with the keyboard, as a user would after
+    opening it with a click, and waits for its page."""
+    combo = p.control("device_combo")
+    if combo.value.replace(" ", "_") != code:
+        # A click opens the list and takes the focus; in the closed box the list keys choose.
+        p.click(combo)
+        time.sleep(0.3)
+        p.keys("Escape", "Home", *["Down"] * COMBO_ORDER.index(code))
+        check(wait_until(lambda: (c := p.find("device_combo")) and c.value.replace(" ", "_") == code, 10),
+              f"the device combo did not change to {code}")
+    return p.wait_enabled(page_root(code))
+
+
+def open_tab(p, code, tab):
+    p.click(f"{tab}_{code}")
+
+
+# ---- journeys ----
+
+@journey("start: every mouse page is connected after the start-up read")
+def every_page_connected(p):
+    for code in MOUSE_PAGES:
+        show_family(p, code)
+        open_tab(p, code, "advanced_Settings")
+        rate = p.control(f"result_report_rate1_{code}")
+        check(rate.text.endswith("Hz"), f"{code}: the page shows no report rates ({rate.text!r})")
+        # The page shows what the device holds: its report-rate option matches the image.
+        index = p.image(code)[RATE]
+        check(p.find(f"result_report_rate{index + 1}_{code}").checked,
+              f"{code}: report rate {index + 1} of the device is not the selected option")
+
+
+def change_rate(p, code):
+    show_family(p, code)
+    open_tab(p, code, "advanced_Settings")
+    before = p.image(code)[RATE]
+    target = 0 if before != 0 else 3
+    p.click(f"result_report_rate{target + 1}_{code}")
+    # The rate write restarts the mouse: wait for the device to hold it and the page to be back.
+    check(wait_until(lambda: p.image(code)[RATE] == target, 20), f"{code}: the device rate stays {before}")
+    p.wait_enabled(page_root(code))
+    check(p.find(f"result_report_rate{target + 1}_{code}").checked, f"{code}: the new rate is not shown")
+
+
+def drag_dpi(p, code):
+    show_family(p, code)
+    open_tab(p, code, "advanced_Settings")
+    level1 = lambda: struct.unpack_from("<H", p.image(code), LEVELS)[0]  # noqa: E731
+    before_code, before_text = level1(), p.control(f"result_DPI1_edit_{code}").value
+    slider = p.control(f"result_DPI1_slider_{code}")
+    top = next(int(e.get("max")) for e in skin_elements(p, code) if e.get("name") == slider.name)
+    # Grab the thumb where it is and drag it to a point far from there.
+    start = (int(slider.value) - 1) / (top - 1)
+    target = 0.75 if start < 0.5 else 0.25
+    p.drag(slider.name, start, target)
+    check(wait_until(lambda: level1() != before_code, 20), f"{code}: the device's level 1 stays {before_code}")
+    p.wait_enabled(page_root(code))
+    after_text = p.find(f"result_DPI1_edit_{code}").value
+    check(after_text != before_text, f"{code}: the DPI edit still shows {before_text}")
+    # The slider counts hundreds of DPI; where the pointer let go decides.
+    expected = 100 * (1 + round((top - 1) * target))
+    check(abs(int(after_text) - expected) <= 10 * top, f"{code}: released at {expected} but shows {after_text}")
+
+
+def choose_lighting(p, code):
+    show_family(p, code)
+    open_tab(p, code, "led_Settings")
+    before = p.image(code)[LED_MODE]
+    modes = [e.get("name") for e in skin_elements(p, code)
+             if e.tag == "Option" and (e.get("name") or "").startswith("result_LED_mode_")]
+    for mode in modes:
+        option = p.find(mode)
+        if option and option.shown and not option.checked:
+            break
+    else:
+        raise JourneyFailure(f"{code}: no other lighting mode to choose")
+    p.click(option)
+    check(wait_until(lambda: p.image(code)[LED_MODE] != before, 20), f"{code}: the device's LED mode stays {before}")
+    p.wait_enabled(page_root(code))
+    check(p.find(option.name).checked, f"{code}: {option.name} is not selected after the write")
+
+
+def set_fire_count(p, code):
+    show_family(p, code)
+    open_tab(p, code, "fire_macro_Settings")
+    # The device keeps the count less one.
+    slot = lambda: struct.unpack_from("<h", p.image(code), FIRE_SLOTS)[0]  # noqa: E731
+    typed = 5 if slot() != 4 else 9
+    edit = p.control(f"result_fire_count1_{code}")
+    p.click(edit)
+    p.keys("End", "BackSpace", "BackSpace", "BackSpace")
+    p.type(str(typed))
+    p.keys("Tab")  # leaving the box writes it
+    check(wait_until(lambda: slot() == typed - 1, 20), f"{code}: the device's fire slot 1 holds {slot()}, "
+          f"not {typed - 1} for a typed {typed}")
+    p.wait_enabled(page_root(code))
+    check(p.find(edit.name).value == str(typed), f"{code}: the box shows {p.find(edit.name).value!r}")
+
+
+for _code in MOUSE_PAGES:
+    journey(f"{_code}: report rate by a click reaches the device")(lambda p, c=_code: change_rate(p, c))
+    journey(f"{_code}: DPI level 1 by dragging its slider")(lambda p, c=_code: drag_dpi(p, c))
+    journey(f"{_code}: lighting mode by a click")(lambda p, c=_code: choose_lighting(p, c))
+    journey(f"{_code}: fire count typed into its box")(lambda p, c=_code: set_fire_count(p, c))
+
+
+@journey("M72: configuration saved to a file and imported back (folder name with spaces)")
+def save_and_import(p):
+    code = "M72"
+    show_family(p, code)
+    open_tab(p, code, "advanced_Settings")
+    # xdotool cannot type letters the X keymap lacks, so the typed path stays ASCII.
+    folder = os.path.join(p.work, "saved configs")
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, "mouse M72.bin")
+    before = p.visible_windows()
+    p.click(f"save_data_{code}")
+    p.answer_file_dialog(before, path)
+    check(wait_until(lambda: os.path.exists(path) and os.path.getsize(path) == len(p.image(code)), 20),
+          "no whole configuration file was written")
+    p.wait_enabled(page_root(code))
+    with open(path, "rb") as f:
+        saved = f.read()
+    check(saved == p.image(code), "the saved file differs from what the device holds")
+    # Change the rate, then import: the device holds the saved rate again.
+    saved_rate = saved[RATE]
+    other = 0 if saved_rate != 0 else 2
+    p.click(f"result_report_rate{other + 1}_{code}")
+    check(wait_until(lambda: p.image(code)[RATE] == other, 20), "the rate did not change before the import")
+    p.wait_enabled(page_root(code))
+    before = p.visible_windows()
+    p.click(f"import_data_{code}")
+    p.answer_file_dialog(before, path)
+    check(wait_until(lambda: p.image(code)[RATE] == saved_rate, 20), "the import did not bring the saved rate back")
+    p.wait_enabled(page_root(code))
+    check(p.find(f"result_report_rate{saved_rate + 1}_{code}").checked, "the page does not show the imported rate")
+
+
+@journey("M72: unplugged while the program runs, the page disables; replugged, it reads again")
+def unplug_and_replug(p):
+    code = "M72"
+    show_family(p, code)
+    open_tab(p, code, "advanced_Settings")
+    p.simctl(code, "present", "0")
+    check(wait_until(lambda: not p.find(page_root(code)).enabled, 20), "the page stays enabled without its mouse")
+    # Changed behind the program's back while away: the replug must read it, not keep the old.
+    p.simctl(code, "present", "1")
+    p.wait_enabled(page_root(code))
+    rate = p.image(code)[RATE]
+    check(p.find(f"result_report_rate{rate + 1}_{code}").checked, "the page does not show the device's rate")
+
+
+# Russian, Simplified Chinese and Thai: the page's own texts change, and every page is shot.
+LANGUAGES = [("language_10", "ru"), ("language_11", "zh"), ("language_15", "th"), ("language_1", "en")]
+
+
+@journey("languages: Russian, Simplified Chinese and Thai change the page texts (screenshots)")
+def switch_languages(p):
+    texts = {}
+    for option, tag in LANGUAGES:
+        p.click(option)
+        check(wait_until(lambda: p.find(option).checked, 10), f"{option} is not chosen")
+        for code in MOUSE_PAGES:
+            show_family(p, code)
+            open_tab(p, code, "advanced_Settings")
+            seen = (p.find(f"profile1_{code}").text, p.find(f"advanced_Settings_{code}").text)
+            check(all(seen), f"{tag} {code}: empty tab texts {seen}")
+            texts.setdefault(code, {})[tag] = seen
+            time.sleep(0.3)  # the last paint
+            p.screenshot(os.path.join(p.work, "screenshots", f"{tag}-{code}.png"))
+    for code, by_language in texts.items():
+        check(len(set(by_language.values())) == len(LANGUAGES),
+              f"{code}: some languages show the same texts: {by_language}")
+
+
+def main():
+    bin_dir, work_dir = sys.argv[1], sys.argv[2]
+    wanted = sys.argv[3:]
+    os.makedirs(work_dir, exist_ok=True)
+    passed = failed = 0
+    with open(os.path.join(work_dir, "program.log"), "w") as log:
+        p = Program(bin_dir, work_dir, log)
+        try:
+            p.start()
+            for title, fn in JOURNEYS:
+                if wanted and not any(w in title for w in wanted):
+                    continue
+                began = time.monotonic()
+                try:
+                    if not p.running():
+                        p.start(fresh=False)
+                    fn(p)
+                    print(f"ok      {title} ({time.monotonic() - began:.1f} s)", flush=True)
+                    passed += 1
+                except (JourneyFailure, Exception) as e:  # a journey's fault never stops the others
+                    detail = str(e) if isinstance(e, JourneyFailure) else traceback.format_exc(limit=3)
+                    print(f"FAILED  {title}: {detail}", flush=True)
+                    p.screenshot(os.path.join(work_dir, "screenshots", "failed-" + title.split(":")[0] + ".png"))
+                    failed += 1
+                if not p.running():
+                    print(f"FAILED  the program ended during: {title}", flush=True)
+                    failed += 1
+        except JourneyFailure as e:
+            print(f"FAILED  start: {e}")
+            failed += 1
+        finally:
+            p.stop()
+    print(f"{passed} passed, {failed} failed")
+    return 0 if failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Start-up figures of the Windows build under Wine, side by side with a bare Win32 window
+# (tests/win32/e2e/bare_window.cpp) in the same Wine session: time from launch to the first
+# paint of the main window (median of N runs each, alternating) and the working set and peak
+# working set at that paint; and the size of the shipped folder. Prints ratios (absolute times
+# on shared machines are noise). Expects a built mingw tree (Talvoran, bare_window).
+#
+#   bash tools/startup-figures.sh [runs]      (default 10)
+set -uo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BIN="$ROOT/build/mingw/bin"
+RUNS="${1:-10}"
+WORK="$ROOT/build/bench/startup"
+rm -rf "$WORK" && mkdir -p "$WORK/state" "$ROOT/build/logs"
+source "$ROOT/tools/wine-env.sh"
+trap talvoran_wine_stop EXIT
+talvoran_wine_up >"$ROOT/build/logs/bench-wine.log" 2>&1 || { cat "$ROOT/build/logs/bench-wine.log"; exit 1; }
+
+# run_once <exe> <class> <record file>: launch, wait for the record line, end the program.
+run_once() {
+    local exe="$1" class="$2" record="$3" began line
+    : >"$record"
+    began=$(date +%s%N)
+    TALVORAN_FIRST_PAINT_FILE="$(sed 's|/|\\|g; s|^|Z:|' <<<"$record")" wine "$BIN/$exe" >/dev/null 2>&1 </dev/null &
+    local pid=$! i
+    for ((i = 0; i < 600; i++)); do
+        line=$(grep -m1 "^$class " "$record" 2>/dev/null)
+        [[ -n "$line" ]] && break
+        sleep 0.05
+    done
+    wine taskkill /f /im "$exe" >/dev/null 2>&1
+    wait "$pid" 2>/dev/null
+    [[ -n "$line" ]] || { echo "no first paint of $exe" >&2; return 1; }
+    read -r _ painted ws peak <<<"$line"
+    echo "$(((painted - began) / 1000000)) $ws $peak"
+}
+
+# Every simulator present, from a fresh state folder, so the start includes the read-all of six.
+export TALVORAN_SIM_STATE="Z:${WORK//\//\\}\\state"
+: >"$WORK/talvoran.txt"
+: >"$WORK/bare.txt"
+# One start of each first, not counted: Wine loads its own libraries into the page cache.
+run_once bare_window.exe TalvoranBareWindow "$WORK/record.txt" >/dev/null
+run_once Talvoran.exe Talvoran "$WORK/record.txt" >/dev/null
+for ((r = 0; r < RUNS; r++)); do
+    run_once bare_window.exe TalvoranBareWindow "$WORK/record.txt" >>"$WORK/bare.txt" || exit 1
+    run_once Talvoran.exe Talvoran "$WORK/record.txt" >>"$WORK/talvoran.txt" || exit 1
+done
+
+median() { sort -n | awk '{a[NR]=$1} END {if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
+col() { awk -v c="$2" '{print $c}' "$1"; }
+t_app=$(col "$WORK/talvoran.txt" 1 | median); t_bare=$(col "$WORK/bare.txt" 1 | median)
+ws_app=$(col "$WORK/talvoran.txt" 2 | median); ws_bare=$(col "$WORK/bare.txt" 2 | median)
+pk_app=$(col "$WORK/talvoran.txt" 3 | median); pk_bare=$(col "$WORK/bare.txt" 3 | median)
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+mb() { awk -v a="$1" 'BEGIN {printf "%.1f MB", a / 1048576}'; }
+
+shipped=$(cd "$BIN" && du -cb Talvoran.exe Corvane_*.dll ./*.bin res/Skin res/TalvoranSkin | tail -n1 | cut -f1)
+echo "start to first paint, median of $RUNS: Talvoran ${t_app} ms, bare window ${t_bare} ms: $(ratio "$t_app" "$t_bare")x"
+echo "working set at first paint: Talvoran $(mb "$ws_app"), bare window $(mb "$ws_bare"): $(ratio "$ws_app" "$ws_bare")x"
+echo "peak working set at first paint: Talvoran $(mb "$pk_app"), bare window $(mb "$pk_bare"): $(ratio "$pk_app" "$pk_bare")x"
+echo "shipped folder (exe, device libraries, factory images, skin, languages): $(mb "$shipped")"

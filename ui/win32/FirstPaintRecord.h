@@ -1,0 +1,43 @@
+#pragma once
+// For the start-up figures of tools/bench.sh: when TALVORAN_FIRST_PAINT_FILE names a file, the
+// first paint of a window of the named class appends one line to it,
+//   "<class> <unix time in ns> <working set bytes> <peak working set bytes>",
+// so the time from launch to first paint and the memory at that moment are measured the same
+// way for the program and for a bare window. Header-only: the bare window links nothing else.
+#include "ui/win32/WinApi.h"
+
+#include <psapi.h>
+
+#include <cstdio>
+#include <string>
+
+namespace ui::win32 {
+
+inline void RecordFirstPaint(HWND hwnd) {
+    static bool recorded = false;
+    if (recorded)
+        return;
+    wchar_t file[MAX_PATH] = {};
+    if (GetEnvironmentVariableW(L"TALVORAN_FIRST_PAINT_FILE", file, MAX_PATH) == 0)
+        return;
+    recorded = true;
+    FILETIME now{};
+    GetSystemTimePreciseAsFileTime(&now);
+    // 100 ns ticks since 1601 to ns since 1970.
+    const unsigned long long ticks =
+        (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    const unsigned long long unixNs = (ticks - 116444736000000000ull) * 100ull;
+    PROCESS_MEMORY_COUNTERS memory{};
+    memory.cb = sizeof(memory);
+    K32GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
+    wchar_t className[128] = {};
+    GetClassNameW(hwnd, className, 128);
+    if (FILE* out = _wfopen(file, L"a")) {
+        std::fprintf(out, "%ls %llu %llu %llu\n", className, unixNs,
+                     static_cast<unsigned long long>(memory.WorkingSetSize),
+                     static_cast<unsigned long long>(memory.PeakWorkingSetSize));
+        std::fclose(out);
+    }
+}
+
+}  // namespace ui::win32

@@ -1,0 +1,50 @@
+#include "ui/win32/TestProbe.h"
+
+#include <string>
+
+#include "ui/Accessibility.h"
+#include "ui/PaintManager.h"
+
+namespace ui::win32 {
+
+bool ProbeEnabled() {
+    static const bool enabled = GetEnvironmentVariableW(kProbeVariable, nullptr, 0) > 0;
+    return enabled;
+}
+
+namespace {
+
+// Tabs and line ends inside texts would break the answer's fields.
+std::string OneField(std::string text) {
+    for (char& c : text)
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
+    return text;
+}
+
+}  // namespace
+
+bool AnswerProbe(HWND window, CPaintManagerUI& manager, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    const auto* request = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    if (!request || request->dwData != kProbeRequest || !ProbeEnabled())
+        return false;
+    result = 0;
+    const std::string name(static_cast<const char*>(request->lpData), request->cbData);
+    CControlUI* control = name.empty() ? nullptr : manager.FindControl(name);
+    const HWND asker = reinterpret_cast<HWND>(wParam);
+    if (!control || !IsWindow(asker))
+        return true;
+    const AccessibleInfo info = DescribeAccessible(control);
+    POINT origin{info.bounds.left, info.bounds.top};
+    ClientToScreen(window, &origin);
+    std::string answer = std::to_string(origin.x) + " " + std::to_string(origin.y) + " " +
+                         std::to_string(info.bounds.Width()) + " " + std::to_string(info.bounds.Height()) +
+                         " " + std::to_string(info.states) + "\t" + OneField(info.name) + "\t" +
+                         OneField(info.value);
+    COPYDATASTRUCT reply{kProbeAnswer, static_cast<DWORD>(answer.size()), answer.data()};
+    SendMessageW(asker, WM_COPYDATA, reinterpret_cast<WPARAM>(window), reinterpret_cast<LPARAM>(&reply));
+    result = 1;
+    return true;
+}
+
+}  // namespace ui::win32

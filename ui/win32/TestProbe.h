@@ -1,0 +1,29 @@
+#pragma once
+#include "ui/win32/WinApi.h"
+
+namespace ui {
+class CPaintManagerUI;
+}
+
+namespace ui::win32 {
+
+// A question the acceptance suite asks a running window from outside the process: where a
+// named control is and what it shows. The cross-process accessibility walk answers the
+// same but costs one call per property of every control; this is one message.
+//
+// The asker sends WM_COPYDATA with dwData kProbeRequest, the control's skin name (UTF-8) as
+// data and its own window in wParam. The window answers, before the send returns, with a
+// WM_COPYDATA of dwData kProbeAnswer to that window holding one UTF-8 line:
+//   "left top width height states<TAB>name<TAB>value"
+// (screen pixels; states are the ui::AccessibleState bits), and returns 1; 0 when no control
+// has that name. Windows answer only when the environment variable TALVORAN_TEST_PROBE is
+// set, so a shipped program ignores the message.
+inline constexpr ULONG_PTR kProbeRequest = 0x54565051;  // "TVPQ"
+inline constexpr ULONG_PTR kProbeAnswer = 0x54565041;   // "TVPA"
+inline constexpr const wchar_t* kProbeVariable = L"TALVORAN_TEST_PROBE";
+
+bool ProbeEnabled();
+// Handles one request for `window`; false when the message is not a probe request.
+bool AnswerProbe(HWND window, CPaintManagerUI& manager, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+}  // namespace ui::win32
