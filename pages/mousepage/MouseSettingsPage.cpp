@@ -208,10 +208,11 @@ bool MouseSettingsPage::ReadAll() {
 void MouseSettingsPage::RunJob(int job) {
     m_shared->writer.drain();
     if (job == kJobReadReportRateOnly || job == kJobFullReadAfterRestart) {
-        m_settings.RunRestartFollowUp(job == kJobReadReportRateOnly ? RestartFollowUp::ReportRateOnly
-                                                                    : RestartFollowUp::FullRead);
-        m_followUp =
-            job == kJobReadReportRateOnly ? RestartFollowUp::ReportRateOnly : RestartFollowUp::FullRead;
+        // A mouse that hot-plug saw leave during its restart is read whole: the rate alone
+        // would leave the page enabled over a store that still counts it as gone.
+        const bool rateOnly = job == kJobReadReportRateOnly && m_settings.connected;
+        m_followUp = rateOnly ? RestartFollowUp::ReportRateOnly : RestartFollowUp::FullRead;
+        m_settings.RunRestartFollowUp(m_followUp);
         m_followUpPending = true;
         m_readPending = m_followUp == RestartFollowUp::FullRead;
         return;

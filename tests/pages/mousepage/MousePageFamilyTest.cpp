@@ -117,6 +117,37 @@ TEST_F(MousePageTest, M41AfterARateChangeWaitsForTheResetCallbackThenReadsOnlyTh
     control(Family::M41).setRestartTime(0);
 }
 
+TEST_F(MousePageTest, M41SeenGoneByHotPlugDuringItsRestartIsReadWholeAndStaysUsable) {
+    openPage(Family::M41);
+    control(Family::M41).setRestartTime(300);
+    ASSERT_TRUE(host().Click("advanced_Settings_M41"));
+    // The simulator keeps its rate between tests: choose one the mouse does not have.
+    const bool rate4 = selected("result_report_rate4_M41");
+    ASSERT_TRUE(host().Click(rate4 ? "result_report_rate1_M41" : "result_report_rate4_M41"));
+    EXPECT_EQ(sent(), (Sent{"WRITE_M41DATA 7"}));
+    ASSERT_TRUE(waitForJobs());
+    // Hot-plug's removal probe finds the restarting mouse gone.
+    frame->GetPaintManager().SendNotify(nullptr, familyInfo(Family::M41).lostNotification, 0, 0, true);
+    system.PumpUntilIdle();
+    EXPECT_FALSE(model->connected);
+    ASSERT_TRUE(testing_support::waitFor([&] {
+        system.PumpUntilIdle();
+        return !model->waitingForDevice() && !frame->isJobRunning() && pageEnabled();
+    })) << "the page comes back once the device reports it is back (waiting "
+        << model->waitingForDevice() << ", connected " << model->connected << ", job "
+        << frame->isJobRunning() << ")";
+    EXPECT_TRUE(model->connected) << "the follow-up read the mouse whole";
+    // The next write leaves the page usable.
+    sent();
+    ASSERT_TRUE(host().Click("led_Settings_M41"));
+    const bool rainbow = selected("result_LED_mode_rainbow_M41");
+    ASSERT_TRUE(host().Click(rainbow ? "result_LED_mode_flow_light_M41" : "result_LED_mode_rainbow_M41"));
+    EXPECT_EQ(sent(), (Sent{"WRITE_M41DATA 8"}));
+    ASSERT_TRUE(waitForJobs());
+    EXPECT_TRUE(pageEnabled()) << "a page left counting the mouse gone stays disabled after every write";
+    control(Family::M41).setRestartTime(0);
+}
+
 TEST_F(MousePageTest, M43HalfBrightnessWritesOnlySpeedAndModeAndStaysOnThePage) {
     openPage(Family::M43);
     ASSERT_TRUE(host().Click("led_Settings_M43"));
