@@ -61,10 +61,11 @@ def tabs(c, f):
         out.append('<Button name="profile%d_%s" text="%s" width="96" %s/>' % (k, c, t("*%d" % (118 + k)), TAB))
     # The single-profile layout shows this tab instead of the profile tabs.
     out.append('<Button name="profile_%s" text="%s" width="96" visible="false" %s/>' % (c, t("*119"), TAB))
-    for name, text, width in (("macro_manager", "*521", 110), ("advanced_Settings", "*522", 110),
-                              ("led_Settings", "*523", 110)):
+    # Wide enough for the longest tab text in the bolder font a selected tab wears.
+    for name, text, width in (("macro_manager", "*521", 124), ("advanced_Settings", "*522", 124),
+                              ("led_Settings", "*523", 124)):
         out.append('<Button name="%s_%s" text="%s" width="%d" %s/>' % (name, c, t(text), width, TAB))
-    out.append('<Button name="fire_macro_Settings_%s" text="%s" userdata="10" width="110" %s/>'
+    out.append('<Button name="fire_macro_Settings_%s" text="%s" userdata="10" width="124" %s/>'
                % (c, t("*524"), TAB))
     out.append('<Control/>')
     out.append('<Button name="save_data_%s" text="%s" width="96" padding="0,2,0,2"/>' % (c, t("*525")))
@@ -273,9 +274,9 @@ def m20_tabs(c, f):
         out.append('<Button name="profile%d_%s" text="%s" width="92" %s/>' % (k, c, t("*%d" % (118 + k)), TAB))
     out.append('<Button name="profile_%s" text="%s" width="92" visible="false" %s/>' % (c, t("*119"), TAB))
     for name, text in (("macro_manager", "*521"), ("advanced_Settings", "*522"), ("led_Settings", "*523")):
-        out.append('<Button name="%s_%s" text="%s" width="100" %s/>' % (name, c, t(text), TAB))
+        out.append('<Button name="%s_%s" text="%s" width="120" %s/>' % (name, c, t(text), TAB))
     if f["fire_tab"]:
-        out.append('<Button name="fire_macro_Settings_%s" text="%s" width="100" %s/>' % (c, t("*524"), TAB))
+        out.append('<Button name="fire_macro_Settings_%s" text="%s" width="120" %s/>' % (c, t("*524"), TAB))
     out.append('<Control/>')
     # As wide as "write to the mouse" in the language shown; the row's stretch gives way.
     out.append('<Button name="write_data_%s" text="%s" autocalcwidth="true" textpadding="12,0,12,0" '
