@@ -302,9 +302,9 @@ def check_rows(names_and_texts, width=260):
 def m20_keys(c, f):
     """The key grid, with the press types and special keys beside it."""
     out = ['<HorizontalLayout childpadding="24">']
-    grid = key_grid(c, f)
-    grid[0] = '<VerticalLayout width="390" childpadding="8" inset="0,4,0,0">'
-    out += grid
+    # The grid's own column, not centred in the section: the press types stand beside it.
+    grid = [line.replace('width="450"', 'width="320"') for line in key_grid(c, f)[3:-3]]
+    out += ['<VerticalLayout width="390" childpadding="8" inset="0,4,0,0">'] + grid + ['</VerticalLayout>']
     out += ['<VerticalLayout childpadding="6" inset="0,4,0,0">', heading("*629")]
     out += check_rows([("result_middle_key_switch_pro_%s" % c, "*630"), ("result_cpi_key_switch_pro_%s" % c, "*631"),
                        ("result_gun_key_switch_pro_%s" % c, "*632")], 240)
