@@ -70,7 +70,8 @@ TEST_F(ProfileAutomationTest, AGameInFrontSwitchesTheMouseAndLeavingItReturnsToD
     EXPECT_EQ(DeviceKeyMode(Family::M72), 1) << "the game in front did not switch the mouse's key mode";
     EXPECT_EQ(M72Settings::Instance().keyMode, 1) << "the model does not know the new key mode";
     const std::vector<std::string> notes = Broadcasts();
-    EXPECT_NE(std::find(notes.begin(), notes.end(), "Update_Profile"), notes.end()) << "the pages were not refreshed";
+    EXPECT_NE(std::find(notes.begin(), notes.end(), "Update_Profile"), notes.end())
+        << "the pages were not refreshed";
 
     foreground.bringToFront(kDesktop);
     Run(1500);

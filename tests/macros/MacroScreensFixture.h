@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TempFolder.h"
 #include "macros/MacroEditDialog.h"
 #include "macros/MacroFile.h"
 #include "macros/MacroFilePage.h"
@@ -17,6 +16,7 @@
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeFileDialogs.h"
 #include "platform/fake/FakeInputHooks.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/ToolkitFixture.h"
 #include "ui/List.h"
 
@@ -64,17 +64,20 @@ protected:
 
     // A window holding the file page of `family` over `macros`.
     MacroFilePage& openFilePage(Family family) {
-        MacroEditorPage& page = openPage(family, "MacroSettingFilePage_", [&](testing_support::TestWindow& w) {
-            return new MacroFilePage(family, &w, macros, services());
-        });
+        MacroEditorPage& page =
+            openPage(family, "MacroSettingFilePage_", [&](testing_support::TestWindow& w) {
+                return new MacroFilePage(family, &w, macros, services());
+            });
         return static_cast<MacroFilePage&>(page);
     }
     // A window holding the folder page of `family` over `groups`.
     MacroFolderPage& openFolderPage(Family family) {
-        MacroEditorPage& page = openPage(family, "MacroSettingFolderPage_", [&](testing_support::TestWindow& w) {
-            return new MacroFolderPage(family, &w, groups, services(),
-                                       {[this] { return randomTime; }, [this](int v) { randomTime = v; }});
-        });
+        MacroEditorPage& page =
+            openPage(family, "MacroSettingFolderPage_", [&](testing_support::TestWindow& w) {
+                return new MacroFolderPage(
+                    family, &w, groups, services(),
+                    {[this] { return randomTime; }, [this](int v) { randomTime = v; }});
+            });
         return static_cast<MacroFolderPage&>(page);
     }
     MacroPageServices services() {

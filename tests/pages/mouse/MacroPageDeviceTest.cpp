@@ -1,13 +1,13 @@
 // The macro file page of the M72 with the real encoding-A device sync over the simulator:
 // what the page records reaches the mouse, and deleting a macro frees its buttons there.
-#include "tests/support/TempFolder.h"
-#include "tests/support/MouseModelFixture.h"
 #include "macros/MacroFile.h"
 #include "macros/MacroFilePage.h"
 #include "macros/MacroListUI.h"
 #include "pages/mouse/MacroDeviceSync.h"
 #include "platform/fake/FakeFileDialogs.h"
 #include "platform/fake/FakeInputHooks.h"
+#include "tests/support/MouseModelFixture.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/ToolkitFixture.h"
 
 using testing_support::MouseModelTest;

@@ -4,9 +4,9 @@
 #include "tests/pages/mouseM20/M20ModelFixture.h"
 
 using contract::M20Export;
-using testing_support::readBytes;
 using testing_support::kM20Families;
 using testing_support::M20ModelTest;
+using testing_support::readBytes;
 using testing_support::writeBytes;
 
 namespace {
@@ -158,10 +158,10 @@ TEST_F(M20ModelTest, TheDriverOpensWithItsRecordFromTheMacroFolderElseTheProgram
         std::filesystem::remove(recordFolder() / kDriverRecordFileName);
         if (c.inMacroFolder)
             writeBytes(macroFolder() / kDriverRecordFileName,
-                           {c.inMacroFolder->begin(), c.inMacroFolder->end()});
+                       {c.inMacroFolder->begin(), c.inMacroFolder->end()});
         if (c.inProgramFolder)
             writeBytes(recordFolder() / kDriverRecordFileName,
-                           {c.inProgramFolder->begin(), c.inProgramFolder->end()});
+                       {c.inProgramFolder->begin(), c.inProgramFolder->end()});
         M20Settings& s = makeModel(Family::M20_Driver);
         EXPECT_EQ(s.driverRecord, c.expected);
         ASSERT_TRUE(s.ReadAll());
