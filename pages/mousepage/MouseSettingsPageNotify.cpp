@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "assign/SharedPageFlags.h"
+#include "pages/mousepage/ControlNameNumber.h"
 #include "pages/mousepage/KeyHoverIcon.h"
 #include "pages/mousepage/MouseSettingsPage.h"
 #include "ui/Combo.h"
@@ -35,16 +36,7 @@ int sliderValue(const ui::CControlUI* sender) {
 
 int MouseSettingsPage::numberIn(const std::string& name, std::string_view prefix, std::string_view suffix,
                                 int lo, int hi) const {
-    const std::string fullSuffix = ui::ToLower(std::string(suffix) + "_" + std::string(m_traits.code));
-    const std::string lowPrefix = ui::ToLower(prefix);
-    if (name.size() <= lowPrefix.size() + fullSuffix.size() || !name.starts_with(lowPrefix) ||
-        !name.ends_with(fullSuffix))
-        return 0;
-    const char* first = name.data() + lowPrefix.size();
-    const char* last = name.data() + name.size() - fullSuffix.size();
-    int n = 0;
-    auto [ptr, ec] = std::from_chars(first, last, n);
-    return ec == std::errc() && ptr == last && n >= lo && n <= hi ? n : 0;
+    return numberInControlName(name, prefix, suffix, m_traits.code, lo, hi);
 }
 
 void MouseSettingsPage::Notify(ui::TNotifyUI& msg) {
