@@ -2,63 +2,23 @@
 
     python3 tests/e2e/journeys.py BIN_DIR WORK_DIR [journey-name-part ...]
 
-Prints one line per journey ("ok" or "FAILED" with the reason) and ends with
-"N passed, N failed". Screenshots go to WORK_DIR/screenshots/.
+Runs the journeys below, then those of every journeys_*.py beside this file (each registers
+its own with @journey from common.py). Prints one line per journey ("ok" or "FAILED" with the
+reason) and ends with "N passed, N failed". Screenshots go to WORK_DIR/screenshots/.
 """
 
+import glob
+import importlib
 import os
 import struct
 import sys
 import time
 import traceback
-import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from common import (COMBO_ORDER, JOURNEYS, LED_MODE, FIRE_SLOTS, LEVELS, MOUSE_PAGES, RATE,  # noqa: E402,F401
+                    journey, open_tab, page_root, show_family, skin_elements)
 from harness import JourneyFailure, Program, check, wait_until  # noqa: E402
-
-# The families whose page is in the program, in the order of the device combo's items.
-COMBO_ORDER = ["K30", "M20", "M20_Driver", "M41", "M43", "M72"]
-MOUSE_PAGES = ["M41", "M43", "M72"]
-
-# Offsets of the encoding-A mouse image (sim/README.md).
-RATE, LED_MODE, FIRE_SLOTS, LEVELS = 9, 12, 32, 100
-
-JOURNEYS = []
-
-
-def journey(title):
-    def register(fn):
-        JOURNEYS.append((title, fn))
-        return fn
-    return register
-
-
-def skin_elements(p, code):
-    """The elements of the family page's layout as shipped beside the exe."""
-    path = os.path.join(p.bin, "res", "Skin", "XML", f"MousePage_{code}.xml")
-    return list(ElementTree.parse(path).getroot().iter())
-
-
-def page_root(code):
-    return f"device_Mouse_{code}_page"
-
-
-def show_family(p, code):
-    """Chooses the family in the device combo with the keyboard, as a user would after
-    opening it with a click, and waits for its page."""
-    combo = p.control("device_combo")
-    if combo.value.replace(" ", "_") != code:
-        # A click opens the list and takes the focus; in the closed box the list keys choose.
-        p.click(combo)
-        time.sleep(0.3)
-        p.keys("Escape", "Home", *["Down"] * COMBO_ORDER.index(code))
-        check(wait_until(lambda: (c := p.find("device_combo")) and c.value.replace(" ", "_") == code, 10),
-              f"the device combo did not change to {code}")
-    return p.wait_enabled(page_root(code))
-
-
-def open_tab(p, code, tab):
-    p.click(f"{tab}_{code}")
 
 
 # ---- journeys ----
@@ -219,7 +179,14 @@ def switch_languages(p):
               f"{code}: some languages show the same texts: {by_language}")
 
 
+def load_journey_files():
+    here = os.path.dirname(os.path.abspath(__file__))
+    for path in sorted(glob.glob(os.path.join(here, "journeys_*.py"))):
+        importlib.import_module(os.path.splitext(os.path.basename(path))[0])
+
+
 def main():
+    load_journey_files()
     bin_dir, work_dir = sys.argv[1], sys.argv[2]
     wanted = sys.argv[3:]
     os.makedirs(work_dir, exist_ok=True)
