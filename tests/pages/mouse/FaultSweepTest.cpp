@@ -6,6 +6,7 @@
 // printed at the end of the run.
 #include <future>
 
+#include "tests/support/FaultSweepCounts.h"
 #include "tests/support/MouseModelFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -15,25 +16,7 @@ using testing_support::TempFolder;
 
 namespace {
 
-struct SweepCounts {
-    int callsFailed = 0;
-    int unplugPoints = 0;
-    int malformedFiles = 0;
-    int hangs = 0;
-    int halfWritten = 0;
-    int successClaimed = 0;
-    int readAfterReplugFailed = 0;
-    int readGoesOn = 0;
-    ~SweepCounts() {
-        std::printf(
-            "fault sweep: %d calls made to fail, %d unplug points, %d malformed files; %d hangs, "
-            "%d half-written files, %d failures reported as success, %d failed reads after replugging, "
-            "0 crashes (the run ended)\n",
-            callsFailed, unplugPoints, malformedFiles, hangs, halfWritten, successClaimed,
-            readAfterReplugFailed);
-    }
-};
-SweepCounts g_counts;
+testing_support::FaultSweepCounts g_counts{"M72, M41, M43"};
 
 constexpr auto kHangLimit = std::chrono::seconds(20);
 const std::vector<uint8_t> kOldFile(contract::kImageSize, 0xA5);  // what the chosen file held before
