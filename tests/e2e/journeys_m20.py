@@ -209,7 +209,7 @@ def m20_languages(p):
 def probe_window(p, window_class, name, wait_ms=3000):
     """A control of another window of the program (the message box), asked once."""
     result = p.wine("talvoran_probe.exe", "--class", window_class, "--wait", str(wait_ms), name)
-    fields = result.stdout.strip().split("\t")
+    fields = result.stdout.strip("\r\n").split("\t")
     if result.returncode != 0 or len(fields) < 4:
         return None
     left, top, width, height, states = (int(v) for v in fields[1].split())
@@ -266,10 +266,18 @@ def m20_faults(p):
         check(wait_until(lambda: not p.find(page_root(code)).enabled, 20), f"{code}: the page stays enabled "
               "without its mouse")
         check(led_mode(p, code) == before, f"{code}: the LED mode changed without a commit")
-        # Plugged back with a get failing in the read-all: the read goes on and the page works.
+        # Plugged back with a call of the read-all failing: the M20 reads on past a failing get;
+        # the driver counts as connected only when all of it was read, and waits disabled for
+        # the next arrival. Either way the page ends usable and shows one mode.
         p.simctl(code, "unplug-call", "0")
         p.simctl(code, "fail-call", "6")
         p.simctl(code, "present", "1")
+        if not wait_until(lambda: p.find(page_root(code)).enabled, 10):
+            check(code == "M20_Driver", f"{code}: a failing get at the replug left the page disabled")
+            p.simctl(code, "fail-call", "0")
+            p.simctl(code, "present", "0")
+            time.sleep(1)
+            p.simctl(code, "present", "1")
         p.wait_enabled(page_root(code))
         p.simctl(code, "fail-call", "0")
         shown = [e.get("name") for e in skin_elements(p, code)

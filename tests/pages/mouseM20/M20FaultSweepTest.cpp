@@ -59,11 +59,12 @@ protected:
         sim().setPresent(false);
         sim().setPresent(true);
         ASSERT_TRUE(reopen(m_family)) << where;
+        // A mouse still restarting from the last job's image write refuses the next one.
         std::vector<uint8_t> image = m_goodImage;
-        ASSERT_EQ(manager().m20<M20Export::Device_Set_Device_Data>(m_family, image.data(),
-                                                                   static_cast<int>(image.size()), 0),
-                  0)
-            << where;
+        ASSERT_TRUE(testing_support::waitFor([&] {
+            return open(m_family) == 0 && manager().m20<M20Export::Device_Set_Device_Data>(
+                                              m_family, image.data(), static_cast<int>(image.size()), 0) == 0;
+        })) << where;
         ASSERT_TRUE(reopen(m_family)) << where;
         makeModel(m_family);
         const bool ok = finishes([this] { return model().ReadAll(); });
@@ -114,6 +115,10 @@ protected:
         return last;
     }
 
+    // Registering the status callback is the library's own business and needs no mouse: a
+    // mouse pulled out as it goes out was read whole, and its removal notice disables the page.
+    static bool needsNoMouse(const std::string& call) { return call.starts_with("Device_SetCallBack"); }
+
     std::string where(const char* what, int n, int count) const {
         return std::string(familyInfo(m_family).code) + " " + what + ", call " + std::to_string(n) + " of " +
                std::to_string(count);
@@ -151,7 +156,7 @@ TEST_P(M20FaultSweepTest, ReadAllSurvivesAFailingCallAndReportsAMouseGoneAtAnyCa
                 } else {
                     g_counts.readGoesOn += ok;
                 }
-            } else {
+            } else if (!needsNoMouse(expected[static_cast<size_t>(n - 1)])) {
                 ++g_counts.unplugPoints;
                 // A page shown enabled for a mouse that is gone would take changes into nothing.
                 g_counts.successClaimed += ok || model().connected;
@@ -194,13 +199,15 @@ TEST_P(M20FaultSweepTest, EveryJobKindReportsAFailingCallOrAMissingMouseAndLeave
                 }
                 (fault == Fault::Unplug ? g_counts.unplugPoints : g_counts.callsFailed) += 1;
                 // Without the mouse nothing can succeed; a single failing write must fail the job.
-                if (fault == Fault::Unplug || n <= essential) {
+                if ((fault == Fault::Unplug && !needsNoMouse(made[static_cast<size_t>(n - 1)])) ||
+                    n <= essential) {
                     g_counts.successClaimed += result.ok;
                     EXPECT_FALSE(result.ok) << at << ": reported as success";
                 }
                 // A job that reads the mouse back must not leave its page enabled without it (a
                 // failed commit or save is reported; the removal itself disables the page).
-                if (fault == Fault::Unplug && (job == kImport || job == kFactoryReset)) {
+                if (fault == Fault::Unplug && (job == kImport || job == kFactoryReset) &&
+                    !needsNoMouse(made[static_cast<size_t>(n - 1)])) {
                     EXPECT_FALSE(model().connected) << at << ": connected without the mouse";
                 }
             }
