@@ -241,7 +241,7 @@ def other_lighting_mode(p, code):
 
 
 @journey("M20 series faults: a refused commit and a mouse pulled out during one are reported; "
-         "a read-all past a failing call enables the page")
+         "replugged with a failing call, the page ends usable")
 def m20_faults(p):
     refused = english_text(p, "*083")
     for code in M20_PAGES:
