@@ -143,6 +143,16 @@ std::array<uint8_t, K30Store::kProfileImageSize> K30Store::profileImage(int prof
     return image;
 }
 
+void K30Store::refreshMacroSlots() {
+    // A slot holds a copy of a macro of the list, taken when a key was given it; the macro may
+    // have been recorded again in the manager since. Matched by name, as the list's names are
+    // unique; a macro that no longer fits a slot keeps what the slot had.
+    for (const auto& slot : macroSlots)
+        for (const auto& macro : macroLibrary)
+            if (macro->name == slot->name && macro->bytes.size() <= kMacroEventBytes)
+                slot->bytes = macro->bytes;
+}
+
 bool K30Store::writeMacroSlots() const {
     for (int slot = 0; slot < kSlotProbeLimit; ++slot) {
         // Slots past the table are written empty, so the keyboard keeps no stale macro.
@@ -172,6 +182,7 @@ K30FileResult K30Store::RunJob() {
     for (int profile = 0; profile < 2 && written; ++profile)
         written = m_manager.writeK30Profile(profile, profileImage(profile));
     written = written && m_manager.k30<K30Export::Device_WriteProFileIndex>(currentProfile) == 0;
+    refreshMacroSlots();
     written = written && writeMacroSlots();
     // The keyboard does not confirm lighting writes.
     for (int profile = 0; profile < 2 && written; ++profile)

@@ -117,6 +117,7 @@ private:
     void applyProfileImage(int profile, const std::array<uint8_t, kProfileImageSize>& image);
     bool classify(KeyboardKeyRecord& key, uint8_t code, const std::array<uint8_t, kProfileImageSize>& image);
     std::array<uint8_t, kProfileImageSize> profileImage(int profile) const;
+    void refreshMacroSlots();
     bool writeMacroSlots() const;
     void rebuildFrom(const std::vector<KeyboardCombination>& oldCombinations);
 

@@ -25,8 +25,8 @@ PROFILES = (80, 304)
 COMBINATIONS, FN_CODES = 152, 184
 MACRO_SLOTS, SLOT_SIZE, NAME_SIZE = 528, 176, 32
 MACRO_SLOT_CODE, COMBINATION_SLOT_CODE = 0xC0, 0xE0
-# Key buttons by the key they play on the factory image: KB_43 is A, KB_44 S, KB_45 D, KB_46 F.
-KEY_A, KEY_S, KEY_D, KEY_F = 0x43, 0x44, 0x45, 0x46
+# Key buttons by the key they play on the factory image: KB_3B is A, KB_3C S, KB_3D D, KB_3E F.
+KEY_A, KEY_S, KEY_D, KEY_F = 0x3B, 0x3C, 0x3D, 0x3E
 # HID usages of the letters the journeys press.
 USAGE = {c: 0x04 + i for i, c in enumerate("abcdefghijklmnopqrstuvwxyz")}
 # The keyboard's macro events: key down, key up, end.
