@@ -260,6 +260,30 @@ def recorded_macro_on_a_key(p):
     write_and_wait(p, macro_written)
     _, events = macro_slot(p.image(CODE), key_code(p, KEY_D))
     check(MACRO_END in events, "the macro's events on the keyboard have no end")
+    shot_screen(p, "k30-page-assigned.png")
+
+
+@journey("K30: an FN-layer key given a multimedia function through the FN list reaches the keyboard")
+def fn_layer_key(p):
+    show_keyboard(p)
+    p.click("FN_Setting")
+    fn_list = control_in(p, "KeyEdit", "FN_key_setting")
+    # FN_3 with the keyboard, then the multimedia list's first function.
+    p.click(fn_list)
+    p.keys("Home", "Down", "Down")
+    click_in(p, "KeyEdit", "multimedia_setting")
+    p.click(control_in(p, "KeyEdit", "result_mulitmedia_value"))
+    p.keys("Home")
+    time.sleep(0.3)
+    shot_screen(p, "k30-keyedit-fn.png")
+    confirm_key_dialog(p)
+    fn3 = FN_CODES + 2
+    first_function = 0xA0  # the list's first item, "Scan Next Track"
+    check(p.image(CODE)[profile_base(p) + fn3] != first_function, "FN_3 already plays the first function")
+    write_and_wait(p, lambda image: image[PROFILES[image[ACTIVE] & 1] + fn3] == first_function)
+    base = profile_base(p)
+    check(p.image(CODE)[base + FN_CODES:base + FN_CODES + 2] == bytes([0xA0, 0xA1]),
+          "FN_1 and FN_2 changed with FN_3")
 
 
 @journey("K30: the other profile and a dragged brightness reach the keyboard")
