@@ -28,7 +28,6 @@ ProfilesPage::ProfilesPage(ui::WindowImplBase& owner, ProfilesPageServices servi
     if (!bindControls())
         return;
     m_pm.AddNotifier(this);
-    m_pm.SetTimer(this, kLastMatchTimer, kLastMatchPollMs);
     refresh();
 }
 
@@ -75,6 +74,9 @@ bool ProfilesPage::bindControls() {
 void ProfilesPage::refresh() {
     if (!m_buildError.empty())
         return;
+    // The page is built before its window exists; the poll starts once it is shown.
+    if (!m_pm.HasTimer(this, kLastMatchTimer))
+        m_pm.SetTimer(this, kLastMatchTimer, kLastMatchPollMs);
     fillRulesList();
     showPreferences();
     m_lastMatchShown = false;
@@ -150,6 +152,7 @@ void ProfilesPage::showRunningPrograms() {
     m_c.runningList->RemoveAll();
     for (const platform::RunningApp& app : m_running) {
         auto* item = new ui::CListLabelElementUI;
+        item->SetName("profiles_running_" + std::to_string(m_c.runningList->GetCount() + 1));
         const std::string name(fileNameOf(app.exePath));
         item->SetText(app.title.empty() ? name : name + "  —  " + app.title);
         item->SetToolTip(app.exePath);

@@ -25,12 +25,16 @@ FamilyProfiles& ProfilesPage::profilesOf(int row) {
 void ProfilesPage::fillRulesList() {
     m_showing = true;
     m_c.rules->RemoveAll();
+    // Rows are named "profiles_rule_N" from 1 (Default is the last N) for tests and tools.
+    int row = 0;
     for (const ProfileRule& rule : rules()) {
         auto* item = new ui::CListLabelElementUI;
+        item->SetName("profiles_rule_" + std::to_string(++row));
         item->SetText(describeRule(rule));
         m_c.rules->Add(item);
     }
     auto* defaults = new ui::CListLabelElementUI;
+    defaults->SetName("profiles_rule_" + std::to_string(++row));
     defaults->SetText(ui::Text("*742") + "  →  " +
                       describeProfiles(m_services.host->preferences().defaultProfiles));
     m_c.rules->Add(defaults);
