@@ -12,7 +12,7 @@ import time
 import xml.etree.ElementTree as ElementTree
 
 from common import journey, open_tab, page_root, show_family, skin_elements
-from harness import Control, JourneyFailure, check, wait_until
+from harness import JourneyFailure, check, wait_until
 
 M20_PAGES = ["M20", "M20_Driver"]
 
@@ -206,27 +206,17 @@ def m20_languages(p):
 
 # ---- faults under Wine: a refused write, the mouse pulled out at a call, a failing read ----
 
-def probe_window(p, window_class, name, wait_ms=3000):
-    """A control of another window of the program (the message box), asked once."""
-    result = p.wine("talvoran_probe.exe", "--class", window_class, "--wait", str(wait_ms), name)
-    fields = result.stdout.strip("\r\n").split("\t")
-    if result.returncode != 0 or len(fields) < 4:
-        return None
-    left, top, width, height, states = (int(v) for v in fields[1].split())
-    return Control(name, left, top, width, height, states, fields[2], fields[3])
-
-
 def english_text(p, text_id):
     path = os.path.join(p.bin, "res", "Skin", "Languages", "English.xml")
     return next(e.get("value") for e in ElementTree.parse(path).getroot() if e.get("id") == text_id)
 
 
 def answer_message(p, expected):
-    box = wait_until(lambda: probe_window(p, "MessageBox", "label_display"), 20)
+    box = wait_until(lambda: p.find("label_display", window="MessageBox"), 20)
     check(box, "no message box appeared")
     check(box.text == expected, f"the message box says {box.text!r}, not {expected!r}")
-    p.click(probe_window(p, "MessageBox", "btn_ok"))
-    check(wait_until(lambda: probe_window(p, "MessageBox", "label_display", 200) is None, 10),
+    p.click("btn_ok", window="MessageBox")
+    check(wait_until(lambda: p.find("label_display", window="MessageBox") is None, 10),
           "the message box stays open")
 
 
