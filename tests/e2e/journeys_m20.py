@@ -273,3 +273,42 @@ def m20_faults(p):
         shown = [e.get("name") for e in skin_elements(p, code)
                  if (e.get("name") or "").startswith("result_LED_mode_") and p.find(e.get("name")).checked]
         check(len(shown) == 1, f"{code}: after the replug the page shows the modes {shown}")
+
+
+# ---- a button through the key dialog ----
+
+KEY_TABLES = {"M20": 1856, "M20_Driver": 40704}  # (profile, key): kind, p1, p2
+KEY_K = 0x0E  # the keyboard usage of K
+
+
+def key_record(p, code, position):
+    offset = KEY_TABLES[code] + 3 * position
+    return tuple(p.image(code)[offset:offset + 3])
+
+
+def m20_key_by_dialog(p, code):
+    show_family(p, code)
+    p.click(f"profile1_{code}")
+    position = 3  # the fourth button: the pointer keeps its left and right buttons
+    before = key_record(p, code, position)
+    dialog = f"KeyEdit_{code}"
+    p.click(f"profile_key_{code}_{position + 1}")
+    p.control(f"btn_ok_{code}", timeout=15, window=dialog)
+    p.click(f"user_defined_setting_{code}", window=dialog)
+    # Keys go to the window under the pointer (no window manager): rest it on the capture box.
+    p.xdotool("mousemove", "--sync", *p.control(f"result_key_value_{code}", window=dialog).center)
+    p.keys("k")
+    check(wait_until(lambda: p.find(f"result_key_value_{code}", window=dialog).text == "K", 5),
+          f"{code}: the dialog shows {p.find(f'result_key_value_{code}', window=dialog).text!r} for the key k")
+    p.click(f"btn_ok_{code}", window=dialog)
+    check(wait_until(lambda: p.find(f"btn_ok_{code}", window=dialog) is None, 10), "the key dialog stays open")
+    staged_then_committed(p, code, lambda: key_record(p, code, position), before, "button 4")
+    record = key_record(p, code, position)
+    check(record[2] == KEY_K, f"{code}: button 4 holds {record}, not the key K")
+    check(p.find(f"profile_key_{code}_{position + 1}").text.strip() == "K",
+          f"{code}: the button shows {p.find(f'profile_key_{code}_{position + 1}').text!r}")
+
+
+for _code in M20_PAGES:
+    journey(f"{_code}: button 4 set to the key K in the key dialog by a real key press, then committed")(
+        lambda p, c=_code: m20_key_by_dialog(p, c))
