@@ -211,13 +211,17 @@ def english_text(p, text_id):
     return next(e.get("value") for e in ElementTree.parse(path).getroot() if e.get("id") == text_id)
 
 
-def answer_message(p, expected):
+def answer_message(p, expected, shot=None):
     box = wait_until(lambda: p.find("label_display", window="MessageBox"), 20)
     check(box, "no message box appeared")
-    check(box.text == expected, f"the message box says {box.text!r}, not {expected!r}")
+    if shot:
+        time.sleep(0.3)  # its first paint
+        p.screenshot(os.path.join(p.work, "screenshots", shot))
+    # Closed before judging it, so that a wrong text never leaves a modal box for the next journey.
     p.click("btn_ok", window="MessageBox")
     check(wait_until(lambda: p.find("label_display", window="MessageBox") is None, 10),
           "the message box stays open")
+    check(box.text == expected, f"the message box said {box.text!r}, not {expected!r}")
 
 
 def other_lighting_mode(p, code):
@@ -234,6 +238,8 @@ def other_lighting_mode(p, code):
          "replugged with a failing call, the page ends usable")
 def m20_faults(p):
     refused = english_text(p, "*083")
+    p.click("language_1")  # English, whatever an earlier journey left
+    check(wait_until(lambda: p.find("language_1").checked, 10), "English is not chosen")
     for code in M20_PAGES:
         show_family(p, code)
         open_tab(p, code, "led_Settings")
@@ -243,7 +249,7 @@ def m20_faults(p):
         time.sleep(0.3)  # the library reads its control file ten times a second
         p.click(other_lighting_mode(p, code))
         p.click(f"write_data_{code}")
-        answer_message(p, refused)
+        answer_message(p, refused, shot=f"fault-{code}-refused-commit.png")
         check(p.running(), f"{code}: the program ended")
         p.wait_enabled(page_root(code))
         check(led_mode(p, code) == before, f"{code}: a refused commit changed the stored LED mode")
