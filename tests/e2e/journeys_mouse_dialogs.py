@@ -8,6 +8,7 @@ M43. Screenshots of every section go to WORK_DIR/screenshots/sections/.
 
 import os
 import struct
+import subprocess
 import time
 import xml.etree.ElementTree as ElementTree
 
@@ -180,7 +181,7 @@ def open_key_dialog(p, code, button):
 
 
 def assign_from_list(p, code, variant, tag):
-    """Button 3 of profile 1 gets the second multimedia function."""
+    """Button 3 of profile 1 gets a multimedia function."""
     bring_up(p, code, variant)
     before = p.image(code)
     tab(p, code, "profile1")
@@ -189,8 +190,10 @@ def assign_from_list(p, code, variant, tag):
     shoot(p, f"{tag}-key-dialog")
     dialog = f"KeyEdit_{code}"
     p.click(control_in(p, dialog, f"multimedia_setting_{code}"))
-    choose_in_list(p, control_in(p, dialog, f"result_multimedia_value_{code}"), ["Home", "Down"])
-    value = list_values(p, code, f"result_multimedia_value_{code}")[1]
+    # Each page takes another item, so that the two M41 variants (one device) each change it.
+    item = 1 + TAGS.index(tag)
+    choose_in_list(p, control_in(p, dialog, f"result_multimedia_value_{code}"), ["Home"] + ["Down"] * item)
+    value = list_values(p, code, f"result_multimedia_value_{code}")[item]
     expected = (value >> 24, (value >> 16) & 255, (value >> 8) & 255, value & 255)
     ok(p, dialog, code)
     check(wait_until(lambda: any(a == expected for _, _, a in changed_key_records(before, p.image(code))), 20),
@@ -261,9 +264,11 @@ def record_macro_and_assign(p, code, variant, tag):
     # The typed keys are in the macro: press and release of A, then of B.
     presses = [data[i + 1] for i in range(len(data) - 1) if data[i] == 0x82]
     check(presses[:2] == [HID_A, HID_B], f"{code}: the macro's key presses are {presses}, bytes {data.hex()}")
-    changed = [a for _, _, a in changed_key_records(before, p.image(code))]
-    check(any(a[0] == MACRO_KIND and a[1] * 256 + a[2] == index for a in changed),
-          f"{code}: no button plays macro {index}: {changed}")
+    # The record may hold these bytes already (the M41 variants share one device); the
+    # button's text then tells that it is this macro's button.
+    records = key_records(p.image(code))
+    check(any(a[0] == MACRO_KIND and a[1] * 256 + a[2] == index for a in records),
+          f"{code}: no button plays macro {index}: {changed_key_records(before, p.image(code))}")
     p.wait_enabled(page_root(code))
     check(p.find(f"profile_key_{code}_4").text == name, f"{code}: button 4 shows {p.find(f'profile_key_{code}_4').text!r}")
 
@@ -297,6 +302,28 @@ def edit_fire_preset(p, code, variant, tag):
     shoot(p, f"{tag}-fire-editor")
 
 
+def level_count_by_keys(p, code, variant, tag):
+    """The DPI level count chosen in its drop-down with the arrow keys: the last level becomes
+    the current one and the levels above the count are disabled."""
+    bring_up(p, code, variant)
+    tab(p, code, "advanced_Settings")
+    before = p.image(code)
+    count = before[LEVEL_COUNT]
+    target = 3 if count != 3 else 5
+    p.click(f"result_DPI_count_setting_{code}")
+    time.sleep(0.4)
+    p.keys(*(["Down"] * (target - count) if target > count else ["Up"] * (count - target)), "Return")
+    check(wait_until(lambda: p.image(code)[LEVEL_COUNT] == target, 20),
+          f"{code}: the device holds {p.image(code)[LEVEL_COUNT]} levels, not {target}")
+    p.wait_enabled(page_root(code))
+    current = p.image(code)[CURRENT_LEVEL]
+    check(current == target, f"{code}: level {current} is current with {target} levels")
+    for level in range(1, 8):
+        slider = p.find(f"result_DPI{level}_slider_{code}")
+        check(slider.enabled == (level <= target), f"{code}: level {level}'s slider enabled={slider.enabled}")
+    shoot(p, f"{tag}-level-count-{target}")
+
+
 PAGES = [("M72", 0, "M72"), ("M41", 0, "M41v0"), ("M41", 1, "M41v1"), ("M43", 0, "M43")]
 TAGS = [tag for _, _, tag in PAGES]
 for _code, _variant, _tag in PAGES:
@@ -306,6 +333,8 @@ for _code, _variant, _tag in PAGES:
         lambda p, c=_code, v=_variant, t=_tag: record_macro_and_assign(p, c, v, t))
     journey(f"{_tag}: a fire preset edited in the fire editor reaches the device")(
         lambda p, c=_code, v=_variant, t=_tag: edit_fire_preset(p, c, v, t))
+    journey(f"{_tag}: the DPI level count chosen by keys reaches the device")(
+        lambda p, c=_code, v=_variant, t=_tag: level_count_by_keys(p, c, v, t))
 
 
 # ---- the light-strip editor ----
@@ -386,3 +415,58 @@ def unplug_during_write(p):
         simctl(p, code, "latency", "2")
         simctl(p, code, "present", "1")
     p.wait_enabled(page_root(code))
+
+
+# ---- every section, for the eye ----
+
+@journey("sections: every section and the key dialog of each mouse page (screenshots)")
+def every_section(p):
+    """TALVORAN_E2E_LANGUAGE names the language option to show them in (English otherwise)."""
+    language = os.environ.get("TALVORAN_E2E_LANGUAGE", "language_1")
+    p.click(language)
+    check(wait_until(lambda: p.find(language).checked, 10), f"{language} is not chosen")
+    prefix = os.environ.get("TALVORAN_E2E_SHOT_PREFIX", "en-100")
+    try:
+        for code, variant, tag in PAGES:
+            bring_up(p, code, variant)
+            for section in ("profile1", "macro_manager", "advanced_Settings", "led_Settings", "fire_macro_Settings"):
+                tab(p, code, section)
+                shoot(p, f"{prefix}-{tag}-{section}")
+            open_key_dialog(p, code, 3)
+            shoot(p, f"{prefix}-{tag}-key-dialog")
+            p.click(control_in(p, f"KeyEdit_{code}", f"btn_cancel_{code}"))
+            closed(p, f"KeyEdit_{code}", f"btn_cancel_{code}")
+    finally:
+        p.click("language_1")
+
+
+# ---- the lighting animation ----
+
+def grab(p, c, path):
+    subprocess.run(["import", "-window", "root", "-crop", f"{c.width}x{c.height}+{c.left}+{c.top}", "+repage", path],
+                   timeout=30, capture_output=True)
+
+
+def differing_pixels(a, b):
+    # ImageMagick's compare prints the count of differing pixels on standard error.
+    out = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], capture_output=True, text=True)
+    return int(float(out.stderr.split()[0]))
+
+
+@journey("M72: the lighting animation plays while the pointer is on the mouse picture")
+def lighting_animation(p):
+    code = "M72"
+    bring_up(p, code, 0)
+    gif = p.control(f"mouse_led_gif_{code}")
+    p.xdotool("mousemove", "--sync", *p.control(f"mouse_led_gif_button_{code}").center)
+    time.sleep(0.5)
+    folder = os.path.join(p.work, "screenshots", "animation")
+    os.makedirs(folder, exist_ok=True)
+    frames = []
+    for i in range(4):
+        frames.append(os.path.join(folder, f"frame{i}.png"))
+        grab(p, gif, frames[-1])
+        time.sleep(0.3)
+    changes = [differing_pixels(a, b) for a, b in zip(frames, frames[1:])]
+    check(any(changes), f"the animation area stays the same over {len(frames)} grabs: {changes}")
+    p.xdotool("mousemove", "--sync", 5, 5)
