@@ -115,4 +115,33 @@ TEST_F(StartHandOverTest, TheFirstStartsLockIsAppliedAsTheWindowOpens) {
     EXPECT_TRUE(frame->automation().switcher().locked()) << "--lock on the first start was ignored";
 }
 
+TEST_F(StartHandOverTest, StartingMinimisedLeavesTheWindowHiddenInTheTray) {
+    struct Case {
+        const char* what;
+        bool preference;
+        std::vector<std::string> arguments;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"a plain start", false, {}, true},
+        {"the preference", true, {}, false},
+        {"the login entry's argument", false, {"minimised"}, false},
+    };
+    for (const Case& c : cases) {
+        Preferences preferences;
+        preferences.startMinimised = c.preference;
+        ASSERT_TRUE(PreferencesFile(Desktop().preferencesFile).save(preferences));
+        frame = new MainFrame(Desktop());
+        frame->SetStartRequest(parseStartArguments(c.arguments));
+        ASSERT_TRUE(frame->CreateMainWindow()) << frame->GetBuildError();
+        system.PumpUntilIdle();
+        EXPECT_EQ(Host().IsShown(), c.shown) << c.what;
+        EXPECT_TRUE(tray.iconShown) << c.what << ": no tray icon to come back from";
+        ASSERT_TRUE(WaitForJobs());
+        frame->Close(1);
+        system.PumpUntilIdle();
+        frame = nullptr;
+    }
+}
+
 }  // namespace

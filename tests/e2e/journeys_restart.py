@@ -239,6 +239,16 @@ def place_survives_restart(p):
         for key in ("X", "Y", "WIDTH", "HEIGHT"):
             check(abs(again[key] - placed[key]) <= 2, f"{key} was {placed[key]} and is {again[key]} after a restart")
 
+        # A window left maximised starts maximised.
+        stop_program(p)
+        with open(portable_file(p), "w", newline="\r\n") as f:
+            f.write("[General]\nautoSwitch=0\n[Window]\nx=100\ny=80\nwidth=1200\nheight=700\nmaximised=1\n")
+        start_program(p)
+        screen = subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True, text=True).stdout.split()
+        g = geometry(main_window(p)[0])
+        check(g["WIDTH"] >= int(screen[0]) - 20 and g["HEIGHT"] >= int(screen[1]) - 80,
+              f"the window saved maximised starts at {g['WIDTH']} x {g['HEIGHT']}")
+
 
 @journey("restart: close to tray keeps the program and its icon; Open and a second start show it")
 def close_to_tray(p):
