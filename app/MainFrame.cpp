@@ -51,9 +51,9 @@ MainFrame::~MainFrame() {
 bool MainFrame::CreateMainWindow() {
     // Made hidden: InitWindow shows it, unless the program starts in the tray. A visible
     // style would show it after InitWindow, whatever that decided.
-    unsigned style = ui::kStyleOverlapped | ui::kStyleCaption | ui::kStyleSysMenu |
-                     ui::kStyleThickFrame | ui::kStyleMinimizeBox | ui::kStyleMaximizeBox |
-                     ui::kStyleAppWindow | ui::kStyleStaticEdge;
+    unsigned style = ui::kStyleOverlapped | ui::kStyleCaption | ui::kStyleSysMenu | ui::kStyleThickFrame |
+                     ui::kStyleMinimizeBox | ui::kStyleMaximizeBox | ui::kStyleAppWindow |
+                     ui::kStyleStaticEdge;
     return Create(nullptr, "Talvoran", style, {0, 0, 1310, 749});
 }
 
