@@ -19,6 +19,7 @@
 #include "ui/WindowImplBase.h"
 
 class JobChannel;
+class ProfilesPage;
 class ReadProgress;
 
 // The program's one main window: hosts one settings page per device family, the family
@@ -73,6 +74,10 @@ public:
     // A hand-over's text as it arrived; false when it is not a start request.
     bool ReceiveHandOver(std::string_view text);
     ProfileAutomation& automation() { return *m_automation; }
+    // The Profiles screen, when the layout has one; shown by the caption's "profiles_btn",
+    // which shows the family page again when pressed a second time.
+    ProfilesPage* profilesPage() const { return m_profilesPage; }
+    void ShowProfilesScreen(bool show);
 
 private:
     enum class JobKind { ReadAll, Write, Quiet };
@@ -126,6 +131,8 @@ private:
     std::array<ui::CControlUI*, 6> m_identityLabels{};
     std::array<ui::CControlUI*, kFamilyCount>
         m_pageControls{};  // where each family's page sits in "tab_switch"
+    ui::CButtonUI* m_profilesButton = nullptr;
+    ProfilesPage* m_profilesPage = nullptr;
     ReadProgress* m_progress = nullptr;
     std::unique_ptr<platform::DeviceNotificationRegistration> m_deviceNotification;
     std::map<int, ui::FontDesc> m_languageFonts;

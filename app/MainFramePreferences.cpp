@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/MainFrame.h"
+#include "pages/profiles/ProfilesPage.h"
 #include "platform/Desktop.h"
 #include "profiles/LanguageChoice.h"
 #include "profiles/WindowPlacement.h"
@@ -93,4 +94,18 @@ bool MainFrame::ReceiveHandOver(std::string_view text) {
 void MainFrame::Exit() {
     m_exiting = true;
     RequestClose(1);
+}
+
+void MainFrame::ShowProfilesScreen(bool show) {
+    if (!m_profilesPage)
+        return;
+    if (show) {
+        m_profilesPage->refresh();
+        m_tabs->SelectItem(m_tabs->GetItemIndex(m_profilesPage));
+        return;
+    }
+    const int family = m_deviceCombo->GetCurSel();
+    if (family >= 0 && static_cast<size_t>(family) < kFamilyCount &&
+        m_pageControls[static_cast<size_t>(family)])
+        m_tabs->SelectItem(m_tabs->GetItemIndex(m_pageControls[static_cast<size_t>(family)]));
 }
