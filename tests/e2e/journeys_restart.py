@@ -210,9 +210,10 @@ def place_survives_restart(p):
         window = main_window(p)
         check(window, "no main window on screen")
         before = geometry(window[0])
-        # Drag the caption beside the family selector, then the bottom-right corner.
+        # Drag the caption just left of the family selector (its label's margin), then the
+        # bottom-right corner.
         combo = p.control("device_combo")
-        x, y = combo.left + combo.width + 40, combo.top + combo.height // 2
+        x, y = combo.left - 4, combo.top + combo.height // 2
         p.xdotool("mousemove", "--sync", x, y)
         p.xdotool("mousedown", "1")
         for step in range(1, 6):
