@@ -11,7 +11,7 @@ import os
 import subprocess
 import time
 
-from common import journey, show_family
+from common import COMBO_ORDER, journey, show_family
 from harness import check, wait_until
 
 KEY_MODE = 8           # offset of the key mode in the simulated M72's image
@@ -341,11 +341,23 @@ def tray_menu_screenshot(p):
     g = open_tray_menu(p)
     # Six connected devices, the two switches, Open and Exit, and two separators.
     check(g["HEIGHT"] > 150, f"the menu is too short to list the devices ({g['HEIGHT']} px)")
+    # The M72's row (the devices come in the selector's order) opens its profiles.
+    x = g["X"] + g["WIDTH"] // 2
+    p.xdotool("mousemove", "--sync", x, g["Y"] + 8)
+    time.sleep(0.4)
+    first = highlighted_band(g)
+    check(first, "the menu's first item does not light up under the pointer")
+    row = first[1] - first[0] + 1
+    p.xdotool("mousemove", "--sync", x, (first[0] + first[1]) // 2 + COMBO_ORDER.index("M72") * row)
+    menus = wait_until(lambda: len(m := visible_menu(p)) >= 2 and m, 5)
+    check(menus, "the M72's item opened no submenu of profiles")
     time.sleep(0.5)
+    boxes = [geometry(m) for m in menus]
+    left, top = min(b["X"] for b in boxes) - 20, min(b["Y"] for b in boxes) - 20
+    right, bottom = max(b["X"] + b["WIDTH"] for b in boxes) + 20, max(b["Y"] + b["HEIGHT"] for b in boxes) + 20
     shots = os.path.join(p.work, "screenshots")
     os.makedirs(shots, exist_ok=True)
-    subprocess.run(["import", "-window", "root", "-crop",
-                    f"{g['WIDTH'] + 40}x{g['HEIGHT'] + 40}+{max(g['X'] - 20, 0)}+{max(g['Y'] - 20, 0)}",
+    subprocess.run(["import", "-window", "root", "-crop", f"{right - left}x{bottom - top}+{max(left, 0)}+{max(top, 0)}",
                     "+repage", os.path.join(shots, "tray-menu.png")], timeout=30, capture_output=True)
     # A click beside the menu closes it without a choice.
     p.xdotool("mousemove", "--sync", max(g["X"] - 60, 0), g["Y"] + g["HEIGHT"] // 2)
