@@ -3,6 +3,8 @@
 // of ours is taken.
 #include "app/StartRequest.h"
 
+#include <memory>
+
 #include "platform/fake/FakeSingleInstance.h"
 #include "tests/support/MainFrameFixture.h"
 
@@ -69,6 +71,22 @@ TEST(StartRequestTest, OnlyTheFirstStartRunsAndALaterOneHandsItsRequestOver) {
     // The first copy ended: the next start is the only one again.
     platform::FakeSingleInstance next(session);
     EXPECT_TRUE(claimOrHandOver({}, next)) << "a start after the first copy ended did not run";
+}
+
+TEST(StartRequestTest, AStartRunsWhenTheCopyItHandsOverToEndsMeanwhileAndNotWhenItHangs) {
+    platform::FakeSession session;
+    auto first = std::make_unique<platform::FakeSingleInstance>(session);
+    ASSERT_TRUE(first->claim());
+    platform::FakeSingleInstance hanging(session);
+    EXPECT_FALSE(claimOrHandOver({}, hanging)) << "a second copy ran beside one that holds its claim";
+
+    // The running copy closes its window as the request arrives.
+    session.runningWindow = [&](const std::string&) {
+        first.reset();
+        return false;
+    };
+    platform::FakeSingleInstance late(session);
+    EXPECT_TRUE(claimOrHandOver({}, late)) << "the start was lost: the copy it handed over to had ended";
 }
 
 class StartHandOverTest : public MainFrameTest {
