@@ -142,13 +142,18 @@ def visible_menu(p):
     shown = set(subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "talvoran.exe"],
                                capture_output=True, text=True).stdout.split())
     main = set(main_window(p) or [])
-    return [w for w in shown - main if geometry(w)["HEIGHT"] > 20]
+    return [w for w in shown - main if geometry(w).get("HEIGHT", 0) > 20 and window_name(w) != "ReadProgress"]
 
 
 def main_window(p):
+    """The program's shown main windows; the job progress window, as wide, is not one."""
     out = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "talvoran.exe"], capture_output=True,
                          text=True).stdout.split()
-    return [w for w in out if geometry(w)["WIDTH"] >= 900]
+    return [w for w in out if geometry(w).get("WIDTH", 0) >= 900 and window_name(w) != "ReadProgress"]
+
+
+def window_name(window):
+    return subprocess.run(["xdotool", "getwindowname", window], capture_output=True, text=True).stdout.strip()
 
 
 def geometry(window):
@@ -319,7 +324,8 @@ def command_line_lock(p):
         check(wait_until(lambda: key_mode(p) == 0, 10), f"the M72 did not start in key mode 1 ({key_mode(p)})")
         code, took = second_start(p, "--lock")
         check(code == 0 and took < 30, f"the second start with --lock ended with {code} after {took:.0f} s")
-        check(len(main_window(p)) == 1, "a second window opened")
+        shown = main_window(p)
+        check(len(shown) == 1, f"a second window opened: {[window_name(w) for w in shown]}")
         check(wait_until(lambda: "locked=1" in preferences.read(), 5), "the lock was not remembered")
         game = start_window(p, GAME_TITLE)
         try:
