@@ -123,8 +123,9 @@ void MainFrame::InitWindow() {
     CenterWindow();
     RestorePlace();
     m_automation->start();
+    ApplyLock(m_startRequest.lock);
     // Started at login minimised: the window waits in the tray (or on the taskbar).
-    const bool minimised = m_startMinimised || m_automation->preferences().startMinimised;
+    const bool minimised = m_startRequest.minimised || m_automation->preferences().startMinimised;
     if (minimised && m_automation->hasTrayIcon())
         ShowWindow(false, false);
     else if (minimised)

@@ -9,6 +9,7 @@
 
 #include "app/DevicePage.h"
 #include "app/ProfileAutomation.h"
+#include "app/StartRequest.h"
 #include "device/FamilyRegistry.h"
 #include "platform/DeviceNotification.h"
 #include "ui/Button.h"
@@ -64,8 +65,14 @@ public:
     void BringToFront();
     // Ends the program, also when closing would only hide the window in the tray.
     void Exit();
-    // Started at login with "minimised": the window stays in the tray (or the taskbar).
-    void SetStartMinimised(bool minimised) { m_startMinimised = minimised; }
+    // This start's command line, applied as the window opens: "minimised" keeps the window
+    // in the tray (or the taskbar), a lock or unlock sets the profile lock.
+    void SetStartRequest(StartRequest request) { m_startRequest = std::move(request); }
+    // What a later start of the program handed to this one: its lock or unlock, and a plain
+    // start brings this window to the front.
+    void ReceiveStartRequest(const StartRequest& request);
+    // A hand-over's text as it arrived; false when it is not a start request.
+    bool ReceiveHandOver(std::string_view text);
     ProfileAutomation& automation() { return *m_automation; }
     // The Profiles screen, when the layout has one; shown by the caption's "profiles_btn",
     // which shows the family page again when pressed a second time.
@@ -93,6 +100,7 @@ private:
     void RestorePlace();
     void RememberPlace();
     void RememberLanguage(const std::string& fileName);
+    void ApplyLock(StartRequest::Lock lock);
 
     // Hot-plug
     intptr_t OnDeviceChange(uintptr_t event, intptr_t data);
@@ -143,7 +151,7 @@ private:
     std::optional<int> m_closeAfterJobs;
     std::unique_ptr<ProfileAutomation> m_automation;
     bool m_exiting = false;
-    bool m_startMinimised = false;
+    StartRequest m_startRequest;
     bool m_arrivalDeferred = false;
     bool m_removalDeferred = false;
 };

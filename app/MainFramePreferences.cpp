@@ -71,6 +71,26 @@ void MainFrame::BringToFront() {
         platform::moveWindowTo(window, *place);
 }
 
+void MainFrame::ApplyLock(StartRequest::Lock lock) {
+    if (lock != StartRequest::Lock::Keep)
+        m_automation->setLocked(lock == StartRequest::Lock::Lock);
+}
+
+void MainFrame::ReceiveStartRequest(const StartRequest& request) {
+    ApplyLock(request.lock);
+    // The user started the program again to see it. A lock from a script, or the login
+    // entry's "minimised", leaves the window where it is.
+    if (request.plain())
+        BringToFront();
+}
+
+bool MainFrame::ReceiveHandOver(std::string_view text) {
+    const std::optional<StartRequest> request = decodeStartRequest(text);
+    if (request)
+        ReceiveStartRequest(*request);
+    return request.has_value();
+}
+
 void MainFrame::Exit() {
     m_exiting = true;
     RequestClose(1);
