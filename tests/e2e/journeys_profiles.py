@@ -104,6 +104,9 @@ def profiles_screen(p):
         check(wait_until(lambda: rows(p, "profiles_rule_") == before, 10),
               f"deleting did not leave the rules as before: {rows(p, 'profiles_rule_')}")
     finally:
+        # The next journeys expect the family page in front.
+        if (screen := p.find("profiles_rules")) and screen.shown:
+            p.click("profiles_btn")
         # Wine starts the Run entries with every new session: never leave one behind.
         subprocess.run(["wine", "reg", "delete", RUN_KEY, "/v", "Talvoran", "/f"], env=p.env,
                        stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
