@@ -26,11 +26,12 @@ TEST_F(SkinContractTest, MainWindowHasItsControlsAndOneOptionPerLanguageFile) {
     testing_support::TestWindow w("XML\\main_frame.xml");
     ASSERT_TRUE(w.Create(nullptr, "T", ui::kStyleVisible, {0, 0, 1310, 749})) << w.GetBuildError();
     auto& pm = w.GetPaintManager();
-    for (const char* name :
-         {"closebtn", "minbtn", "device_combo", "tab_switch", "language_option", "language_combo"})
+    for (const char* name : {"closebtn", "minbtn", "profiles_btn", "device_combo", "tab_switch",
+                             "language_option", "language_combo"})
         EXPECT_NE(pm.FindControl(name), nullptr) << name;
-    EXPECT_EQ(w.askedTags, (std::vector<std::string>{"KeyboardPage", "MousePageM20", "MousePageM20Driver",
-                                                     "MousePageM41", "MousePageM43", "MousePageM72"}));
+    EXPECT_EQ(w.askedTags,
+              (std::vector<std::string>{"KeyboardPage", "MousePageM20", "MousePageM20Driver", "MousePageM41",
+                                        "MousePageM43", "MousePageM72", "ProfilesPage"}));
     auto* options = dynamic_cast<ui::CContainerUI*>(pm.FindControl("language_option"));
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(options->GetCount(), 15);

@@ -26,14 +26,14 @@ protected:
 
 TEST_F(SkinKeyboardTest, MainWindowTabsThroughItsCaptionControlsAndTheLanguageGroupOnce) {
     testing_support::TestWindow& w = OpenShipped("XML\\main_frame.xml", {0, 0, 1310, 749});
-    EXPECT_EQ(TabOrder(w), (std::vector<std::string>{"device_combo", "language_combo", "minbtn", "closebtn",
-                                                     "language_1"}))
+    EXPECT_EQ(TabOrder(w), (std::vector<std::string>{"profiles_btn", "device_combo", "language_combo",
+                                                     "minbtn", "closebtn", "language_1"}))
         << "the fifteen language options are one stop, at the selected one";
     EXPECT_EQ(w.GetPaintManager().GetFocusColor(), 0xFFE8364Au) << "the ring is drawn in the accent colour";
 
     // Arrows move through the languages; the group's stop follows the selection.
     auto& host = Host(w);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 6; ++i)
         host.PressKey(ui::kKeyTab);
     ASSERT_EQ(w.GetPaintManager().GetFocus()->GetName(), "language_1");
     host.PressKey(ui::kKeyLeft);
