@@ -139,4 +139,6 @@ private:
     bool m_startMinimised = false;
     bool m_arrivalDeferred = false;
     bool m_removalDeferred = false;
+    // The running job is an arrival's read: a write asked for meanwhile starts after it.
+    bool m_arrivalReading = false;
 };
