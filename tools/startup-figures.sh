@@ -76,3 +76,7 @@ echo "start to first paint, median of $RUNS: Talvoran ${t_app} ms, bare window $
 echo "working set at first paint: Talvoran $(mb "$ws_app"), bare window $(mb "$ws_bare"): $(ratio "$ws_app" "$ws_bare")x"
 echo "peak working set at first paint: Talvoran $(mb "$pk_app"), bare window $(mb "$pk_bare"): $(ratio "$pk_app" "$pk_bare")x"
 echo "shipped folder (exe, device libraries, factory images, skin, languages): $(mb "$shipped")"
+
+# Working set after the start-up read and after every page, and the window's answers while a
+# slow read runs (tools/wine_figures.py), in the same Wine session.
+python3 "$ROOT/tools/wine_figures.py" "$BIN" "$ROOT/build/bench/wine"
