@@ -8,6 +8,7 @@
 #include "app/ReadProgress.h"
 #include "device/UsbIdentity.h"
 #include "macros/MacroRoot.h"
+#include "pages/profiles/ProfilesPage.h"
 #include "platform/Paths.h"
 #include "ui/Combo.h"
 #include "ui/Container.h"
@@ -55,6 +56,12 @@ bool MainFrame::CreateMainWindow() {
 }
 
 ui::CControlUI* MainFrame::CreateControl(std::string_view tag) {
+    if (ui::EqualsIgnoreCase(tag, "ProfilesPage")) {
+        if (m_profilesPage)
+            return nullptr;
+        m_profilesPage = new ProfilesPage(*this, m_automation->screenServices());
+        return m_profilesPage;
+    }
     const PageRegistration* registration = FindPage(tag);
     if (!registration)
         return nullptr;
@@ -75,6 +82,7 @@ void MainFrame::BindControls() {
     m_closeButton = Bind<ui::CButtonUI>("closebtn");
     m_minimizeButton = Bind<ui::CButtonUI>("minbtn");
     m_deviceCombo = Bind<ui::CComboUI>("device_combo");
+    m_profilesButton = BindOptional<ui::CButtonUI>("profiles_btn");
     m_tabs = Bind<ui::CTabLayoutUI>("tab_switch");
     m_languageOptions = Bind<ui::CContainerUI>("language_option");
     m_languageCombo = Bind<ui::CComboUI>("language_combo");
@@ -115,8 +123,9 @@ void MainFrame::InitWindow() {
     CenterWindow();
     RestorePlace();
     m_automation->start();
+    ApplyLock(m_startRequest.lock);
     // Started at login minimised: the window waits in the tray (or on the taskbar).
-    const bool minimised = m_startMinimised || m_automation->preferences().startMinimised;
+    const bool minimised = m_startRequest.minimised || m_automation->preferences().startMinimised;
     if (minimised && m_automation->hasTrayIcon())
         ShowWindow(false, false);
     else if (minimised)
@@ -154,6 +163,8 @@ void MainFrame::Notify(ui::TNotifyUI& msg) {
     } else if (type == "click") {
         if (msg.pSender == m_closeButton) {
             RequestClose(1);
+        } else if (msg.pSender == m_profilesButton && m_profilesButton) {
+            ShowProfilesScreen(m_tabs->GetCurSel() != m_tabs->GetItemIndex(m_profilesPage));
         } else if (msg.pSender == m_minimizeButton) {
             SendMessage(ui::kMsgSysCommand, ui::kSysCommandMinimize, 0);
         } else if (name.rfind("language_", 0) == 0 && name != "language_option" && name != "language_combo") {

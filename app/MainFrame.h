@@ -9,6 +9,7 @@
 
 #include "app/DevicePage.h"
 #include "app/ProfileAutomation.h"
+#include "app/StartRequest.h"
 #include "device/FamilyRegistry.h"
 #include "platform/DeviceNotification.h"
 #include "ui/Button.h"
@@ -18,6 +19,7 @@
 #include "ui/WindowImplBase.h"
 
 class JobChannel;
+class ProfilesPage;
 class ReadProgress;
 
 // The program's one main window: hosts one settings page per device family, the family
@@ -63,9 +65,19 @@ public:
     void BringToFront();
     // Ends the program, also when closing would only hide the window in the tray.
     void Exit();
-    // Started at login with "minimised": the window stays in the tray (or the taskbar).
-    void SetStartMinimised(bool minimised) { m_startMinimised = minimised; }
+    // This start's command line, applied as the window opens: "minimised" keeps the window
+    // in the tray (or the taskbar), a lock or unlock sets the profile lock.
+    void SetStartRequest(StartRequest request) { m_startRequest = std::move(request); }
+    // What a later start of the program handed to this one: its lock or unlock, and a plain
+    // start brings this window to the front.
+    void ReceiveStartRequest(const StartRequest& request);
+    // A hand-over's text as it arrived; false when it is not a start request.
+    bool ReceiveHandOver(std::string_view text);
     ProfileAutomation& automation() { return *m_automation; }
+    // The Profiles screen, when the layout has one; shown by the caption's "profiles_btn",
+    // which shows the family page again when pressed a second time.
+    ProfilesPage* profilesPage() const { return m_profilesPage; }
+    void ShowProfilesScreen(bool show);
 
 private:
     enum class JobKind { ReadAll, Write, Quiet };
@@ -88,6 +100,7 @@ private:
     void RestorePlace();
     void RememberPlace();
     void RememberLanguage(const std::string& fileName);
+    void ApplyLock(StartRequest::Lock lock);
 
     // Hot-plug
     intptr_t OnDeviceChange(uintptr_t event, intptr_t data);
@@ -118,6 +131,8 @@ private:
     std::array<ui::CControlUI*, 6> m_identityLabels{};
     std::array<ui::CControlUI*, kFamilyCount>
         m_pageControls{};  // where each family's page sits in "tab_switch"
+    ui::CButtonUI* m_profilesButton = nullptr;
+    ProfilesPage* m_profilesPage = nullptr;
     ReadProgress* m_progress = nullptr;
     std::unique_ptr<platform::DeviceNotificationRegistration> m_deviceNotification;
     std::map<int, ui::FontDesc> m_languageFonts;
@@ -136,7 +151,7 @@ private:
     std::optional<int> m_closeAfterJobs;
     std::unique_ptr<ProfileAutomation> m_automation;
     bool m_exiting = false;
-    bool m_startMinimised = false;
+    StartRequest m_startRequest;
     bool m_arrivalDeferred = false;
     bool m_removalDeferred = false;
     // The running job is an arrival's read: a write asked for meanwhile starts after it.

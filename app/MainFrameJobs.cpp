@@ -11,6 +11,7 @@
 #include "app/MainFrame.h"
 #include "app/ReadProgress.h"
 #include "pages/pointer/PointerSettings.h"
+#include "platform/SingleInstance.h"
 #include "platform/Thread.h"
 
 namespace {
@@ -247,6 +248,11 @@ intptr_t MainFrame::HandleCustomMessage(unsigned msg, uintptr_t wParam, intptr_t
     if (msg == kMsgJobFinished) {
         OnJobFinished(wParam);
         return 0;
+    }
+    if (std::optional<std::string> text = platform::receivedHandOver(msg, wParam, lParam)) {
+        // Another start of the program handed its command line over and ended.
+        handled = true;
+        return ReceiveHandOver(*text) ? 1 : 0;
     }
     if (m_automation->handleMessage(msg, wParam, lParam)) {
         handled = true;

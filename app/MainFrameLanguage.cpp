@@ -17,7 +17,11 @@ int MainFrame::LanguageOptionCount() const {
 }
 
 void MainFrame::ApplyLanguage(std::string_view fileName) {
-    LanguageService::Obtain(fileName).Load(fileName);
+    // A damaged or cut language file changes no text; at start the table is still empty, so
+    // the window would show bare ids. English stands in for it.
+    constexpr std::string_view kFallback = "English.xml";
+    if (!LanguageService::Obtain(fileName).Load(fileName) && fileName != kFallback)
+        LanguageService::Obtain(fileName).Load(kFallback);
     SetTitle(ui::Text("*088"));
     refreshCachedLanguageTexts();
     m_pm.NeedUpdate();

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/MainFrame.h"
+#include "pages/profiles/ProfilesPage.h"
 #include "platform/Desktop.h"
 #include "profiles/LanguageChoice.h"
 #include "profiles/WindowPlacement.h"
@@ -70,7 +71,41 @@ void MainFrame::BringToFront() {
         platform::moveWindowTo(window, *place);
 }
 
+void MainFrame::ApplyLock(StartRequest::Lock lock) {
+    if (lock != StartRequest::Lock::Keep)
+        m_automation->setLocked(lock == StartRequest::Lock::Lock);
+}
+
+void MainFrame::ReceiveStartRequest(const StartRequest& request) {
+    ApplyLock(request.lock);
+    // The user started the program again to see it. A lock from a script, or the login
+    // entry's "minimised", leaves the window where it is.
+    if (request.plain())
+        BringToFront();
+}
+
+bool MainFrame::ReceiveHandOver(std::string_view text) {
+    const std::optional<StartRequest> request = decodeStartRequest(text);
+    if (request)
+        ReceiveStartRequest(*request);
+    return request.has_value();
+}
+
 void MainFrame::Exit() {
     m_exiting = true;
     RequestClose(1);
+}
+
+void MainFrame::ShowProfilesScreen(bool show) {
+    if (!m_profilesPage)
+        return;
+    if (show) {
+        m_profilesPage->refresh();
+        m_tabs->SelectItem(m_tabs->GetItemIndex(m_profilesPage));
+        return;
+    }
+    const int family = m_deviceCombo->GetCurSel();
+    if (family >= 0 && static_cast<size_t>(family) < kFamilyCount &&
+        m_pageControls[static_cast<size_t>(family)])
+        m_tabs->SelectItem(m_tabs->GetItemIndex(m_pageControls[static_cast<size_t>(family)]));
 }

@@ -2,7 +2,9 @@
 
 #include "app/MainFrame.h"
 #include "platform/Desktop.h"
+#include "platform/FileDialogs.h"
 #include "platform/Paths.h"
+#include "platform/RunningApps.h"
 #include "ui/Control.h"
 #include "ui/TextTable.h"
 
@@ -17,6 +19,11 @@ std::filesystem::path preferencesPath(const DesktopServices& services) {
                                        PreferencesFile::folderIsWritable);
 }
 
+std::string utf8Path(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 std::string profileText(int profile) {
     return ui::Text("*724") + " " + std::to_string(profile + 1);
 }
@@ -27,7 +34,9 @@ DesktopServices systemDesktopServices() {
     return {.foreground = &platform::systemForegroundSource(),
             .tray = &platform::systemTrayArea(),
             .clock = &platform::systemClock(),
-            .preferencesFile = {}};
+            .preferencesFile = {},
+            .runningApps = &platform::systemRunningApps(),
+            .fileDialogs = &platform::systemFileDialogs()};
 }
 
 ProfileAutomation::ProfileAutomation(MainFrame& frame, DesktopServices services)
@@ -52,6 +61,27 @@ ProfileAutomation::~ProfileAutomation() {
 
 bool ProfileAutomation::save() {
     return m_file.save(m_preferences);
+}
+
+bool ProfileAutomation::rulesChanged() {
+    m_switcher->setRules(m_preferences.rules, m_preferences.defaultProfiles);
+    return save();
+}
+
+int ProfileAutomation::profileCount(Family family) const {
+    // A running job owns the models; until one has been idle, two profiles are offered.
+    int& known = m_profileCounts[familyIndex(family)];
+    if (!m_frame.isJobRunning())
+        known = m_switches[familyIndex(family)]->profileCount();
+    return known > 0 ? known : 2;
+}
+
+ProfilesPageServices ProfileAutomation::screenServices() {
+    const std::filesystem::path exe = platform::programFolderPath() / "Talvoran.exe";
+    return {.host = this,
+            .runningApps = m_services.runningApps ? m_services.runningApps : &platform::systemRunningApps(),
+            .fileDialogs = m_services.fileDialogs ? m_services.fileDialogs : &platform::systemFileDialogs(),
+            .loginCommand = "\"" + utf8Path(exe) + "\" minimised"};
 }
 
 void ProfileAutomation::start() {

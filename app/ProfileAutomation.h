@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/FamilyProfileSwitch.h"
+#include "pages/profiles/ProfilesScreenHost.h"
 #include "platform/Clock.h"
 #include "platform/ForegroundSource.h"
 #include "platform/TrayIcon.h"
@@ -29,6 +30,9 @@ struct DesktopServices {
     platform::Clock* clock = nullptr;
     // Where the preferences are kept; empty: portable beside the program, or the user's folder.
     std::filesystem::path preferencesFile;
+    // The Profiles screen's sources of programs; null: the system's.
+    platform::RunningApps* runningApps = nullptr;
+    platform::FileDialogs* fileDialogs = nullptr;
 };
 DesktopServices systemDesktopServices();
 
@@ -41,7 +45,7 @@ enum TrayCommand : int {
     kTrayProfileCommand = 100,
 };
 
-class ProfileAutomation {
+class ProfileAutomation final : public ProfilesScreenHost {
 public:
     // The tray icon's callback message.
     static constexpr unsigned kMsgTrayIcon = 3001;
@@ -51,10 +55,16 @@ public:
     ProfileAutomation(MainFrame& frame, DesktopServices services);
     ~ProfileAutomation();
 
-    Preferences& preferences() { return m_preferences; }
+    Preferences& preferences() override { return m_preferences; }
     const PreferencesFile& file() const { return m_file; }
     // Writes the preferences now; false when the file could not be written.
-    bool save();
+    bool save() override;
+    // The Profiles screen edited the rules or the Default entry.
+    bool rulesChanged() override;
+    std::optional<size_t> lastMatchedRule() const override { return m_switcher->lastMatchedRule(); }
+    int profileCount(Family family) const override;
+    // What the Profiles screen works with: this, the desktop's programs and file dialogs.
+    ProfilesPageServices screenServices();
 
     // Once the window exists: the rules, the tray icon, the watchers, the timer.
     void start();
@@ -71,7 +81,7 @@ public:
     void runTrayCommand(int command);
     std::string tooltip() const;
 
-    void setAutoSwitch(bool on);
+    void setAutoSwitch(bool on) override;
     void setLocked(bool locked);
     AutoSwitcher& switcher() { return *m_switcher; }
 
@@ -92,5 +102,7 @@ private:
     std::unique_ptr<platform::TrayIcon> m_trayIcon;
     std::unique_ptr<ui::CControlUI> m_timerTarget;
     std::string m_shownTooltip;
+    // The profile counts the models gave while no job held them.
+    mutable std::array<int, kFamilyCount> m_profileCounts{};
     bool m_started = false;
 };

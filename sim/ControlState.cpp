@@ -22,6 +22,7 @@ std::string ControlState::serialize() const {
         << "latency_ms=" << latencyMs << '\n'
         << "restart_ms=" << restartMs << '\n'
         << "fail_call=" << failCall << '\n'
+        << "unplug_call=" << unplugCall << '\n'
         << "fail_export=" << failExport << '\n'
         << "variant=" << variant << '\n'
         << "blank_requests=" << blankRequests << '\n'
@@ -52,6 +53,8 @@ ControlState ControlState::parse(const std::string& text) {
             parseNumber(value, state.restartMs);
         } else if (key == "fail_call") {
             parseNumber(value, state.failCall);
+        } else if (key == "unplug_call") {
+            parseNumber(value, state.unplugCall);
         } else if (key == "fail_export") {
             state.failExport = value;
         } else if (key == "variant") {

@@ -13,6 +13,7 @@ struct ControlState {
     int latencyMs = 2;       // per call, like a HID transfer
     int restartMs = 300;     // how long a restarting device is away
     int failCall = 0;        // the n-th call from now fails (0: off)
+    int unplugCall = 0;      // the device is unplugged as the n-th call from now goes out (0: off)
     std::string failExport;  // every call of this export fails (empty: off)
     int variant = 0;         // M41 hardware variant (0: no light strip)
     // Actions requested from outside: each increment is one request.

@@ -100,6 +100,13 @@ bool Device::admit(const char* exportName, Access access) {
         m_log.pop_front();
     if (m_callsUntilFault > 0 && --m_callsUntilFault == 0)
         return false;
+    if (m_callsUntilUnplug > 0 && --m_callsUntilUnplug == 0) {
+        // Pulled out just as this call goes out: it and every later one find no device.
+        const bool wasPresent = presentLocked();
+        m_control.present = false;
+        saveControlLocked();
+        applyPresenceLocked(wasPresent);
+    }
     if (!m_control.failExport.empty() && m_control.failExport == exportName)
         return false;
     switch (access) {
@@ -239,6 +246,11 @@ void Device::failCall(int callNumber) {
     m_callsUntilFault = callNumber < 0 ? 0 : callNumber;
 }
 
+void Device::unplugAtCall(int callNumber) {
+    std::lock_guard lock(m_mutex);
+    m_callsUntilUnplug = callNumber < 0 ? 0 : callNumber;
+}
+
 void Device::failExport(const std::string& exportName) {
     std::lock_guard lock(m_mutex);
     m_control.failExport = exportName;
@@ -280,6 +292,8 @@ void Device::applyOutsideControl(const ControlState& outside) {
     const unsigned profilePresses = outside.profilePresses - m_control.profilePresses;
     if (outside.failCall != m_control.failCall && outside.failCall > 0)
         m_callsUntilFault = outside.failCall;
+    if (outside.unplugCall != m_control.unplugCall && outside.unplugCall > 0)
+        m_callsUntilUnplug = outside.unplugCall;
     m_control = outside;
     applyPresenceLocked(wasPresent);
     if (blanks > 0) {

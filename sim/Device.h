@@ -79,6 +79,7 @@ public:
     void setLatency(int milliseconds);
     void setRestartTime(int milliseconds);
     void failCall(int callNumber);
+    void unplugAtCall(int callNumber);
     void failExport(const std::string& exportName);
     void setVariant(int variant);
     std::string callLog();
@@ -120,6 +121,7 @@ private:
     std::condition_variable m_reported;
     ControlState m_control;
     int m_callsUntilFault = 0;
+    int m_callsUntilUnplug = 0;
     std::deque<std::string> m_log;
     std::deque<Event> m_events;
 

@@ -8,6 +8,8 @@
 //   Sim_SetLatency(ms)          time every call takes (default 2 ms)
 //   Sim_SetRestartTime(ms)      how long a restarting device stays away (default 300 ms)
 //   Sim_FailCall(n)             the n-th call from now fails (0: off)
+//   Sim_UnplugAtCall(n)         the device is unplugged as the n-th call from now goes out
+//                               (that call fails; it stays away until plugged in; 0: off)
 //   Sim_FailExport(name)        every call of that export fails (null or "": off)
 //   Sim_SetVariant(v)           M41 hardware variant (0 without, 1 with light strip)
 //   Sim_GetCallLog(buf, size)   names of the calls so far, one per line; returns the length
@@ -24,6 +26,7 @@ using SimPressButtonFn = int(int button);
 using SimSetLatencyFn = int(int milliseconds);
 using SimSetRestartTimeFn = int(int milliseconds);
 using SimFailCallFn = int(int callNumber);
+using SimUnplugAtCallFn = int(int callNumber);
 using SimFailExportFn = int(const char* exportName);
 using SimSetVariantFn = int(int variant);
 using SimGetCallLogFn = int(char* buffer, int size);

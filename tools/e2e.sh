@@ -23,7 +23,7 @@ if [[ ${1:-} == --no-build ]]; then
     shift
 fi
 if ((build)); then
-    { cmake --preset mingw && cmake --build "$BUILD" -j "${TALVORAN_JOBS:-2}" --target Talvoran \
+    { cmake --preset mingw && cmake --build "$BUILD" -j "${TALVORAN_JOBS:-2}" --target Talvoran talvoran_probe_window talvoran_post_message \
         talvoran_probe talvoran_simctl; } >"$ROOT/build/logs/e2e-build.log" 2>&1 || {
         tail -n 60 "$ROOT/build/logs/e2e-build.log"
         echo "0 passed, 1 failed"

@@ -156,10 +156,7 @@ void CComboUI::DoEvent(TEventUI& event) {
             }
             if (key == kKeyLeft || key == kKeyRight)
                 key = key == kKeyLeft ? kKeyUp : kKeyDown;
-            int target = ListKeyTarget(key, m_curSel, GetCount(), [&](int i) {
-                CControlUI* item = GetItemAt(i);
-                return item && item->IsEnabled();
-            });
+            int target = KeyTarget(key, m_curSel);
             if (target >= 0 && target != m_curSel)
                 SelectItem(target);
             return;
@@ -172,6 +169,13 @@ void CComboUI::DoEvent(TEventUI& event) {
         default:
             CControlUI::DoEvent(event);
     }
+}
+
+int CComboUI::KeyTarget(uint32_t key, int from) const {
+    return ListKeyTarget(key, from, GetCount(), [&](int i) {
+        CControlUI* item = GetItemAt(i);
+        return item && item->IsEnabled();
+    });
 }
 
 bool CComboUI::Activate() {

@@ -36,6 +36,9 @@ public:
     void SetPos(const Rect& rc) override;
     void DoEvent(TEventUI& event) override;
     bool Activate() override;
+    // The item a list key (Up/Down, Page Up/Down, Home/End) moves to from `from`, passing over
+    // disabled items; the closed box and the open list both move by it. -2: no list key.
+    int KeyTarget(uint32_t key, int from) const;
     void DoPaint(IRenderCanvas& canvas, const Rect& dirty) override;
     CControlUI* FindControlAt(Point pt) override;
 

@@ -74,6 +74,10 @@ void CEditUI::SetSel(int start, int end) {
 }
 
 bool CEditUI::DeleteRange(int start, int end) {
+    // Backspace at the start asks for the range (-1, 0): nothing to delete, and the caret
+    // must not move before the text (typing on would insert backwards).
+    start = std::max(start, 0);
+    end = std::min(end, Length());
     if (start >= end)
         return false;
     size_t a = Utf8Offset(m_text, start), b = Utf8Offset(m_text, end);

@@ -1,14 +1,19 @@
-// Process entry: one instance only, a crash dump on an unhandled exception, the skin folder
+// Process entry: one instance per user session (a second start hands its command line to
+// the first and ends), a crash dump on an unhandled exception, the skin folder
 // beside the program, the main window, and the message loop until it closes.
 #include "ui/win32/WinApi.h"
 // COM and OLE after the Windows headers.
 #include <objbase.h>
 #include <ole2.h>
+#include <shellapi.h>
 
 #include "app/MainFrame.h"
 #include "app/RegisterPages.h"
+#include "app/StartRequest.h"
 #include "platform/CrashDump.h"
 #include "platform/Paths.h"
+#include "platform/SingleInstance.h"
+#include "platform/win32/WideText.h"
 #include "ui/TextTable.h"
 #include "ui/win32/FirstPaintRecord.h"
 #include "ui/win32/Win32WindowSystem.h"
@@ -43,16 +48,30 @@ private:
     bool m_ready = false;
 };
 
+// The arguments after the program's path, in UTF-8.
+std::vector<std::string> startArguments() {
+    int count = 0;
+    LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    for (int i = 1; words && i < count; ++i)
+        arguments.push_back(platform::win32::narrow(words[i]));
+    LocalFree(words);
+    return arguments;
+}
+
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
-    // A second start leaves the running window alone and ends quietly.
-    if (FindWindowW(L"TALVORAN", nullptr))
+int WINAPI wWinMain(HINSTANCE module, HINSTANCE, PWSTR, int) {
+    const StartRequest request = parseStartArguments(startArguments());
+    // A second start hands its request to the running copy and ends; the claim lasts as
+    // long as this process.
+    std::unique_ptr<platform::SingleInstance> instance = platform::systemSingleInstance("Talvoran");
+    if (!claimOrHandOver(request, *instance))
         return 0;
     platform::installCrashDumpFilter();
     ui::win32::RecordStartupStage(L"entry");
 
-    ui::win32::Win32WindowSystem windows(instance);
+    ui::win32::Win32WindowSystem windows(module);
     ui::CPaintManagerUI::SetResourcePath(platform::programFolderPath() / "res" / "Skin");
     // No control of the toolkit is a rich edit, so the rich-edit library is not loaded: under
     // Wine it alone cost seconds and about 10 MB before the first paint.
@@ -66,8 +85,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     auto* frame = new (std::nothrow) MainFrame;
     if (!frame)
         return 0;
-    // The start-at-login entry passes "minimised": the program starts in the tray.
-    frame->SetStartMinimised(commandLine && wcsstr(commandLine, L"minimised") != nullptr);
+    frame->SetStartRequest(request);
     if (!frame->CreateMainWindow()) {
         delete frame;
         return 0;

@@ -104,7 +104,7 @@ bool CDialogKeySetting::ReadAll() {
 void CDialogKeySetting::RunJob(int job) {
     switch (job) {
         case kJobWriteAll:
-            m_store.RunJob();
+            m_transferResult = m_store.RunJob();
             break;
         case kJobImport:
             m_transferResult = m_store.importImage(m_transferFile);
@@ -119,7 +119,7 @@ void CDialogKeySetting::RunJob(int job) {
             return;
     }
     // A successful import or reset has read the keyboard back.
-    if (m_transferResult == K30FileResult::Done && job != kJobExport)
+    if (m_transferResult == K30FileResult::Done && (job == kJobImport || job == kJobReset))
         m_readPending = true;
 }
 

@@ -143,7 +143,17 @@ std::array<uint8_t, K30Store::kProfileImageSize> K30Store::profileImage(int prof
     return image;
 }
 
-void K30Store::writeMacroSlots() const {
+void K30Store::refreshMacroSlots() {
+    // A slot holds a copy of a macro of the list, taken when a key was given it; the macro may
+    // have been recorded again in the manager since. Matched by name, as the list's names are
+    // unique; a macro that no longer fits a slot keeps what the slot had.
+    for (const auto& slot : macroSlots)
+        for (const auto& macro : macroLibrary)
+            if (macro->name == slot->name && macro->bytes.size() <= kMacroEventBytes)
+                slot->bytes = macro->bytes;
+}
+
+bool K30Store::writeMacroSlots() const {
     for (int slot = 0; slot < kSlotProbeLimit; ++slot) {
         // Slots past the table are written empty, so the keyboard keeps no stale macro.
         std::vector<uint8_t> name(contract::kK30MacroNameSize, 0);
@@ -154,21 +164,31 @@ void K30Store::writeMacroSlots() const {
             name = encodeNameField(macro.name, contract::kK30MacroNameSize);
             std::copy_n(macro.bytes.begin(), std::min(macro.bytes.size(), events.size()), events.begin());
         }
-        if (m_manager.k30<K30Export::Device_WriteMacroData>(slot, name.data(), events.data()) == -1)
-            return;  // the keyboard has no further slot
+        const int result = m_manager.k30<K30Export::Device_WriteMacroData>(slot, name.data(), events.data());
+        if (result == -1)
+            return slot >= static_cast<int>(macroSlots.size());  // the keyboard has no further slot
+        if (result != 0)
+            return false;
     }
+    return true;
 }
 
-void K30Store::RunJob() {
+K30FileResult K30Store::RunJob() {
     if (!openDevice())
-        return;
-    for (int profile = 0; profile < 2; ++profile)
-        m_manager.writeK30Profile(profile, profileImage(profile));
-    m_manager.k30<K30Export::Device_WriteProFileIndex>(currentProfile);
-    writeMacroSlots();
-    for (int profile = 0; profile < 2; ++profile)
+        return K30FileResult::NotConnected;
+    // The keyboard keeps the writes aside until the reload: stopping at the first refusal
+    // leaves it playing the whole configuration it had, never a mix of old and new.
+    bool written = true;
+    for (int profile = 0; profile < 2 && written; ++profile)
+        written = m_manager.writeK30Profile(profile, profileImage(profile));
+    written = written && m_manager.k30<K30Export::Device_WriteProFileIndex>(currentProfile) == 0;
+    refreshMacroSlots();
+    written = written && writeMacroSlots();
+    // The keyboard does not confirm lighting writes.
+    for (int profile = 0; profile < 2 && written; ++profile)
         m_manager.writeK30Lighting(profile, lighting[static_cast<size_t>(profile)]);
-    m_manager.k30<K30Export::Device_ReloadDevice>();
+    written = written && m_manager.k30<K30Export::Device_ReloadDevice>() == 0;
+    return written ? K30FileResult::Done : K30FileResult::TransferFailed;
 }
 
 K30FileResult K30Store::importImage(const std::filesystem::path& file) {
@@ -188,8 +208,8 @@ K30FileResult K30Store::importImage(const std::filesystem::path& file) {
     m_services.clock->sleepMs(kTransferSettleMs);
     if (written != 0 || reloaded != 0)
         return K30FileResult::TransferFailed;
-    ReadAll();
-    return K30FileResult::Done;
+    // The keyboard took the image; a read-back it refused leaves the page showing the old.
+    return ReadAll() ? K30FileResult::Done : K30FileResult::TransferFailed;
 }
 
 K30FileResult K30Store::exportImage(const std::filesystem::path& file) {

@@ -82,7 +82,9 @@ public:
     // everything was read; `connected` says whether the keyboard opened.
     bool ReadAll();
     // Writes everything: profiles, active profile, macro slots, lighting, then reloads.
-    void RunJob();
+    // NotConnected when the keyboard did not open, TransferFailed when any write or the
+    // reload was refused (the keyboard may then hold part of it until the next write).
+    K30FileResult RunJob();
     // Writes a device image from a file and reads the keyboard back.
     K30FileResult importImage(const std::filesystem::path& file);
     // The page's reset: imports the default-data file.
@@ -115,7 +117,8 @@ private:
     void applyProfileImage(int profile, const std::array<uint8_t, kProfileImageSize>& image);
     bool classify(KeyboardKeyRecord& key, uint8_t code, const std::array<uint8_t, kProfileImageSize>& image);
     std::array<uint8_t, kProfileImageSize> profileImage(int profile) const;
-    void writeMacroSlots() const;
+    void refreshMacroSlots();
+    bool writeMacroSlots() const;
     void rebuildFrom(const std::vector<KeyboardCombination>& oldCombinations);
 
     DLLFunctionManager& m_manager;

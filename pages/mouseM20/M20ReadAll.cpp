@@ -71,7 +71,14 @@ bool M20Settings::readAllOnce() {
         connected = complete;
         return connected;
     }
+    const bool callbackSet = m_manager.m20<M20Export::Device_SetCallBack>(f, &M20Settings::OnDeviceChange,
+                                                                          static_cast<void*>(this)) == 0;
+    // A failed get leaves that part as it was shown; but a mouse pulled out during the read
+    // fails every call from there on, and must not leave its page enabled.
+    if ((!complete || !callbackSet) && !openDevice()) {
+        connected = false;
+        return false;
+    }
     connected = true;
-    m_manager.m20<M20Export::Device_SetCallBack>(f, &M20Settings::OnDeviceChange, static_cast<void*>(this));
     return true;
 }

@@ -40,6 +40,11 @@ SIM_EXPORT int Sim_FailCall(int callNumber) {
     return 0;
 }
 
+SIM_EXPORT int Sim_UnplugAtCall(int callNumber) {
+    device().unplugAtCall(callNumber);
+    return 0;
+}
+
 SIM_EXPORT int Sim_FailExport(const char* exportName) {
     device().failExport(exportName ? exportName : "");
     return 0;
@@ -71,5 +76,6 @@ SIM_EXPORT int Sim_SetDeviceChangeHook(sim::DeviceChangeHookFn hook, void* conte
 }
 
 static_assert(std::is_same_v<decltype(Sim_SetPresent), sim::SimSetPresentFn>);
+static_assert(std::is_same_v<decltype(Sim_UnplugAtCall), sim::SimUnplugAtCallFn>);
 static_assert(std::is_same_v<decltype(Sim_GetCallLog), sim::SimGetCallLogFn>);
 static_assert(std::is_same_v<decltype(Sim_SetDeviceChangeHook), sim::SimSetDeviceChangeHookFn>);

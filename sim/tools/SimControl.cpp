@@ -5,6 +5,7 @@
 //   talvoran_simctl <family> latency <ms>
 //   talvoran_simctl <family> restart <ms>
 //   talvoran_simctl <family> fail-call <n>        (0: off)
+//   talvoran_simctl <family> unplug-call <n>      (unplugged as the n-th call goes out; 0: off)
 //   talvoran_simctl <family> fail-export <name>   ("-": off)
 //   talvoran_simctl <family> variant <n>
 //   talvoran_simctl <family> show
@@ -26,7 +27,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: talvoran_simctl <K30|M20|M20_Driver|M41|M43|M72> "
                  "present 0|1 | blank | press dpi|profile | latency <ms> | restart <ms> | "
-                 "fail-call <n> | fail-export <name|-> | variant <n> | show\n");
+                 "fail-call <n> | unplug-call <n> | fail-export <name|-> | variant <n> | show\n");
     return 2;
 }
 
@@ -77,6 +78,8 @@ int main(int argc, char** argv) {
         state.restartMs = number;
     } else if (command == "fail-call" && hasNumber && number >= 0) {
         state.failCall = number;
+    } else if (command == "unplug-call" && hasNumber && number >= 0) {
+        state.unplugCall = number;
     } else if (command == "fail-export" && argc > 3) {
         state.failExport = std::strcmp(argv[3], "-") == 0 ? std::string() : std::string(argv[3]);
     } else if (command == "variant" && hasNumber) {

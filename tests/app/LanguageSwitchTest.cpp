@@ -1,6 +1,7 @@
 #include "tests/support/MainFrameFixture.h"
 
 #include "assign/CurrentLanguage.h"
+#include "profiles/PreferencesFile.h"
 #include "ui/Button.h"
 #include "ui/Combo.h"
 #include "ui/DialogBuilder.h"
@@ -98,6 +99,32 @@ TEST_F(LanguageSwitchTest, MissingLanguageFileChangesNothing) {
     std::filesystem::remove(skin.Dir() / "Languages" / "Russian.xml");
     Host().Click("language_2");
     EXPECT_EQ(Title(), "Talvoran");
+}
+
+// The remembered language's file is damaged: the program starts in English instead of
+// showing bare text ids, and a later switch to a damaged file leaves readable texts too.
+TEST_F(LanguageSwitchTest, ADamagedLanguageFileFallsBackToEnglish) {
+    const char* damaged[] = {"", "<Language><Text id=\"*088\" value=\"Тал", "not xml at all",
+                             "\xEF\xBB\xBF<Language><Text id=\"*088\" value=\"\xFF\xFE\"/></Language"};
+    for (const char* text : damaged) {
+        SCOPED_TRACE(text);
+        skin.Write("Languages\\Russian.xml", text);
+        Preferences remembered;
+        remembered.language = "Russian.xml";
+        ASSERT_TRUE(PreferencesFile(Desktop().preferencesFile).save(remembered));
+        ui::TextTable::Global().Clear();
+        OpenMainFrame();
+        ASSERT_TRUE(WaitForJobs());
+        EXPECT_EQ(Title(), "Talvoran");
+        EXPECT_EQ(ui::Text("*015"), "Delay");
+
+        ASSERT_TRUE(Host().Click("language_3"));  // a good file
+        ASSERT_TRUE(Host().Click("language_2"));  // the damaged one again
+        EXPECT_EQ(ui::Text("*088"), "Talvoran") << "neither the damaged file nor the last language";
+        frame->Close(1);
+        system.PumpUntilIdle();
+        frame = nullptr;
+    }
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ import os
 import time
 import xml.etree.ElementTree as ElementTree
 
-from harness import JourneyFailure, check, wait_until  # noqa: F401
+from harness import JourneyFailure, check, wait_until
 
 # The families whose page is in the program, in the order of the device combo's items.
 COMBO_ORDER = ["K30", "M20", "M20_Driver", "M41", "M43", "M72"]
@@ -54,3 +54,33 @@ def show_family(p, code):
 
 def open_tab(p, code, tab):
     p.click(f"{tab}_{code}")
+
+
+def change_rate(p, code):
+    show_family(p, code)
+    open_tab(p, code, "advanced_Settings")
+    before = p.image(code)[RATE]
+    target = 0 if before != 0 else 3
+    p.click(f"result_report_rate{target + 1}_{code}")
+    # The rate write restarts the mouse: wait for the device to hold it and the page to be back.
+    check(wait_until(lambda: p.image(code)[RATE] == target, 20), f"{code}: the device rate stays {before}")
+    p.wait_enabled(page_root(code))
+    check(p.find(f"result_report_rate{target + 1}_{code}").checked, f"{code}: the new rate is not shown")
+
+
+def choose_lighting(p, code):
+    show_family(p, code)
+    open_tab(p, code, "led_Settings")
+    before = p.image(code)[LED_MODE]
+    modes = [e.get("name") for e in skin_elements(p, code)
+             if e.tag == "Option" and (e.get("name") or "").startswith("result_LED_mode_")]
+    for mode in modes:
+        option = p.find(mode)
+        if option and option.shown and not option.checked:
+            break
+    else:
+        raise JourneyFailure(f"{code}: no other lighting mode to choose")
+    p.click(option)
+    check(wait_until(lambda: p.image(code)[LED_MODE] != before, 20), f"{code}: the device's LED mode stays {before}")
+    p.wait_enabled(page_root(code))
+    check(p.find(option.name).checked, f"{code}: {option.name} is not selected after the write")

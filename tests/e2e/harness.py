@@ -142,11 +142,13 @@ class Program:
 
     # ---- finding controls ----
 
-    def find(self, name):
-        """The control of that skin name, or None when the window has none (or no window)."""
+    def find(self, name, window=None):
+        """The control of that skin name, or None when the window has none (or no window).
+        `window` names the window class of a dialog ("KeyEdit", "ColorPicker", "MessageBox",
+        "MacroManagerPage"); without it the main window is asked."""
         if not self.probe:
             return None
-        self.probe.stdin.write(name + "\n")
+        self.probe.stdin.write(name + (f"@{window}" if window else "") + "\n")
         self.probe.stdin.flush()
         line = self.probe.stdout.readline().rstrip("\n")
         fields = line.split("\t")
@@ -155,9 +157,9 @@ class Program:
         left, top, width, height, states = (int(v) for v in fields[1].split())
         return Control(name, left, top, width, height, states, fields[2], fields[3])
 
-    def control(self, name, timeout=10.0):
+    def control(self, name, timeout=10.0, window=None):
         """The control, once it is shown; fails the journey otherwise."""
-        found = wait_until(lambda: (c := self.find(name)) and c.shown and c, timeout)
+        found = wait_until(lambda: (c := self.find(name, window)) and c.shown and c, timeout)
         check(found, f"control {name} is not shown")
         return found
 
@@ -167,8 +169,8 @@ class Program:
     def xdotool(*args):
         subprocess.run(["xdotool", *[str(a) for a in args]], check=True, timeout=30)
 
-    def click(self, target):
-        c = target if isinstance(target, Control) else self.control(target)
+    def click(self, target, window=None):
+        c = target if isinstance(target, Control) else self.control(target, window=window)
         x, y = c.center
         self.xdotool("mousemove", "--sync", x, y)
         time.sleep(0.05)
@@ -217,10 +219,10 @@ class Program:
         self.keys("Return")
         check(wait_until(lambda: opened[0] not in self.visible_windows(), timeout), "the file dialog stays open")
 
-    def wait_enabled(self, name, timeout=30.0):
+    def wait_enabled(self, name, timeout=30.0, window=None):
         """Waits until the control is shown and enabled (a job holds its page disabled)."""
-        found = wait_until(lambda: (c := self.find(name)) and c.shown and c.enabled and c, timeout)
-        check(found, f"{name} did not become enabled: {self.find(name)}")
+        found = wait_until(lambda: (c := self.find(name, window)) and c.shown and c.enabled and c, timeout)
+        check(found, f"{name} did not become enabled: {self.find(name, window)}")
         return found
 
     def screenshot(self, path):

@@ -17,7 +17,8 @@ import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import (COMBO_ORDER, JOURNEYS, LED_MODE, FIRE_SLOTS, LEVELS, MOUSE_PAGES, RATE,  # noqa: E402,F401
-                    journey, open_tab, page_root, show_family, skin_elements)
+                    change_rate, choose_lighting, journey, open_tab, page_root, show_family,
+                    skin_elements)
 from harness import JourneyFailure, Program, check, wait_until  # noqa: E402
 
 
@@ -34,18 +35,6 @@ def every_page_connected(p):
         index = p.image(code)[RATE]
         check(p.find(f"result_report_rate{index + 1}_{code}").checked,
               f"{code}: report rate {index + 1} of the device is not the selected option")
-
-
-def change_rate(p, code):
-    show_family(p, code)
-    open_tab(p, code, "advanced_Settings")
-    before = p.image(code)[RATE]
-    target = 0 if before != 0 else 3
-    p.click(f"result_report_rate{target + 1}_{code}")
-    # The rate write restarts the mouse: wait for the device to hold it and the page to be back.
-    check(wait_until(lambda: p.image(code)[RATE] == target, 20), f"{code}: the device rate stays {before}")
-    p.wait_enabled(page_root(code))
-    check(p.find(f"result_report_rate{target + 1}_{code}").checked, f"{code}: the new rate is not shown")
 
 
 def drag_dpi(p, code):
@@ -66,24 +55,6 @@ def drag_dpi(p, code):
     # The slider counts hundreds of DPI; where the pointer let go decides.
     expected = 100 * (1 + round((top - 1) * target))
     check(abs(int(after_text) - expected) <= 10 * top, f"{code}: released at {expected} but shows {after_text}")
-
-
-def choose_lighting(p, code):
-    show_family(p, code)
-    open_tab(p, code, "led_Settings")
-    before = p.image(code)[LED_MODE]
-    modes = [e.get("name") for e in skin_elements(p, code)
-             if e.tag == "Option" and (e.get("name") or "").startswith("result_LED_mode_")]
-    for mode in modes:
-        option = p.find(mode)
-        if option and option.shown and not option.checked:
-            break
-    else:
-        raise JourneyFailure(f"{code}: no other lighting mode to choose")
-    p.click(option)
-    check(wait_until(lambda: p.image(code)[LED_MODE] != before, 20), f"{code}: the device's LED mode stays {before}")
-    p.wait_enabled(page_root(code))
-    check(p.find(option.name).checked, f"{code}: {option.name} is not selected after the write")
 
 
 def set_fire_count(p, code):

@@ -169,3 +169,27 @@ TEST_F(SimulatorTest, TheControlToolFlipsSwitchesOfALoadedLibrary) {
     EXPECT_NE(std::system((tool + " M99 blank 2> /dev/null").c_str()), 0) << "unknown family accepted";
     control(Family::M72).setHook(nullptr, nullptr);
 }
+
+TEST_F(SimulatorTest, UnplugAtCallTakesTheDeviceAwayAsThatCallGoesOut) {
+    PresenceLog log;
+    control(Family::M20).setHook(&onPresence, &log);
+    ASSERT_EQ(open(Family::M20), 0);
+    int mode = 0;
+    control(Family::M20).unplugAtCall(2);
+    EXPECT_TRUE(manager().readM20KeyMode(Family::M20, mode)) << "the first call still finds the mouse";
+    EXPECT_FALSE(manager().readM20KeyMode(Family::M20, mode)) << "the second call goes out to no device";
+    ASSERT_TRUE(waitFor([&] { return log.size() == 1; }));
+    EXPECT_EQ(log.events, std::vector<int>{0});
+    EXPECT_NE(open(Family::M20), 0) << "it stays away until plugged in";
+    control(Family::M20).setPresent(true);
+    ASSERT_EQ(open(Family::M20), 0);
+    EXPECT_TRUE(manager().readM20KeyMode(Family::M20, mode)) << "the switch is spent after one unplug";
+
+    // The same from outside the program, through the control file.
+    const std::string tool = platform::programFolder() + "/talvoran_simctl";
+    ASSERT_EQ(std::system((tool + " M20 unplug-call 1 > /dev/null").c_str()), 0);
+    EXPECT_TRUE(waitFor([&] { return !manager().readM20KeyMode(Family::M20, mode); }));
+    ASSERT_TRUE(waitFor([&] { return log.size() == 3; }));
+    EXPECT_NE(open(Family::M20), 0);
+    control(Family::M20).setHook(nullptr, nullptr);
+}

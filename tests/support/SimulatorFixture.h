@@ -36,6 +36,7 @@ struct SimControl {
     void setLatency(int ms) const { get<sim::SimSetLatencyFn>("Sim_SetLatency")(ms); }
     void setRestartTime(int ms) const { get<sim::SimSetRestartTimeFn>("Sim_SetRestartTime")(ms); }
     void failCall(int n) const { get<sim::SimFailCallFn>("Sim_FailCall")(n); }
+    void unplugAtCall(int n) const { get<sim::SimUnplugAtCallFn>("Sim_UnplugAtCall")(n); }
     void failExport(const char* name) const { get<sim::SimFailExportFn>("Sim_FailExport")(name); }
     void setVariant(int variant) const { get<sim::SimSetVariantFn>("Sim_SetVariant")(variant); }
     void clearLog() const { get<sim::SimClearCallLogFn>("Sim_ClearCallLog")(); }

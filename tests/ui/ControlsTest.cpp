@@ -141,6 +141,18 @@ TEST_F(ControlsTest, EditEditsByCharactersNotBytes) {
     EXPECT_EQ(e->GetText(), "äöß");
 }
 
+TEST_F(ControlsTest, BackspaceAtTheStartLeavesTheCaretWhereTypingContinues) {
+    TestWindow& w = Open(R"(<Edit name="e" height="24"/>)");
+    auto* e = Get<ui::CEditUI>(w, "e");
+    Host(w).Type("e", "ab");
+    for (int i = 0; i < 3; ++i)  // one more than there is to delete
+        Host(w).PressKey(ui::kKeyBack);
+    for (char c : std::string_view("123"))  // typed on, without a click that would place the caret
+        w.GetPaintManager().OnChar(static_cast<uint32_t>(c));
+    EXPECT_EQ(e->GetText(), "123");
+    EXPECT_EQ(e->GetCaret(), 3);
+}
+
 TEST_F(ControlsTest, ComboPickSendsItemSelectWithOldAndNewIndex) {
     TestWindow& w = Open(R"(<Combo name="device_combo" height="24" selectedid="0">
         <ListLabelElement text="K30"/><ListLabelElement text="M20"/><ListLabelElement text="M72"/></Combo>)");

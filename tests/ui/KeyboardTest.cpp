@@ -236,6 +236,27 @@ TEST_F(KeyboardTest, EscapeClosesAnOpenDropDownBeforeTheDialog) {
     EXPECT_TRUE(w.Only({"itemselect"}).empty());
 }
 
+TEST_F(KeyboardTest, AnOpenDropDownMovesByHomeEndAndPagesOverDisabledItems) {
+    TestWindow& w = Open(R"(<Combo name="combo" height="24" selectedid="2"><ListLabelElement text="a"/>
+        <ListLabelElement text="b" enabled="false"/><ListLabelElement text="c"/><ListLabelElement text="d"/>
+        </Combo>)");
+    auto* combo = Get<ui::CComboUI>(w, "combo");
+    struct Case {
+        std::vector<uint32_t> keys;
+        int picked;
+    };
+    for (const Case& c : {Case{{ui::kKeyHome, ui::kKeyDown}, 2}, Case{{ui::kKeyEnd}, 3},
+                          Case{{ui::kKeyPageUp}, 0}, Case{{ui::kKeyHome, ui::kKeyPageDown}, 3}}) {
+        combo->SetFocus();
+        Host(w).PressKey(ui::kKeyF4);
+        ASSERT_TRUE(combo->IsDropped());
+        for (uint32_t key : c.keys)
+            Host(w).PressKey(key);
+        Host(w).PressKey(ui::kKeyReturn);
+        EXPECT_EQ(combo->GetCurSel(), c.picked) << "after " << c.keys.size() << " keys, first " << c.keys[0];
+    }
+}
+
 TEST_F(KeyboardTest, AKeyCaptureAreaKeepsTabEscapeAndArrowsUntilCtrlTabLeavesIt) {
     TestWindow& w = Open(R"(<Button name="before"/><Control name="capture" capturekeys="true" height="40"/>
         <Button name="after"/>)");

@@ -313,7 +313,7 @@ bool HeadlessWindow::PressKey(uint32_t vk, uint32_t keyState) {
     return true;
 }
 
-// The open list: Up/Down move its hot item, Enter picks it, Escape closes without a pick.
+// The open list: the list keys move its hot item, Enter picks it, Escape closes without a pick.
 void HeadlessWindow::DropDownKey(uint32_t vk) {
     CComboUI* combo = m_dropDown;
     if (vk == kKeyEscape || vk == kKeyReturn) {
@@ -321,8 +321,8 @@ void HeadlessWindow::DropDownKey(uint32_t vk) {
         combo->SetDropped(false);
         if (vk == kKeyReturn && m_dropHot >= 0)
             combo->SelectItem(m_dropHot, false, true);
-    } else if (vk == kKeyUp || vk == kKeyDown) {
-        m_dropHot = std::clamp(m_dropHot + (vk == kKeyUp ? -1 : 1), 0, combo->GetCount() - 1);
+    } else if (int target = combo->KeyTarget(vk, m_dropHot); target >= 0) {
+        m_dropHot = target;
     }
 }
 

@@ -137,10 +137,8 @@ void DropDownWindow::OnKey(WPARAM vk) {
         Dismiss();
     else if (vk == VK_RETURN && m_hot >= 0)
         Pick(m_hot);  // `this` may be gone
-    else if (vk == VK_UP)
-        SetHot(std::max(0, m_hot - 1));
-    else if (vk == VK_DOWN)
-        SetHot(std::min(m_combo.GetCount() - 1, m_hot + 1));
+    else if (int target = m_combo.KeyTarget(static_cast<uint32_t>(vk), m_hot); target >= 0)
+        SetHot(target);
 }
 
 RECT DropDownWindow::ItemRect(int index) const {

@@ -256,4 +256,41 @@ TEST_F(K30StoreTest, DeviceImagesExportExactlyAndImportOnlyWhenTheKeyboardTakesT
     EXPECT_FALSE(std::filesystem::exists(folder / "absent.bin"));
 }
 
+// What the write-all sends for a key of profile 0: its code and, for a combination entry or a
+// macro slot, what the entry or slot holds on the keyboard.
+TEST_F(K30StoreTest, ValuesReadFromTheKeyboardAndMacrosEditedLaterReachTheNextWriteAll) {
+    // A combination read from the keyboard survives a new combination entered on another key.
+    ProfileImage image = defaultImage();
+    image[7] = 0xE0;
+    image[152] = 0x06;
+    image[153] = 0x07;  // C+D
+    deviceHolds(0, image);
+    ASSERT_TRUE(store().ReadAll());
+    store().enterCombination(key(0, 8), "A+B", 0x0405);
+    // A key plays a macro of the manager's list, which is recorded again afterwards.
+    store().macroLibrary.push_back(std::make_unique<MacroRecord>(macro("typed", 4)));
+    MacroRecord& typed = *store().macroLibrary.back();
+    const std::optional<int> slot = store().findOrAddMacro(typed);
+    ASSERT_TRUE(slot);
+    key(0, 9).kind = KeyboardKeyRecord::kMacro;
+    key(0, 9).macro = store().macroSlots[static_cast<size_t>(*slot)].get();
+    key(0, 9).displayText = "typed";
+    store().rebuildTables();
+    typed.bytes = {0x81, 0x0B, 0x01, 0x0B, 0x06};
+    ASSERT_EQ(store().RunJob(), K30FileResult::Done);
+
+    ProfileImage back{};
+    ASSERT_TRUE(manager().readK30Profile(0, back));
+    auto entryValue = [&](uint8_t code) {
+        const size_t at = 152 + 2 * (code - keyboardCombinationSlotCode(0));
+        return back[at] << 8 | back[at + 1];
+    };
+    EXPECT_EQ(entryValue(back[8]), 0x0405);
+    EXPECT_EQ(entryValue(back[7]), 0x0607) << "the combination read from the keyboard lost its value";
+    K30Macro played;
+    ASSERT_TRUE(manager().readK30Macro(static_cast<int>(back[9] - keyboardMacroSlotCode(0)), played));
+    EXPECT_EQ(std::vector<uint8_t>(played.events.begin(), played.events.begin() + 5), typed.bytes)
+        << "the keyboard got the macro as it was before it was recorded again";
+}
+
 }  // namespace

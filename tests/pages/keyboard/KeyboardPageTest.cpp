@@ -352,4 +352,24 @@ TEST_F(KeyboardPageTest, TransfersThatCannotRunSayWhyAndCancelledDialogsDoNothin
     EXPECT_FALSE(find<ui::CGifAnimUI>("loading_gif")->IsVisible());
 }
 
+TEST_F(KeyboardPageTest, AWriteTheKeyboardRefusesSaysSoAndAWriteItTakesSaysNothing) {
+    openPage();
+    sim().failExport("Device_WriteProFileData");
+    ASSERT_TRUE(host().Click("write_data_K30"));
+    ASSERT_TRUE(waitForJobs());
+    sim().failExport("");
+    EXPECT_EQ(messages, std::vector<std::string>{ui::Text("*083")});
+    EXPECT_TRUE(bodyEnabled()) << "the page stays usable for another try";
+
+    messages.clear();
+    ASSERT_TRUE(host().Click("write_data_K30"));
+    ASSERT_TRUE(waitForJobs());
+    EXPECT_EQ(messages, std::vector<std::string>{});
+    sim().setPresent(false);
+    ASSERT_TRUE(host().Click("write_data_K30"));
+    ASSERT_TRUE(waitForJobs());
+    sim().setPresent(true);
+    EXPECT_EQ(messages, std::vector<std::string>{ui::Text("*081")});
+}
+
 }  // namespace

@@ -1,11 +1,13 @@
 // Fault sweeps over every job of the three encoding-A mice against the real simulators: each
-// device call of a job is made to fail in turn, and the device is unplugged before a job.
+// device call of a job is made to fail in turn, and the device is unplugged before a job and
+// as each call of the read-all and of every job goes out.
 // The store must report the failure (never a success), return (never hang), leave a chosen
 // configuration file either untouched or whole, and read the device again once it is back.
 // Malformed configuration images are refused with the device untouched. The counts are
 // printed at the end of the run.
 #include <future>
 
+#include "tests/support/FaultSweepCounts.h"
 #include "tests/support/MouseModelFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -15,25 +17,7 @@ using testing_support::TempFolder;
 
 namespace {
 
-struct SweepCounts {
-    int callsFailed = 0;
-    int unplugPoints = 0;
-    int malformedFiles = 0;
-    int hangs = 0;
-    int halfWritten = 0;
-    int successClaimed = 0;
-    int readAfterReplugFailed = 0;
-    int readGoesOn = 0;
-    ~SweepCounts() {
-        std::printf(
-            "fault sweep: %d calls made to fail, %d unplug points, %d malformed files; %d hangs, "
-            "%d half-written files, %d failures reported as success, %d failed reads after replugging, "
-            "0 crashes (the run ended)\n",
-            callsFailed, unplugPoints, malformedFiles, hangs, halfWritten, successClaimed,
-            readAfterReplugFailed);
-    }
-};
-SweepCounts g_counts;
+testing_support::FaultSweepCounts g_counts{"M72, M41, M43"};
 
 constexpr auto kHangLimit = std::chrono::seconds(20);
 const std::vector<uint8_t> kOldFile(contract::kImageSize, 0xA5);  // what the chosen file held before
@@ -58,6 +42,7 @@ protected:
     // the slot), and reads it with a fresh store.
     void replugAndRead(const std::string& where) {
         sim().failCall(0);
+        sim().unplugAtCall(0);
         sim().setPresent(false);
         sim().setPresent(true);
         ASSERT_TRUE(reopen(m_family)) << where;
@@ -216,6 +201,70 @@ TEST_P(FaultSweepTest, EveryJobWithTheDeviceUnpluggedFailsAndTheReplugReads) {
         }
         checkFileWhole(job, where);
         replugAndRead(where);
+    }
+}
+
+// The mouse pulled out just as each call of the read-all goes out: the read must not report
+// the mouse connected, and it reads again once plugged back.
+TEST_P(FaultSweepTest, AReadAllThatLosesTheMouseAtAnyCallReportsItGone) {
+    sim().clearLog();
+    ASSERT_TRUE(model().ReadAll());
+    const std::vector<std::string> expected = calls();
+    const int callCount = static_cast<int>(expected.size());
+    for (int n = 1; n <= callCount; ++n) {
+        const std::string where = std::string(familyInfo(m_family).code) + " read-all unplugged at call " +
+                                  std::to_string(n) + " of " + std::to_string(callCount);
+        makeModel(m_family);
+        sim().clearLog();
+        sim().unplugAtCall(n);
+        bool ok = true;
+        finishes([this] { return model().ReadAll(); }, ok);
+        ++g_counts.unplugPoints;
+        if (ok || model().connected)
+            ++g_counts.successClaimed;
+        EXPECT_FALSE(ok) << where << ": reported as success without the mouse";
+        EXPECT_FALSE(model().connected) << where;
+        sim().unplugAtCall(0);
+        replugAndRead(where);
+    }
+}
+
+// The mouse pulled out just as each call of a job goes out: the job fails, the chosen file
+// stays whole, and the mouse reads again once back.
+TEST_P(FaultSweepTest, EveryJobThatLosesTheMouseAtAnyCallFailsAndTheReplugReads) {
+    for (int job : jobsOfFamily()) {
+        replugAndRead("before job " + std::to_string(job));
+        prepareFile(job);
+        sim().clearLog();
+        JobResult baseline;
+        finishes([&] { return model().RunJob(job); }, baseline);
+        const std::vector<std::string> expectedCalls = calls();
+        const int callCount = static_cast<int>(expectedCalls.size());
+        if (!baseline.ok || callCount == 0)
+            continue;
+        for (int n = 1; n <= callCount; ++n) {
+            const std::string where = std::string(familyInfo(m_family).code) + " job " + std::to_string(job) +
+                                      " unplugged at call " + std::to_string(n) + " of " +
+                                      std::to_string(callCount);
+            replugAndRead(where);
+            prepareFile(job);
+            sim().clearLog();
+            sim().unplugAtCall(n);
+            JobResult result;
+            finishes([&] { return model().RunJob(job); }, result);
+            ++g_counts.unplugPoints;
+            const std::vector<std::string> made = calls();
+            ASSERT_GE(made.size(), static_cast<size_t>(n)) << where;
+            EXPECT_EQ(made[static_cast<size_t>(n - 1)], expectedCalls[static_cast<size_t>(n - 1)]) << where;
+            if (!expectedCalls[static_cast<size_t>(n - 1)].starts_with("Device_SetResetCallBack")) {
+                if (result.ok)
+                    ++g_counts.successClaimed;
+                EXPECT_FALSE(result.ok) << where << ": reported as success without the mouse";
+            }
+            checkFileWhole(job, where);
+            sim().unplugAtCall(0);
+        }
+        replugAndRead("after job " + std::to_string(job));
     }
 }
 

@@ -185,6 +185,30 @@ TEST_F(M20PageTest, UnpluggingDuringAJobEndsItAndThePageStaysUsable) {
     EXPECT_TRUE(host().Click(named("result_LED_mode_rainbow")));
 }
 
+TEST_F(M20PageTest, AJobTheMouseRefusesIsReportedAndThePageStaysUsable) {
+    openPage(Family::M20);
+    configFile = std::filesystem::path(stateFolder()) / "saved.bin";
+    struct Case {
+        const char* button;
+        const char* refusedExport;
+    };
+    for (const Case& c :
+         {Case{"write_data", "WriteMCUDevice_M20"}, Case{"save_data", "Device_Get_Device_Data_M20"}}) {
+        messages.clear();
+        sim().failExport(c.refusedExport);
+        ASSERT_TRUE(host().Click(named(c.button)));
+        ASSERT_TRUE(waitForJobs());
+        EXPECT_EQ(messages, std::vector<std::string>{ui::Text("*083")})
+            << c.button << ": the failure is not shown";
+        EXPECT_TRUE(pageEnabled()) << c.button << ": the mouse is there, the user can try again";
+        sim().failExport("");
+        ASSERT_TRUE(host().Click(named(c.button)));
+        ASSERT_TRUE(waitForJobs());
+        EXPECT_EQ(messages.size(), 1u) << c.button << ": a job that worked shows a message";
+    }
+    EXPECT_EQ(std::filesystem::file_size(configFile), 2048u) << "the save that worked wrote the image";
+}
+
 TEST_F(M20PageTest, HoveringAKeyLightsItsIconAndThePictureAnimates) {
     openPage(Family::M20);
     auto* icon = dynamic_cast<ui::CButtonUI*>(host().Find("profile_key_icon_M20_3"));

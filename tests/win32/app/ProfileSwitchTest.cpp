@@ -1,6 +1,6 @@
-// The real program under Wine with the simulators: a second program's window coming to the
-// front switches the simulated M72's key mode and leaving it returns to Default; the tray
-// menu opens through the icon's callback message; the language chosen survives a restart.
+// The real program under Wine with the simulators: the tray menu opens through the icon's
+// callback message. (Switching after the application in front, and what survives a restart,
+// are journeys in tests/e2e/journeys_restart.py.)
 #include <windows.h>
 // The shell after windows.h.
 #include <shellapi.h>
@@ -141,8 +141,6 @@ protected:
         CoUninitialize();
     }
 
-    void writePreferences(const std::string& text) { std::ofstream(m_preferences, std::ios::binary) << text; }
-
     void startProgram() {
         m_program = std::make_unique<Process>(besideThisTest(L"Talvoran.exe"), L"");
         ASSERT_TRUE(m_program->started());
@@ -174,26 +172,6 @@ protected:
     HWND m_window = nullptr;
 };
 
-TEST_F(ProfileSwitchTest, AGameWindowInFrontSwitchesTheM72AndLeavingItReturnsToDefault) {
-    writePreferences(
-        "[General]\nautoSwitch=1\n[Default]\nM72=1\n[Rule1]\nname=Probe\ntitle=Talvoran probe "
-        "game*\nM72=2\n");
-    startProgram();
-    ASSERT_TRUE(waitUntil([&] { return m72KeyMode() == 0; }, 5000)) << "the M72 did not start in key mode 1";
-
-    Process game(besideThisTest(L"talvoran_probe_window.exe"), L"Talvoran probe game");
-    ASSERT_TRUE(game.started());
-    EXPECT_TRUE(waitUntil([&] { return m72KeyMode() == 1; }, 6000))
-        << "the game coming to the front did not switch the M72 to key mode 2; it is in " << m72KeyMode() + 1;
-
-    Process other(besideThisTest(L"talvoran_probe_window.exe"), L"Some other program");
-    ASSERT_TRUE(other.started());
-    Sleep(1000);
-    EXPECT_EQ(m72KeyMode(), 1) << "returned to Default before 2 s";
-    EXPECT_TRUE(waitUntil([&] { return m72KeyMode() == 0; }, 6000))
-        << "leaving the game did not return the M72 to Default";
-}
-
 TEST_F(ProfileSwitchTest, TheTrayMenuOpensThroughTheIconsCallback) {
     startProgram();
     NOTIFYICONDATAW icon{};
@@ -218,35 +196,6 @@ TEST_F(ProfileSwitchTest, TheTrayMenuOpensThroughTheIconsCallback) {
     PostMessageW(m_window, WM_CANCELMODE, 0, 0);
     EXPECT_TRUE(waitUntil([&] { return visibleMenuOf(m_program->id()) == nullptr; }, 3000))
         << "the menu stayed open";
-}
-
-// Disabled: it passed once (about 4 minutes, nearly all of it in accessibility walks of the
-// main window), but with the pages merged since it does not finish within 4 minutes and the
-// cause is not found yet. The main-window test of the same behaviour runs natively
-// (ProfileAutomationTest.LanguageFamilyAndPlaceSurviveARestart).
-TEST_F(ProfileSwitchTest, DISABLED_TheLanguageChosenSurvivesARestart) {
-    startProgram();
-    // Identity walks: a full walk of the whole main window reads every property of every
-    // control across processes, which takes minutes under Wine.
-    auto russianChecked = [&] {
-        std::vector<a11y::Element> elements = a11y::Walk(m_window, a11y::Detail::Identity);
-        const a11y::Element* found = a11y::Find(elements, "language_10");
-        if (!found)
-            return false;
-        a11y::Element option = *found;
-        a11y::Complete(option);
-        return (option.states & STATE_SYSTEM_CHECKED) != 0;
-    };
-    std::vector<a11y::Element> elements = a11y::Walk(m_window, a11y::Detail::Identity);
-    const a11y::Element* russian = a11y::Find(elements, "language_10");
-    ASSERT_NE(russian, nullptr);
-    ASSERT_FALSE(russianChecked());
-    ASSERT_TRUE(a11y::DoDefaultAction(*russian));
-    ASSERT_TRUE(waitUntil(russianChecked, 5000));
-    stopProgram();
-
-    startProgram();
-    EXPECT_TRUE(russianChecked()) << "the program did not start in the language chosen before";
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 //
 //   talvoran_probe.exe [--class C] [--wait MS] NAME...   one line per name
 //   talvoran_probe.exe [--class C] [--wait MS] --serve   names from standard input, one per
-//                                                        line, each answered at once
+//                                                        line, each answered at once; a line
+//                                                        "NAME@CLASS" asks the visible window
+//                                                        of that class (a dialog) instead
 //
 // An answer line is "NAME<TAB>left top width height states<TAB>text<TAB>value", or
 // "NAME<TAB>-" when the window has no such control, or "NAME<TAB>!" when there is no window.
@@ -38,6 +40,13 @@ std::string Narrow(const std::wstring& text) {
     int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<size_t>(n > 0 ? n - 1 : 0), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+std::wstring Wide(const std::string& text) {
+    int n = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring out(static_cast<size_t>(n > 0 ? n - 1 : 0), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, out.data(), n);
     return out;
 }
 
@@ -113,7 +122,12 @@ int wmain(int argc, wchar_t** argv) {
     while (std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        HWND target = FindVisible(className, waitMs);
+        std::wstring lineClass = className;
+        if (const size_t at = line.rfind('@'); at != std::string::npos) {
+            lineClass = Wide(line.substr(at + 1));
+            line.erase(at);
+        }
+        HWND target = FindVisible(lineClass, waitMs);
         std::printf("%s\n", target ? Ask(target, reply, line).c_str() : (line + "\t!").c_str());
         std::fflush(stdout);
     }

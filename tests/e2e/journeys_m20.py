@@ -1,0 +1,285 @@
+"""Journeys of the two M20-series pages (M20 and M20_Driver) in the real exe.
+
+Both mice stage every change until the page's commit button ("write_data") writes it into the
+mouse, so each change is looked for in the simulator's stored image only after that click; the
+image must not move before it. The driver keeps its LED mode and current level in its
+level-and-lighting record (bytes 160..163), which only the commit sends.
+"""
+
+import os
+import struct
+import time
+import xml.etree.ElementTree as ElementTree
+
+from common import journey, open_tab, page_root, show_family, skin_elements
+from harness import Control, JourneyFailure, check, wait_until
+
+M20_PAGES = ["M20", "M20_Driver"]
+
+# Offsets of the M20-series image (sim/README.md).
+CURRENT_LEVEL, FIRE_COUNT, LED_MODE, LEVELS, RECORD = 10, 11, 15, 40, 160
+
+
+def level1(p, code):
+    return struct.unpack_from("<H", p.image(code), LEVELS)[0]
+
+
+def led_mode(p, code):
+    """The LED mode the mouse keeps: the driver's in its record (bits 0-2 of byte 1)."""
+    image = p.image(code)
+    return image[RECORD + 1] & 7 if code == "M20_Driver" else image[LED_MODE]
+
+
+def current_level(p, code):
+    image = p.image(code)
+    return image[RECORD] & 15 if code == "M20_Driver" else image[CURRENT_LEVEL]
+
+
+def commit(p, code):
+    """Clicks the page's write button and waits for the job to end."""
+    p.click(f"write_data_{code}")
+    p.wait_enabled(page_root(code))
+
+
+def staged_then_committed(p, code, read, before, what):
+    """The change waits in the mouse until the commit; after it the stored image holds it."""
+    time.sleep(0.5)
+    check(read() == before, f"{code}: {what} reached the stored image before the commit")
+    commit(p, code)
+    check(wait_until(lambda: read() != before, 20), f"{code}: {what} stays {before} after the commit")
+
+
+@journey("M20 series: both pages connected after the start-up read, showing the mouse's level")
+def m20_pages_connected(p):
+    for code in M20_PAGES:
+        show_family(p, code)
+        open_tab(p, code, "advanced_Settings")
+        level = current_level(p, code)
+        check(p.find(f"result_DPI{level + 1}_check_{code}").checked,
+              f"{code}: level {level + 1} of the mouse is not the chosen one")
+        edit = p.control(f"result_DPI1_edit_{code}")
+        check(edit.value.isdigit(), f"{code}: the DPI box shows {edit.value!r}")
+
+
+def m20_drag_dpi(p, code):
+    show_family(p, code)
+    open_tab(p, code, "advanced_Settings")
+    before, before_text = level1(p, code), p.control(f"result_DPI1_edit_{code}").value
+    slider = p.control(f"result_DPI1_slider_{code}")
+    top = next(int(e.get("max")) for e in skin_elements(p, code) if e.get("name") == slider.name)
+    start = (int(slider.value) - 1) / (top - 1)
+    target = 0.75 if start < 0.5 else 0.25
+    p.drag(slider.name, start, target)
+    check(wait_until(lambda: p.find(f"result_DPI1_edit_{code}").value != before_text, 10),
+          f"{code}: the DPI box still shows {before_text}")
+    staged_then_committed(p, code, lambda: level1(p, code), before, "DPI level 1")
+    # The slider counts steps of the sensor; where the pointer let go decides.
+    expected = 1 + round((top - 1) * target)
+    check(abs(level1(p, code) - expected) <= 3, f"{code}: released near step {expected}, "
+          f"the mouse holds {level1(p, code)}")
+
+
+def m20_choose_lighting(p, code):
+    show_family(p, code)
+    open_tab(p, code, "led_Settings")
+    before = led_mode(p, code)
+    modes = [e.get("name") for e in skin_elements(p, code)
+             if e.tag == "Option" and (e.get("name") or "").startswith("result_LED_mode_")]
+    for mode in modes:
+        option = p.find(mode)
+        if option and option.shown and option.enabled and not option.checked:
+            break
+    else:
+        raise JourneyFailure(f"{code}: no other lighting mode to choose")
+    p.click(option)
+    check(wait_until(lambda: p.find(option.name).checked, 10), f"{code}: {option.name} is not chosen")
+    staged_then_committed(p, code, lambda: led_mode(p, code), before, "the LED mode")
+    check(p.find(option.name).checked, f"{code}: {option.name} is not selected after the commit")
+
+
+def m20_fire_count(p, code):
+    show_family(p, code)
+    open_tab(p, code, "advanced_Settings")
+    continuous = p.control(f"result_fire_continue_{code}")
+    if continuous.checked:
+        p.click(continuous)
+        p.wait_enabled(f"result_fire_count_{code}")
+    count = lambda: p.image(code)[FIRE_COUNT]  # noqa: E731  (the mouse keeps the count less one)
+    before = count()
+    typed = 5 if before != 4 else 9
+    edit = p.control(f"result_fire_count_{code}")
+    p.click(edit)
+    p.keys("End", "BackSpace", "BackSpace", "BackSpace")
+    p.type(str(typed))
+    p.keys("Tab")
+    check(wait_until(lambda: p.find(edit.name).value == str(typed), 5), f"{code}: the box shows "
+          f"{p.find(edit.name).value!r}")
+    staged_then_committed(p, code, count, before, "the fire count")
+    check(count() == typed - 1, f"{code}: the mouse keeps {count()} for a typed {typed}")
+
+
+for _code in M20_PAGES:
+    journey(f"{_code}: DPI level 1 dragged, then written by the commit button")(
+        lambda p, c=_code: m20_drag_dpi(p, c))
+    journey(f"{_code}: lighting mode clicked, then written by the commit button")(
+        lambda p, c=_code: m20_choose_lighting(p, c))
+    journey(f"{_code}: fire count typed into its box, then written by the commit button")(
+        lambda p, c=_code: m20_fire_count(p, c))
+
+
+def m20_save_and_import(p, code):
+    show_family(p, code)
+    open_tab(p, code, "led_Settings")
+    folder = os.path.join(p.work, "saved configs")
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, f"mouse {code}.bin")
+    if os.path.exists(path):
+        os.remove(path)
+    before = p.visible_windows()
+    p.click(f"save_data_{code}")
+    p.answer_file_dialog(before, path)
+    check(wait_until(lambda: os.path.exists(path) and os.path.getsize(path) == len(p.image(code)), 20),
+          "no whole configuration file was written")
+    p.wait_enabled(page_root(code))
+    with open(path, "rb") as f:
+        saved = f.read()
+    check(saved == p.image(code), f"{code}: the saved file differs from what the mouse holds")
+    saved_mode = led_mode(p, code)
+    # Another lighting mode committed, then the import brings the saved one back.
+    m20_choose_lighting(p, code)
+    check(led_mode(p, code) != saved_mode, "the lighting did not change before the import")
+    before = p.visible_windows()
+    p.click(f"import_data_{code}")
+    p.answer_file_dialog(before, path)
+    check(wait_until(lambda: led_mode(p, code) == saved_mode, 30),
+          f"{code}: the import did not bring LED mode {saved_mode} back")
+    p.wait_enabled(page_root(code))
+    shown = [e.get("name") for e in skin_elements(p, code)
+             if (e.get("name") or "").startswith("result_LED_mode_") and p.find(e.get("name")).checked]
+    check(len(shown) == 1, f"{code}: after the import the page shows the modes {shown}")
+
+
+def m20_unplug_and_replug(p, code):
+    show_family(p, code)
+    open_tab(p, code, "advanced_Settings")
+    p.simctl(code, "present", "0")
+    check(wait_until(lambda: not p.find(page_root(code)).enabled, 20), f"{code}: the page stays enabled "
+          "without its mouse")
+    # The DPI button pressed while away changes nothing; once back the page reads the mouse.
+    p.simctl(code, "present", "1")
+    p.wait_enabled(page_root(code))
+    level = current_level(p, code)
+    check(p.find(f"result_DPI{level + 1}_check_{code}").checked, f"{code}: the page does not show "
+          f"the mouse's level {level + 1} after the replug")
+
+
+for _code in M20_PAGES:
+    journey(f"{_code}: configuration saved to a file and imported back (folder name with spaces)")(
+        lambda p, c=_code: m20_save_and_import(p, c))
+    journey(f"{_code}: unplugged while the program runs, the page disables; replugged, it reads again")(
+        lambda p, c=_code: m20_unplug_and_replug(p, c))
+
+
+LANGUAGES = [("language_10", "ru"), ("language_11", "zh"), ("language_15", "th"), ("language_1", "en")]
+
+
+@journey("M20 series: Russian, Simplified Chinese and Thai change the page texts (screenshots)")
+def m20_languages(p):
+    texts = {}
+    for option, tag in LANGUAGES:
+        p.click(option)
+        check(wait_until(lambda: p.find(option).checked, 10), f"{option} is not chosen")
+        for code in M20_PAGES:
+            show_family(p, code)
+            for tab in ("advanced_Settings", "led_Settings"):
+                open_tab(p, code, tab)
+                time.sleep(0.4)  # the last paint
+                p.screenshot(os.path.join(p.work, "screenshots", f"{tag}-{code}-{tab.split('_')[0]}.png"))
+            seen = (p.find(f"profile1_{code}").text, p.find(f"advanced_Settings_{code}").text,
+                    p.find(f"write_data_{code}").text)
+            check(all(seen), f"{tag} {code}: empty texts {seen}")
+            texts.setdefault(code, {})[tag] = seen
+    for code, by_language in texts.items():
+        check(len(set(by_language.values())) == len(LANGUAGES),
+              f"{code}: some languages show the same texts: {by_language}")
+
+
+# ---- faults under Wine: a refused write, the mouse pulled out at a call, a failing read ----
+
+def probe_window(p, window_class, name, wait_ms=3000):
+    """A control of another window of the program (the message box), asked once."""
+    result = p.wine("talvoran_probe.exe", "--class", window_class, "--wait", str(wait_ms), name)
+    fields = result.stdout.strip("\r\n").split("\t")
+    if result.returncode != 0 or len(fields) < 4:
+        return None
+    left, top, width, height, states = (int(v) for v in fields[1].split())
+    return Control(name, left, top, width, height, states, fields[2], fields[3])
+
+
+def english_text(p, text_id):
+    path = os.path.join(p.bin, "res", "Skin", "Languages", "English.xml")
+    return next(e.get("value") for e in ElementTree.parse(path).getroot() if e.get("id") == text_id)
+
+
+def answer_message(p, expected):
+    box = wait_until(lambda: probe_window(p, "MessageBox", "label_display"), 20)
+    check(box, "no message box appeared")
+    check(box.text == expected, f"the message box says {box.text!r}, not {expected!r}")
+    p.click(probe_window(p, "MessageBox", "btn_ok"))
+    check(wait_until(lambda: probe_window(p, "MessageBox", "label_display", 200) is None, 10),
+          "the message box stays open")
+
+
+def other_lighting_mode(p, code):
+    for e in skin_elements(p, code):
+        name = e.get("name") or ""
+        if e.tag == "Option" and name.startswith("result_LED_mode_"):
+            option = p.find(name)
+            if option and option.shown and option.enabled and not option.checked:
+                return option
+    raise JourneyFailure(f"{code}: no other lighting mode to choose")
+
+
+@journey("M20 series faults: a refused commit and a mouse pulled out during one are reported; "
+         "a read-all past a failing call enables the page")
+def m20_faults(p):
+    refused = english_text(p, "*083")
+    for code in M20_PAGES:
+        show_family(p, code)
+        open_tab(p, code, "led_Settings")
+        before = led_mode(p, code)
+        # The mouse refuses the commit: the user is told, nothing is written, the page works on.
+        p.simctl(code, "fail-export", f"WriteMCUDevice_{code}")
+        time.sleep(0.3)  # the library reads its control file ten times a second
+        p.click(other_lighting_mode(p, code))
+        p.click(f"write_data_{code}")
+        answer_message(p, refused)
+        check(p.running(), f"{code}: the program ended")
+        p.wait_enabled(page_root(code))
+        check(led_mode(p, code) == before, f"{code}: a refused commit changed the stored LED mode")
+        p.simctl(code, "fail-export", "-")
+        # Pulled out as the commit's write goes out (open, then the write): reported, page disabled.
+        p.simctl(code, "unplug-call", "2")
+        time.sleep(0.3)
+        p.click(f"write_data_{code}")
+        answer_message(p, refused)
+        check(wait_until(lambda: not p.find(page_root(code)).enabled, 20), f"{code}: the page stays enabled "
+              "without its mouse")
+        check(led_mode(p, code) == before, f"{code}: the LED mode changed without a commit")
+        # Plugged back with a call of the read-all failing: the M20 reads on past a failing get;
+        # the driver counts as connected only when all of it was read, and waits disabled for
+        # the next arrival. Either way the page ends usable and shows one mode.
+        p.simctl(code, "unplug-call", "0")
+        p.simctl(code, "fail-call", "6")
+        p.simctl(code, "present", "1")
+        if not wait_until(lambda: p.find(page_root(code)).enabled, 10):
+            check(code == "M20_Driver", f"{code}: a failing get at the replug left the page disabled")
+            p.simctl(code, "fail-call", "0")
+            p.simctl(code, "present", "0")
+            time.sleep(1)
+            p.simctl(code, "present", "1")
+        p.wait_enabled(page_root(code))
+        p.simctl(code, "fail-call", "0")
+        shown = [e.get("name") for e in skin_elements(p, code)
+                 if (e.get("name") or "").startswith("result_LED_mode_") and p.find(e.get("name")).checked]
+        check(len(shown) == 1, f"{code}: after the replug the page shows the modes {shown}")
