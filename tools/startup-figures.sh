@@ -9,7 +9,7 @@
 set -uo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BIN="$ROOT/build/mingw/bin"
+BIN="${TALVORAN_FIGURES_BIN:-$ROOT/build/mingw/bin}"
 RUNS="${1:-10}"
 WORK="$ROOT/build/bench/startup"
 rm -rf "$WORK" && mkdir -p "$WORK/state" "$ROOT/build/logs"
