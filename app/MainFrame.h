@@ -154,4 +154,6 @@ private:
     StartRequest m_startRequest;
     bool m_arrivalDeferred = false;
     bool m_removalDeferred = false;
+    // The running job is an arrival's read: a write asked for meanwhile starts after it.
+    bool m_arrivalReading = false;
 };

@@ -30,10 +30,23 @@ void MainFrame::HandleArrival() {
     // A restarting mouse announces itself too; its own reset handling reads it again.
     if (anyRestartPending())
         return;
-    for (IDevicePage* page : m_pages)
-        if (page && !page->connected())
-            page->ReadAll();
-    PostMessage(kMsgJobFinished, 0, 0);
+    // The reads run on a job thread like the start-up read, without the progress window, so
+    // the window keeps answering while a slow device is opened; the job's end refreshes every
+    // page with one "Update_Profile".
+    std::array<IDevicePage*, kFamilyCount> absent{};
+    for (size_t i = 0; i < m_pages.size(); ++i)
+        if (m_pages[i] && !m_pages[i]->connected())
+            absent[i] = m_pages[i];
+    m_arrivalReading = true;
+    StartJob(JobKind::Quiet, Family::K30, 0, [absent] {
+        for (IDevicePage* page : absent)
+            if (page)
+                page->ReadAll();
+    });
+    if (!isJobRunning()) {  // no thread: nothing was read, the pages still refresh
+        m_arrivalReading = false;
+        PostMessage(kMsgJobFinished, 0, 0);
+    }
 }
 
 int MainFrame::ReopenDevice(Family family, const IDevicePage& page) const {

@@ -80,12 +80,13 @@ bool MainFrame::StartWriteRequest(std::string_view notification, int job) {
     for (const WriteRequest& request : kWriteRequests) {
         if (notification != request.notification)
             continue;
-        // A request while a job runs is dropped, not queued.
-        if (isJobRunning() || m_closeAfterJobs)
+        // A request while a job runs is dropped, not queued; but an arrival reads in the
+        // background with the page in view, so a change made meanwhile is kept for its end.
+        if ((isJobRunning() && !m_arrivalReading) || m_closeAfterJobs)
             return false;
         // Asked for by a device event applied at a job's end (an M41 back from its restart):
         // it starts after that job's "Update_Profile".
-        if (m_applyingPostedWork) {
+        if (m_applyingPostedWork || m_arrivalReading) {
             if (m_heldWrite)
                 return false;
             m_heldWrite = HeldWrite{request.family, job};
@@ -174,6 +175,7 @@ void MainFrame::OnJobFinished(uintptr_t mark) {
     }
     if (isJobRunning())
         return;  // another job still holds the stores
+    m_arrivalReading = false;
     CloseProgress();
     // Device events that came in during the job, in order, then one refresh for all.
     m_applyingPostedWork = true;
@@ -192,8 +194,11 @@ void MainFrame::OnJobFinished(uintptr_t mark) {
         RunRemovalProbe();
     if (arrival)
         HandleArrival();
-    if (std::optional<HeldWrite> held = std::exchange(m_heldWrite, std::nullopt); held && !isJobRunning())
-        StartJob(JobKind::Write, held->family, held->job);
+    // A write held for this end starts now, or after the arrival read just started.
+    if (m_heldWrite && !isJobRunning()) {
+        const HeldWrite held = *std::exchange(m_heldWrite, std::nullopt);
+        StartJob(JobKind::Write, held.family, held.job);
+    }
 }
 
 void MainFrame::RequestClose(int result) {

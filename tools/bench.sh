@@ -4,7 +4,9 @@
 #   - the native benchmarks of bench/ (Google Benchmark, optimised), JSON in build/bench/,
 #     among them the read-all of all six families at 2 ms per device call and its overhead;
 #   - under Wine (tools/startup-figures.sh): start to first paint and working set of
-#     Talvoran.exe against a bare Win32 window, and the size of the shipped folder.
+#     Talvoran.exe against a bare Win32 window, where the start's time and memory go, the size
+#     of the shipped folder; then (tools/wine_figures.py) the working set after the start-up
+#     read and after every page was shown, and how fast the window answers during a slow read.
 # docs/performance.md keeps the figures of one run and how to read them.
 #
 #   bash tools/bench.sh [--no-wine]
@@ -21,6 +23,6 @@ for b in build/native-bench/bin/*_bench; do
 done
 if [[ ${1:-} != --no-wine ]]; then
   cmake --preset mingw >/dev/null
-  cmake --build build/mingw -j2 --target Talvoran bare_window >/dev/null
+  cmake --build build/mingw -j2 --target Talvoran bare_window talvoran_probe talvoran_simctl >/dev/null
   bash tools/startup-figures.sh 10
 fi

@@ -9,7 +9,7 @@
 set -uo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BIN="$ROOT/build/mingw/bin"
+BIN="${TALVORAN_FIGURES_BIN:-$ROOT/build/mingw/bin}"
 RUNS="${1:-10}"
 WORK="$ROOT/build/bench/startup"
 rm -rf "$WORK" && mkdir -p "$WORK/state" "$ROOT/build/logs"
@@ -33,6 +33,10 @@ run_once() {
     wait "$pid" 2>/dev/null
     [[ -n "$line" ]] || { echo "no first paint of $exe" >&2; return 1; }
     read -r _ painted ws peak <<<"$line"
+    # The program's start steps, as "<step> <ms since launch> <working set>".
+    grep '^stage:' "$record" | while read -r step at sws _; do
+        echo "${step#stage:} $(((at - began) / 1000000)) $sws"
+    done >>"$WORK/stages-$exe.txt"
     echo "$(((painted - began) / 1000000)) $ws $peak"
 }
 
@@ -56,8 +60,23 @@ pk_app=$(col "$WORK/talvoran.txt" 3 | median); pk_bare=$(col "$WORK/bare.txt" 3 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 mb() { awk -v a="$1" 'BEGIN {printf "%.1f MB", a / 1048576}'; }
 
+# Where the program's start goes: the median time since launch and working set at each step.
+if [[ -s "$WORK/stages-Talvoran.exe.txt" ]]; then
+    echo "start steps of Talvoran.exe (median ms since launch, working set):"
+    for step in entry toolkit com window; do
+        at=$(awk -v s="$step" '$1 == s {print $2}' "$WORK/stages-Talvoran.exe.txt" | median)
+        sws=$(awk -v s="$step" '$1 == s {print $3}' "$WORK/stages-Talvoran.exe.txt" | median)
+        [[ -n "$at" ]] && echo "  $step: ${at} ms, $(mb "$sws")"
+    done
+    echo "  first paint: ${t_app} ms, $(mb "$ws_app")"
+fi
+
 shipped=$(cd "$BIN" && du -cb Talvoran.exe Corvane_*.dll ./*.bin res/Skin res/TalvoranSkin | tail -n1 | cut -f1)
 echo "start to first paint, median of $RUNS: Talvoran ${t_app} ms, bare window ${t_bare} ms: $(ratio "$t_app" "$t_bare")x"
 echo "working set at first paint: Talvoran $(mb "$ws_app"), bare window $(mb "$ws_bare"): $(ratio "$ws_app" "$ws_bare")x"
 echo "peak working set at first paint: Talvoran $(mb "$pk_app"), bare window $(mb "$pk_bare"): $(ratio "$pk_app" "$pk_bare")x"
 echo "shipped folder (exe, device libraries, factory images, skin, languages): $(mb "$shipped")"
+
+# Working set after the start-up read and after every page, and the window's answers while a
+# slow read runs (tools/wine_figures.py), in the same Wine session.
+python3 "$ROOT/tools/wine_figures.py" "$BIN" "$ROOT/build/bench/wine"

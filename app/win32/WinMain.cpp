@@ -13,9 +13,9 @@
 #include "platform/CrashDump.h"
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
-#include "platform/win32/UniqueOwner.h"
 #include "platform/win32/WideText.h"
 #include "ui/TextTable.h"
+#include "ui/win32/FirstPaintRecord.h"
 #include "ui/win32/Win32WindowSystem.h"
 
 namespace {
@@ -69,14 +69,17 @@ int WINAPI wWinMain(HINSTANCE module, HINSTANCE, PWSTR, int) {
     if (!claimOrHandOver(request, *instance))
         return 0;
     platform::installCrashDumpFilter();
+    ui::win32::RecordStartupStage(L"entry");
 
     ui::win32::Win32WindowSystem windows(module);
     ui::CPaintManagerUI::SetResourcePath(platform::programFolderPath() / "res" / "Skin");
-    // The rich-edit library the toolkit's rich-edit controls need, held until shutdown.
-    platform::UniqueModule richEdit(LoadLibraryW(L"Riched20.dll"));
+    // No control of the toolkit is a rich edit, so the rich-edit library is not loaded: under
+    // Wine it alone cost seconds and about 10 MB before the first paint.
+    ui::win32::RecordStartupStage(L"toolkit");
     ComApartment com;
     if (!com.ready())
         return 0;
+    ui::win32::RecordStartupStage(L"com");
 
     RegisterPages();
     auto* frame = new (std::nothrow) MainFrame;
@@ -87,6 +90,7 @@ int WINAPI wWinMain(HINSTANCE module, HINSTANCE, PWSTR, int) {
         delete frame;
         return 0;
     }
+    ui::win32::RecordStartupStage(L"window");
     // The window deletes itself when it is destroyed, which ends the loop.
     ui::win32::RunMessageLoop();
     ui::TextTable::Global().Clear();

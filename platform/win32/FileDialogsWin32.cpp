@@ -22,6 +22,28 @@ std::wstring wide(const std::string& text) {
 // fails with FNERR_BUFFERTOOSMALL and counts as a cancel.
 constexpr DWORD kPathBufferChars = 260;
 
+// The common-dialog library and the libraries it pulls in cost megabytes and seconds at start
+// (under Wine most of all) while a file dialog is opened rarely, if ever: it is loaded at the
+// first dialog and kept.
+using FileNameDialogFn = BOOL(WINAPI*)(OPENFILENAMEW*);
+struct CommonDialogs {
+    FileNameDialogFn open = nullptr;
+    FileNameDialogFn save = nullptr;
+};
+const CommonDialogs& commonDialogs() {
+    static const CommonDialogs dialogs = [] {
+        CommonDialogs d;
+        if (HMODULE library = LoadLibraryW(L"comdlg32.dll")) {
+            d.open = reinterpret_cast<FileNameDialogFn>(
+                reinterpret_cast<void*>(GetProcAddress(library, "GetOpenFileNameW")));
+            d.save = reinterpret_cast<FileNameDialogFn>(
+                reinterpret_cast<void*>(GetProcAddress(library, "GetSaveFileNameW")));
+        }
+        return d;
+    }();
+    return dialogs;
+}
+
 class SystemFileDialogs final : public FileDialogs {
 public:
     std::filesystem::path ask(const FileDialogRequest& request) override {
@@ -48,8 +70,9 @@ public:
         const bool save = request.kind == FileDialogRequest::Kind::Save;
         ofn.Flags = save ? (OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST)
                          : (OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST);
-        const BOOL chosen = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
-        if (!chosen)
+        // Without the library no file can be chosen: the same as a cancel.
+        const FileNameDialogFn dialog = save ? commonDialogs().save : commonDialogs().open;
+        if (!dialog || !dialog(&ofn))
             return {};
         return std::filesystem::path(std::wstring(path));
     }

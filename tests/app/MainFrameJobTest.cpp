@@ -42,6 +42,31 @@ TEST_F(JobTest, DeviceEventDuringAJobIsAppliedAtItsEnd) {
     EXPECT_EQ(modelPage->shownLevel, device.currentLevel) << "the refresh at the job's end missed the press";
 }
 
+// A plugged-in mouse is read on a job thread: the window answers while the slow device is
+// opened, a write asked for meanwhile waits for the read instead of being lost, and the end
+// refreshes the page once.
+TEST_F(JobTest, ArrivalReadsOffTheWindowThreadAndKeepsAWriteAskedMeanwhile) {
+    UseModelPage();
+    OpenMainFrame();
+    ASSERT_TRUE(WaitForJobs());
+    MouseSettings& model = modelPage->model();
+    model.connected = false;  // the mouse was away when the program started
+    log.take();
+    const int refreshes = modelPage->refreshes;
+    control(Family::M72).setLatency(20);
+    DeviceChange(platform::kDeviceArrival);
+    EXPECT_TRUE(frame->isJobRunning()) << "the arrival read ran on the window thread";
+    frame->GetPaintManager().SendNotify(nullptr, "WRITE_M72DATA", 2, 0, false);
+    ASSERT_TRUE(Host().PickComboItem("device_combo", 3)) << "the window does not answer";
+    ASSERT_TRUE(WaitForJobs());
+    control(Family::M72).setLatency(0);
+    EXPECT_TRUE(model.connected);
+    EXPECT_EQ(log.take(), (Calls{"ReadAll M72 done"}));
+    EXPECT_EQ(modelPage->refreshes, refreshes + 2) << "one refresh for the read, one for the held write";
+    EXPECT_EQ(system.Find("ReadProgress"), nullptr)
+        << "the write shows its progress window only while it runs";
+}
+
 // Job 2 reads the levels while the DPI button is pressed again and again (TSan watches).
 TEST_F(JobTest, DpiPressesDuringRepeatedLevelJobs) {
     UseModelPage();

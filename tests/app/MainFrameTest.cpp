@@ -75,13 +75,17 @@ TEST_F(MainFrameTest, ArrivalReadsOnlyDisconnectedPagesUnlessAnM41ResetIsPending
     log.take();
     Page(Family::K30).setConnected(false);
     Page(Family::M43).setConnected(false);
+    Broadcasts();
     DeviceChange(platform::kDeviceArrival);
-    system.PumpUntilIdle();
+    ASSERT_TRUE(WaitForJobs());
     EXPECT_EQ(log.take(), (Calls{"ReadAll K30", "ReadAll M43"}));
+    EXPECT_EQ(Broadcasts(), (Calls{"Update_Profile"}));
+    EXPECT_EQ(system.Find("ReadProgress"), nullptr) << "an arrival reads without the progress window";
 
     Page(Family::K30).setConnected(false);
     restartPending(Family::M41) = true;
     DeviceChange(platform::kDeviceArrival);
+    EXPECT_FALSE(frame->isJobRunning());
     system.PumpUntilIdle();
     restartPending(Family::M41) = false;
     EXPECT_TRUE(log.take().empty());
