@@ -4,16 +4,15 @@ key, lighting and profile, the device image to a file and back, reset, unpluggin
 Each change is found in the keyboard simulator's image after "Write to keyboard".
 
 The key dialog ("KeyEdit"), the macro manager ("MacroManagerPage") and the name box
-("MacroEdit") are windows of their own; a probe per window class finds their controls.
+("MacroEdit") are windows of their own; the probe is asked for their controls by class.
 """
 
-import atexit
 import os
 import subprocess
 import time
 
 from common import COMBO_ORDER, journey
-from harness import Control, JourneyFailure, check, wait_until
+from harness import JourneyFailure, check, wait_until
 
 CODE = "K30"
 ROOT = "device_keyboard_page"
@@ -35,47 +34,17 @@ MACRO_DOWN, MACRO_UP, MACRO_END = 0x81, 0x01, 0x06
 
 # ---- windows besides the main one ----
 
-_probes = {}
-
-
-def _close_probes():
-    for probe in _probes.values():
-        try:
-            probe.stdin.close()
-            probe.wait(10)
-        except (OSError, subprocess.TimeoutExpired):
-            probe.kill()
-    _probes.clear()
-
-
-atexit.register(_close_probes)
-
-
 def find_in(p, window_class, name):
     """The control of that skin name in the top-level window of that class, or None."""
-    probe = _probes.get(window_class)
-    if probe is None or probe.poll() is not None:
-        probe = subprocess.Popen(["wine", os.path.join(p.bin, "talvoran_probe.exe"), "--class", window_class,
-                                  "--serve", "--wait", "100"], env=p.env, stdin=subprocess.PIPE,
-                                 stdout=subprocess.PIPE, stderr=p.log, text=True, encoding="utf-8", bufsize=1)
-        _probes[window_class] = probe
-    probe.stdin.write(name + "\n")
-    probe.stdin.flush()
-    fields = probe.stdout.readline().rstrip("\n").split("\t")
-    if len(fields) < 4:
-        return None
-    left, top, width, height, states = (int(v) for v in fields[1].split())
-    return Control(name, left, top, width, height, states, fields[2], fields[3])
+    return p.find(name, window_class)
 
 
 def control_in(p, window_class, name, timeout=15.0):
-    found = wait_until(lambda: (c := find_in(p, window_class, name)) and c.shown and c, timeout)
-    check(found, f"{window_class}: control {name} is not shown")
-    return found
+    return p.control(name, timeout, window=window_class)
 
 
 def click_in(p, window_class, name):
-    p.click(control_in(p, window_class, name))
+    p.click(name, window=window_class)
     time.sleep(0.3)
 
 
@@ -207,20 +176,12 @@ def two_key_combination(p):
     write_and_wait(p, combination_written)
 
 
-def record_macro(p, name, letters):
-    """A new macro in the keyboard macro manager, recorded by typing `letters` with real keys,
-    without delays and played once."""
-    p.click("macro_manager")
-    click_in(p, "MacroManagerPage", "AddMacroButton")
-    control_in(p, "MacroEdit", "btn_ok")
-    p.xdotool("mousemove", "--sync", *control_in(p, "MacroEdit", "result_value").center)
-    p.type(name)
-    click_in(p, "MacroEdit", "btn_ok")
-    wait_closed(p, "MacroEdit", "btn_ok")
-    # The new macro is the list's last: chosen with the keyboard in the name list, before the
-    # recording, as the events go to the chosen macro.
-    names = control_in(p, "MacroManagerPage", "listex")
-    p.click(names)
+def record_into_last_macro(p, letters):
+    """In the open macro manager, records `letters` typed with real keys into the list's last
+    macro, without delays and played once."""
+    # Chosen with the keyboard in the name list before the recording: the events go to the
+    # chosen macro.
+    p.click(control_in(p, "MacroManagerPage", "listex"))
     p.keys("End")
     time.sleep(0.3)
     click_in(p, "MacroManagerPage", "delay_no")
@@ -230,9 +191,38 @@ def record_macro(p, name, letters):
     p.xdotool("key", "--delay", "150", *letters)
     time.sleep(0.3)
     click_in(p, "MacroManagerPage", "recordButton")
-    shot_screen(p, "k30-macro-manager.png")
+
+
+def close_macro_manager(p):
     click_in(p, "MacroManagerPage", "okbtn")
     wait_closed(p, "MacroManagerPage", "okbtn")
+
+
+def record_macro(p, name, letters):
+    """A new macro in the keyboard macro manager, recorded by typing `letters`."""
+    p.click("macro_manager")
+    click_in(p, "MacroManagerPage", "AddMacroButton")
+    control_in(p, "MacroEdit", "btn_ok")
+    p.xdotool("mousemove", "--sync", *control_in(p, "MacroEdit", "result_value").center)
+    p.type(name)
+    click_in(p, "MacroEdit", "btn_ok")
+    wait_closed(p, "MacroEdit", "btn_ok")
+    record_into_last_macro(p, letters)
+    shot_screen(p, "k30-macro-manager.png")
+    close_macro_manager(p)
+
+
+def typed_events(*letters):
+    events = b""
+    for letter in letters:
+        events += bytes([MACRO_DOWN, USAGE[letter], MACRO_UP, USAGE[letter]])
+    return events
+
+
+def key_macro(image, key):
+    """The name and events of the macro slot a key of the active profile plays, or None."""
+    code = image[PROFILES[image[ACTIVE] & 1] + key]
+    return macro_slot(image, code) if MACRO_SLOT_CODE <= code < MACRO_SLOT_CODE + 6 else None
 
 
 @journey("K30: a macro recorded by typing in the macro manager, assigned to a key, reaches the keyboard")
@@ -247,20 +237,25 @@ def recorded_macro_on_a_key(p):
     time.sleep(0.3)
     shot_screen(p, "k30-keyedit-macro.png")
     confirm_key_dialog(p)
-    h, i = USAGE["h"], USAGE["i"]
-    typed = bytes([MACRO_DOWN, h, MACRO_UP, h, MACRO_DOWN, i, MACRO_UP, i])
-
-    def macro_written(image):
-        code = image[PROFILES[image[ACTIVE] & 1] + KEY_D]
-        if not MACRO_SLOT_CODE <= code < MACRO_SLOT_CODE + 6:
-            return False
-        slot_name, events = macro_slot(image, code)
-        return slot_name == name and contains(events, typed)
-
-    write_and_wait(p, macro_written)
-    _, events = macro_slot(p.image(CODE), key_code(p, KEY_D))
+    typed = typed_events("h", "i")
+    write_and_wait(p, lambda image: (m := key_macro(image, KEY_D)) and m[0] == name and contains(m[1], typed))
+    _, events = key_macro(p.image(CODE), KEY_D)
     check(MACRO_END in events, "the macro's events on the keyboard have no end")
     shot_screen(p, "k30-page-assigned.png")
+
+
+@journey("K30: a macro on a key recorded again in the manager reaches the keyboard with the next write")
+def macro_recorded_again(p):
+    show_keyboard(p)
+    if not key_macro(p.image(CODE), KEY_D):
+        recorded_macro_on_a_key(p)
+    name, _ = key_macro(p.image(CODE), KEY_D)
+    p.click("macro_manager")
+    record_into_last_macro(p, ["j", "k"])
+    close_macro_manager(p)
+    typed = typed_events("j", "k")
+    write_and_wait(p, lambda image: (m := key_macro(image, KEY_D)) and m[0] == name and contains(m[1], typed))
+    check(not contains(key_macro(p.image(CODE), KEY_D)[1], typed_events("h")), "the old recording is still there")
 
 
 @journey("K30: an FN-layer key given a multimedia function through the FN list reaches the keyboard")
@@ -372,6 +367,5 @@ def keyboard_languages(p):
         texts[tag] = seen
         time.sleep(0.3)
         p.screenshot(os.path.join(p.work, "screenshots", f"{tag}-K30.png"))
-    distinct = {t for seen in texts.values() for t in [seen]}
-    if len(distinct) != len(LANGUAGES):
+    if len(set(texts.values())) != len(LANGUAGES):
         raise JourneyFailure(f"some languages show the same texts: {texts}")

@@ -6,17 +6,16 @@
 // keyboard again once it is back. The counts are printed at the end of the run.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
-#include <thread>
 
 #include "macros/MacroRecord.h"
 #include "pages/keyboard/K30Store.h"
 #include "platform/Paths.h"
 #include "platform/fake/FakeClock.h"
 #include "sim/Presets.h"
+#include "tests/support/FaultSweepCounts.h"
 #include "tests/support/MouseModelFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -28,29 +27,21 @@ using testing_support::writeBytes;
 
 namespace {
 
-struct SweepCounts {
-    int callsFailed = 0;
-    int unplugPoints = 0;
-    int malformedFiles = 0;
-    int hangs = 0;
-    int halfWritten = 0;
-    int successClaimed = 0;
-    int readAfterReplugFailed = 0;
+testing_support::FaultSweepCounts g_counts{"K30 keyboard store"};
+// What the keyboard's own sweep adds: write-alls it kept part of (a fault), and the refusals
+// the store cannot see (counted, not faults).
+struct K30Counts {
+    int mixedWrites = 0;
     int macroReadsPassed = 0;
     int lightingUnconfirmed = 0;
-    int mixedWrites = 0;
-    ~SweepCounts() {
+    ~K30Counts() {
         std::printf(
-            "K30 fault sweep: %d calls made to fail, %d unplug points, %d malformed files; %d hangs, "
-            "%d half-written files, %d failed write-alls the keyboard kept part of, %d failures reported as "
-            "success, %d failed reads after replugging, "
-            "%d refused macro reads the read-all went past, %d refused lighting writes the keyboard does "
-            "not confirm, 0 crashes (the run ended)\n",
-            callsFailed, unplugPoints, malformedFiles, hangs, halfWritten, mixedWrites, successClaimed,
-            readAfterReplugFailed, macroReadsPassed, lightingUnconfirmed);
+            "fault sweep (K30 keyboard store): %d failed write-alls the keyboard kept part of; %d refused "
+            "macro reads the read-all went past, %d refused lighting writes the keyboard does not confirm\n",
+            mixedWrites, macroReadsPassed, lightingUnconfirmed);
     }
 };
-SweepCounts g_counts;
+K30Counts g_k30;
 
 constexpr auto kHangLimit = std::chrono::seconds(20);
 const std::vector<uint8_t> kOldFile(K30Store::kImageSize, 0xA5);  // what a chosen file held before
@@ -147,7 +138,7 @@ protected:
     // and reads it with a fresh store, as the page does after a replug.
     void replugAndRead(const std::string& where) {
         sim().failCall(0);
-        sim().setLatency(0);
+        sim().unplugAtCall(0);
         sim().setPresent(false);
         sim().setPresent(true);
         ASSERT_TRUE(reopen(Family::K30)) << where;
@@ -195,11 +186,11 @@ protected:
     // means nothing). Those runs are counted, not failed.
     void expectFailureReported(bool ok, const std::string& call, const std::string& where) {
         if (ok && call == "Device_GetMacroData") {
-            ++g_counts.macroReadsPassed;
+            ++g_k30.macroReadsPassed;
             return;
         }
         if (ok && call == "Device_WriteLedData") {
-            ++g_counts.lightingUnconfirmed;
+            ++g_k30.lightingUnconfirmed;
             return;
         }
         if (ok)
@@ -241,7 +232,7 @@ TEST_F(K30FaultSweepTest, EveryFailingCallOfEveryOperationIsReportedAndLeavesFil
                 sim().setPresent(false);
                 sim().setPresent(true);
                 if (deviceImage() != m_goodImage)
-                    ++g_counts.mixedWrites;
+                    ++g_k30.mixedWrites;
                 EXPECT_EQ(deviceImage(), m_goodImage) << where << ": the keyboard kept part of the write";
             }
         }
@@ -249,28 +240,18 @@ TEST_F(K30FaultSweepTest, EveryFailingCallOfEveryOperationIsReportedAndLeavesFil
     replugAndRead("after the sweep");
 }
 
-TEST_F(K30FaultSweepTest, UnpluggedBeforeOrWhileEachCallWaitsEveryOperationFails) {
+TEST_F(K30FaultSweepTest, UnpluggedAtEachCallEveryOperationFailsAndTheReplugReads) {
     for (const Operation& op : operations()) {
         const std::vector<std::string> expected = baselineCalls(op);
-        // Unplugged while call n waits for the keyboard; at call 1, before the operation.
+        // Unplugged as call n goes out; at call 1, before the operation.
         for (size_t n = 1; n <= expected.size(); ++n) {
             const std::string where = std::string(op.name) + " unplugged at call " + std::to_string(n) +
                                       " (" + expected[n - 1] + ")";
             replugAndRead(where);
             prepareFile(op);
             sim().clearLog();
-            // Each call waits before the keyboard answers; the cable goes once the call before
-            // it has been answered (logged), well inside call n's wait.
-            sim().setLatency(40);
-            std::atomic<bool> unplugged = false;
-            std::thread cable([&] {
-                testing_support::waitFor([&] { return calls().size() >= n - 1; });
-                sim().setPresent(false);
-                unplugged = true;
-            });
+            sim().unplugAtCall(static_cast<int>(n));
             const bool ok = runs(op);
-            cable.join();
-            ASSERT_TRUE(unplugged) << where;
             expectFailureReported(ok, expected[n - 1], where);
             ++g_counts.unplugPoints;
             checkFileWhole(op, where);

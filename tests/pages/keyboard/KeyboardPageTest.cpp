@@ -48,6 +48,15 @@ protected:
         ui::CPaintManagerUI::SetResourcePath(TALVORAN_SKIN_DIR);
         m_macroRoot = std::filesystem::path(stateFolder()) / "macros";
         std::filesystem::create_directories(m_macroRoot);
+        // The main window's profile automation reaches the process's own keyboard store, whose
+        // library manager keeps the keyboard library loaded from one test to the next with
+        // what the last test left on it: each test starts from the factory data.
+        std::ifstream in(platform::programFolderPath() / K30Store::kDefaultDataFile, std::ios::binary);
+        std::vector<uint8_t> factory(K30Store::kImageSize, 0);
+        in.read(reinterpret_cast<char*>(factory.data()), static_cast<std::streamsize>(factory.size()));
+        ASSERT_EQ(open(Family::K30), 0);
+        ASSERT_EQ(manager().k30<contract::K30Export::Device_WriteEEpromData>(factory.data()), 0);
+        ASSERT_EQ(manager().k30<contract::K30Export::Device_ReloadDevice>(), 0);
     }
     void TearDown() override {
         if (frame) {
