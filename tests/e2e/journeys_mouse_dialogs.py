@@ -505,3 +505,15 @@ def lighting_animation(p):
     changes = [differing_pixels(a, b) for a, b in zip(frames, frames[1:])]
     check(any(changes), f"the animation area stays the same over {len(frames)} grabs: {changes}")
     p.xdotool("mousemove", "--sync", 5, 5)
+
+
+@journey("M41v0: back from the light-strip variant, the page shows the plain lighting and profile 3's keys")
+def back_to_variant_zero(p):
+    """Also leaves the M41 as the journeys of other files expect it: without the strip."""
+    code = "M41"
+    bring_up(p, code, 1)
+    bring_up(p, code, 0)
+    tab(p, code, "profile1")
+    p.click(f"profile3_{code}")
+    check(wait_until(lambda: p.find(f"profile_key_{code}_1").text, 10),
+          "profile 3 of the plain M41 shows an empty first button")
