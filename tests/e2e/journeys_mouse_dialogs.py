@@ -29,12 +29,7 @@ HID_A, HID_B = 0x04, 0x05
 
 def find_in(p, window_class, name):
     """The control of the dialog or menu of that window class, or None."""
-    result = p.wine("talvoran_probe.exe", "--class", window_class, "--wait", "200", name)
-    fields = result.stdout.splitlines()[0].split("\t") if result.stdout else []
-    if len(fields) < 4:
-        return None
-    left, top, width, height, states = (int(v) for v in fields[1].split())
-    return Control(name, left, top, width, height, states, fields[2], fields[3])
+    return p.find(name, window_class)
 
 
 def control_in(p, window_class, name, timeout=10.0):
@@ -132,7 +127,7 @@ def replug(p, code):
 def bring_up(p, code, variant):
     """The family's page, connected; the M41 as the hardware variant asked for."""
     show_family(p, code)
-    if code == "M41" and p.image(code) and current_variant(p) != variant:
+    if code == "M41" and current_variant(p) != variant:
         # The other hardware variant arrives as a replug.
         simctl(p, code, "variant", str(variant))
         replug(p, code)
@@ -146,10 +141,17 @@ def bring_up(p, code, variant):
     return p.wait_enabled(page_root(code))
 
 
-CURRENT_VARIANT = [0]  # the simulators start as variant 0
+CURRENT_VARIANT = [0]
 
 
 def current_variant(p):
+    """The M41 variant the simulator was last switched to (its control file; 0 without one)."""
+    try:
+        with open(os.path.join(p.state, "Corvane_M41.control")) as f:
+            values = dict(line.strip().split("=", 1) for line in f if "=" in line)
+        CURRENT_VARIANT[0] = int(values.get("variant", "0"))
+    except OSError:
+        CURRENT_VARIANT[0] = 0
     return CURRENT_VARIANT[0]
 
 
@@ -162,7 +164,7 @@ SECTION_CONTENT = {"profile1": "profile_key_{code}_1", "macro_manager": "Macro_I
 def tab(p, code, name):
     """Brings a section to the front; a click while a job holds the page is lost, so it retries."""
     content = SECTION_CONTENT[name].format(code=code)
-    if code == "M41" and name == "led_Settings" and CURRENT_VARIANT[0] == 1:
+    if code == "M41" and name == "led_Settings" and current_variant(p) == 1:
         content = "result_uart_led_mode_M41_1"
 
     def shown():
@@ -266,8 +268,9 @@ def record_macro_and_assign(p, code, variant, tag):
     check(presses[:2] == [HID_A, HID_B], f"{code}: the macro's key presses are {presses}, bytes {data.hex()}")
     # The record may hold these bytes already (the M41 variants share one device); the
     # button's text then tells that it is this macro's button.
-    records = key_records(p.image(code))
-    check(any(a[0] == MACRO_KIND and a[1] * 256 + a[2] == index for a in records),
+    # The macro goes to the device before the button's record: wait for both.
+    check(wait_until(lambda: any(a[0] == MACRO_KIND and a[1] * 256 + a[2] == index
+                                 for a in key_records(p.image(code))), 20),
           f"{code}: no button plays macro {index}: {changed_key_records(before, p.image(code))}")
     p.wait_enabled(page_root(code))
     check(p.find(f"profile_key_{code}_4").text == name, f"{code}: button 4 shows {p.find(f'profile_key_{code}_4').text!r}")
@@ -397,6 +400,38 @@ def strip_editor(p):
     shoot(p, "M41v1-strip-editor-changed")
 
 
+def strip_level(value):
+    """A colour channel as the strip's stepped colour keeps it: 0..4."""
+    return 0 if value == 0 else min(4, (value + 63) // 64)
+
+
+@journey("M41v1: the current DPI level's colour rewrites strip entries 16 and 21")
+def dpi_colour_rewrites_strip(p):
+    code = "M41"
+    bring_up(p, code, 1)
+    tab(p, code, "advanced_Settings")
+    level = p.image(code)[CURRENT_LEVEL]
+    at = 100 + 5 * (level - 1) + 2
+    before = tuple(p.image(code)[at:at + 3])
+    wanted = (0x20, 0xC0, 0x60) if before != (0x20, 0xC0, 0x60) else (0xF0, 0x10, 0x80)
+    p.click(f"result_DPI{level}_color_{code}")
+    p.control("okbtn", window="ColorPicker")
+    for edit, value in zip(("r_edit", "g_edit", "b_edit"), wanted):
+        p.click(edit, window="ColorPicker")
+        p.keys("ctrl+a", "End", *["BackSpace"] * 4)
+        p.type(str(value))
+    p.keys("Tab")
+    p.click("okbtn", window="ColorPicker")
+    check(wait_until(lambda: tuple(p.image(code)[at:at + 3]) == wanted, 20),
+          f"level {level} holds {tuple(p.image(code)[at:at + 3])}, not {wanted}")
+    check(wait_until(lambda: strip_entry(p.image(code), 21) == wanted, 20),
+          f"entry 21 is {strip_entry(p.image(code), 21)}, not the level colour {wanted}")
+    levels = tuple(strip_level(v) for v in wanted)
+    e16 = strip_entry(p.image(code), 16)
+    check((e16[0] & 7, e16[1], e16[2]) == levels, f"entry 16 is {e16}, not the colour in levels {levels}")
+    p.wait_enabled(page_root(code))
+
+
 # ---- pulled out during a write ----
 
 @journey("M41v1: unplugged during a slow strip write, the page disables and the program answers")
@@ -470,3 +505,15 @@ def lighting_animation(p):
     changes = [differing_pixels(a, b) for a, b in zip(frames, frames[1:])]
     check(any(changes), f"the animation area stays the same over {len(frames)} grabs: {changes}")
     p.xdotool("mousemove", "--sync", 5, 5)
+
+
+@journey("M41v0: back from the light-strip variant, the page shows the plain lighting and profile 3's keys")
+def back_to_variant_zero(p):
+    """Also leaves the M41 as the journeys of other files expect it: without the strip."""
+    code = "M41"
+    bring_up(p, code, 1)
+    bring_up(p, code, 0)
+    tab(p, code, "profile1")
+    p.click(f"profile3_{code}")
+    check(wait_until(lambda: p.find(f"profile_key_{code}_1").text, 10),
+          "profile 3 of the plain M41 shows an empty first button")
