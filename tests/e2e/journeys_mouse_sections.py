@@ -1,6 +1,7 @@
-"""Journeys over the rest of the M72/M41/M43 settings: the DPI level count, a level's colour
-through the colour dialog, save and import on every family, the light-strip M41 (its lighting is
-the strip editor's, with journeys of its own), and a mouse unplugged while a write is on its way."""
+"""Journeys over the rest of the M72/M41/M43 settings (the dialogs and the level count are in
+journeys_mouse_dialogs.py): a level's colour through the colour dialog, save and import on M41
+and M43, the light-strip M41 (its lighting is the strip editor's), and a mouse unplugged while a
+write is on its way."""
 
 import os
 import time
@@ -8,7 +9,7 @@ import time
 from common import LEVELS, MOUSE_PAGES, change_rate, journey, open_tab, page_root, show_family
 from harness import check, wait_until
 
-LEVEL_COUNT, CURRENT_LEVEL = 10, 11
+LEVEL_COUNT = 10
 LEVEL_SIZE = 5  # code (u16), red, green, blue
 
 
@@ -22,23 +23,6 @@ def choose_in_combo(p, name, index):
     p.click(name)
     time.sleep(0.3)
     p.keys("Home", *["Down"] * index, "Return")
-
-
-def set_level_count(p, code):
-    show_family(p, code)
-    open_tab(p, code, "advanced_Settings")
-    before = p.image(code)[LEVEL_COUNT]
-    wanted = 3 if before != 3 else 5
-    choose_in_combo(p, f"result_DPI_count_setting_{code}", wanted - 1)
-    check(wait_until(lambda: p.image(code)[LEVEL_COUNT] == wanted, 20),
-          f"{code}: the device keeps {p.image(code)[LEVEL_COUNT]} levels, not {wanted}")
-    p.wait_enabled(page_root(code))
-    # The levels past the count are off on the page.
-    for level in range(1, 8):
-        shown = p.find(f"result_DPI{level}_check_{code}")
-        check(shown.enabled == (level <= wanted), f"{code}: level {level} enabled={shown.enabled} with {wanted} levels")
-    check(p.image(code)[CURRENT_LEVEL] <= wanted, f"{code}: the current level {p.image(code)[CURRENT_LEVEL]} "
-          f"is past the count {wanted}")
 
 
 def type_into(p, name, text, window):
@@ -65,7 +49,6 @@ def pick_level_colour(p, code):
 
 
 for _code in MOUSE_PAGES:
-    journey(f"{_code}: DPI level count chosen in its box")(lambda p, c=_code: set_level_count(p, c))
     journey(f"{_code}: a DPI level's colour picked in the colour dialog")(lambda p, c=_code: pick_level_colour(p, c))
 
 
@@ -106,7 +89,7 @@ for _code in ("M41", "M43"):
     journey(f"{_code}: configuration saved to a file and imported back")(lambda p, c=_code: save_and_import(p, c))
 
 
-@journey("M41 light-strip variant: rate, level count and a level colour reach the device")
+@journey("M41 light-strip variant: rate and a level colour reach the device")
 def strip_variant(p):
     code = "M41"
     show_family(p, code)
@@ -118,7 +101,6 @@ def strip_variant(p):
     p.wait_enabled(page_root(code))
     try:
         change_rate(p, code)
-        set_level_count(p, code)
         pick_level_colour(p, code)
     finally:
         p.simctl(code, "variant", "0")
