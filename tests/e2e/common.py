@@ -84,3 +84,83 @@ def choose_lighting(p, code):
     check(wait_until(lambda: p.image(code)[LED_MODE] != before, 20), f"{code}: the device's LED mode stays {before}")
     p.wait_enabled(page_root(code))
     check(p.find(option.name).checked, f"{code}: {option.name} is not selected after the write")
+
+
+# ---- the program's dialogs and menus, found by their window class ----
+
+def find_in(p, window_class, name):
+    """The control of the dialog or menu of that window class, or None."""
+    return p.find(name, window_class)
+
+
+def control_in(p, window_class, name, timeout=10.0):
+    found = wait_until(lambda: (c := find_in(p, window_class, name)) and c.shown and c, timeout, 0.3)
+    check(found, f"{window_class}: control {name} is not shown")
+    return found
+
+
+def closed(p, window_class, name, timeout=10.0):
+    check(wait_until(lambda: find_in(p, window_class, name) is None, timeout, 0.3),
+          f"{window_class} stays open")
+
+
+def choose_in_list(p, listing, keys):
+    """Clicks the first row of a list or tree and moves the selection with keys."""
+    p.xdotool("mousemove", "--sync", listing.left + 40, listing.top + 12)
+    time.sleep(0.05)
+    p.xdotool("click", "1")
+    time.sleep(0.3)
+    if keys:
+        p.keys(*keys)
+    time.sleep(0.3)
+
+
+def type_into_dialog(p, window_class, edit, text):
+    """The dialog's edit has the focus; keys go to the window under the pointer."""
+    box = control_in(p, window_class, edit)
+    p.xdotool("mousemove", "--sync", *box.center)
+    time.sleep(0.2)
+    p.type(text)
+
+
+def ok(p, window_class, code):
+    p.click(control_in(p, window_class, f"btn_ok_{code}"))
+    closed(p, window_class, f"btn_ok_{code}")
+
+
+def base36(n, width=6):
+    digits = "0123456789abcdefghijklmnopqrstuvwxyz"
+    out = ""
+    for _ in range(width):
+        n, d = divmod(n, 36)
+        out = digits[d] + out
+    return out
+
+
+def new_named(p, code, text):
+    dialog = f"MacroEdit_{code}"
+    type_into_dialog(p, dialog, f"result_value_{code}", text)
+    ok(p, dialog, code)
+
+
+def record_typed_macro(p, code, group, name, text):
+    """On the family's macro screen (in front): a new group made through the list's menu, a new
+    macro in it, and `text` typed while the record button is down."""
+    tree = p.control(f"Macro_Info_list_{code}")
+    # The list's menu makes the group.
+    p.xdotool("mousemove", "--sync", tree.left + tree.width // 2, tree.top + tree.height // 2)
+    p.xdotool("click", "3")
+    p.click(control_in(p, "MenuWnd", "menu_Name_New_File"))
+    new_named(p, code, group)
+    # The new group is the last row; New puts the macro into it, as the group's last child.
+    choose_in_list(p, tree, ["End"])
+    p.click(f"AddMacroButton_{code}")
+    new_named(p, code, name)
+    choose_in_list(p, tree, ["End"])
+    p.click(f"recordButton_{code}")
+    time.sleep(0.7)
+    p.xdotool("mousemove", "--sync", tree.left + tree.width + 150, tree.top + tree.height // 2)
+    p.type(text)
+    time.sleep(0.3)
+    p.click(f"recordButton_{code}")
+    time.sleep(1.0)

@@ -11,7 +11,8 @@ import struct
 import time
 import xml.etree.ElementTree as ElementTree
 
-from common import journey, open_tab, page_root, show_family, skin_elements
+from common import (base36, choose_in_list, control_in, journey, ok, open_tab, page_root, record_typed_macro,
+                    show_family, skin_elements)
 from harness import JourneyFailure, check, wait_until
 
 M20_PAGES = ["M20", "M20_Driver"]
@@ -318,3 +319,117 @@ def m20_key_by_dialog(p, code):
 for _code in M20_PAGES:
     journey(f"{_code}: button 4 set to the key K in the key dialog by a real key press, then committed")(
         lambda p, c=_code: m20_key_by_dialog(p, c))
+
+
+# ---- a macro recorded by typing, put on a button through the key dialog ----
+
+PLAYS_MACRO = (6, 14)  # a button's kind that plays the macro at address p1:p2 (14: until stopped)
+NAME_BEFORE = {"M20": 33, "M20_Driver": 32}  # a macro's 32 name bytes start this far before its address
+HEADER = {"M20": 2, "M20_Driver": 3}  # stop flag and length ahead of the events
+KEY_PRESS, END = 0x82, 0xFC
+BUTTON_CODES = {base | bit for base in (0x20, 0xA0) for bit in (1, 2, 4, 8, 16)}  # one byte each
+HID_A, HID_B = 0x04, 0x05
+
+
+def stored_macro(image, code, address):
+    """(name, key codes pressed) of the macro the mouse keeps at that address, its events walked
+    one by one up to the end code."""
+    at = address - NAME_BEFORE[code]
+    name = image[at:at + 32].decode("utf-16-be").rstrip("\0")
+    stream, pressed = image[at + 32:], []
+    i = HEADER[code]
+    while i < len(stream) and stream[i] != END:
+        if stream[i] in BUTTON_CODES:
+            i += 1
+            continue
+        if stream[i] == KEY_PRESS:
+            pressed.append(stream[i + 1])
+        i += 2
+    return name, pressed
+
+
+def m20_macro_on_button(p, code):
+    show_family(p, code)
+    # Macros stay in the user's folder from run to run and names are unique: both are new, and
+    # the group sorts after any other, so it is the last row of the list and of the dialog.
+    stamp = base36(int(time.time()))
+    group, name = "z" + stamp, ("m" if code == "M20" else "d") + stamp
+    open_tab(p, code, "macro_manager")
+    check(wait_until(lambda: (c := p.find(f"Macro_Info_list_{code}")) and c.shown, 10),
+          f"{code}: the macro screen does not come to the front")
+    record_typed_macro(p, code, group, name, "ab")
+    time.sleep(0.4)
+    p.screenshot(os.path.join(p.work, "screenshots", f"{code}-macro-screen.png"))
+
+    position = 4  # the fifth button; the key journey takes the fourth
+    p.click(f"profile1_{code}")
+    before = key_record(p, code, position)
+    dialog = f"KeyEdit_{code}"
+    p.click(f"profile_key_{code}_{position + 1}")
+    p.click(control_in(p, dialog, f"base_macro_setting_{code}"))
+    choose_in_list(p, control_in(p, dialog, f"result_macro_folder_value_{code}"), ["End"])
+    ok(p, dialog, code)
+    staged_then_committed(p, code, lambda: key_record(p, code, position), before, "button 5")
+    kind, high, low = key_record(p, code, position)
+    check(kind in PLAYS_MACRO, f"{code}: button 5 holds {(kind, high, low)}, no macro")
+    stored, pressed = stored_macro(p.image(code), code, high << 8 | low)
+    check(stored == name, f"{code}: button 5 plays {stored!r} at {high << 8 | low}, not {name!r}")
+    check(pressed[:2] == [HID_A, HID_B], f"{code}: the stored macro presses {pressed}, not A and B")
+    check(p.find(f"profile_key_{code}_{position + 1}").text == name,
+          f"{code}: button 5 shows {p.find(f'profile_key_{code}_{position + 1}').text!r}")
+
+
+for _code in M20_PAGES:
+    journey(f"{_code}: a macro recorded by typing, put on button 5 in the key dialog, then committed")(
+        lambda p, c=_code: m20_macro_on_button(p, c))
+
+
+# ---- a fire preset in the M20's fire editor (the driver has none) ----
+
+FIRE_BUFFERS, FIRE_BUFFER, FIRE_BUFFER_COUNT = 1536, 32, 10
+COMMANDS = 8  # a buffer's 24 command bytes follow its Y offset, colour, three macro values and a pad
+Y_AXIS = 0xFA  # the command that moves the pointer by the signed byte after it
+
+
+def fire_buffers(image):
+    return [image[FIRE_BUFFERS + FIRE_BUFFER * i:FIRE_BUFFERS + FIRE_BUFFER * (i + 1)]
+            for i in range(FIRE_BUFFER_COUNT)]
+
+
+def m16_y_axis(p, code):
+    p.click(f"gun_M16_{code}")
+    return p.control(f"result_fire_Y-Axis1_{code}")
+
+
+@journey("M20: the M16 preset's Y-axis value typed in the fire editor reaches the mouse and reads back")
+def m20_fire_preset(p):
+    code = "M20"
+    show_family(p, code)
+    open_tab(p, code, "fire_macro_Settings")
+    edit = m16_y_axis(p, code)
+    before = p.image(code)
+    typed = 9 if "9" not in (edit.value, edit.text) else 5
+    p.click(edit)
+    p.keys("ctrl+a", "BackSpace")
+    p.type(str(typed))
+    p.keys("Tab")
+
+    def changed():
+        return [i for i, (b, a) in enumerate(zip(fire_buffers(before), fire_buffers(p.image(code)))) if a != b]
+    # The editor sends its buffers with the fire-data write, which the mouse keeps without a commit.
+    check(wait_until(changed, 20), f"{code}: no fire buffer changed")
+    buffers = fire_buffers(p.image(code))
+    check(all(bytes([Y_AXIS, typed]) in buffers[i][COMMANDS:] for i in changed()),
+          f"{code}: changed buffers {changed()} hold {[buffers[i][COMMANDS:].hex() for i in changed()]}, "
+          f"no Y-axis move of {typed}")
+    p.wait_enabled(page_root(code))
+    time.sleep(0.4)
+    p.screenshot(os.path.join(p.work, "screenshots", f"{code}-fire-editor.png"))
+    # Read again from the mouse after a replug, the editor shows what was typed.
+    p.simctl(code, "present", "0")
+    check(wait_until(lambda: not p.find(page_root(code)).enabled, 20), f"{code}: the page stays enabled unplugged")
+    p.simctl(code, "present", "1")
+    p.wait_enabled(page_root(code))
+    open_tab(p, code, "fire_macro_Settings")
+    check(wait_until(lambda: m16_y_axis(p, code).text == str(typed) or m16_y_axis(p, code).value == str(typed), 10),
+          f"{code}: read again, the M16 Y-axis shows {m16_y_axis(p, code).text!r}, not {typed}")

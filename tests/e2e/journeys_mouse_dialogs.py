@@ -12,7 +12,8 @@ import subprocess
 import time
 import xml.etree.ElementTree as ElementTree
 
-from common import journey, page_root, show_family
+from common import (base36, choose_in_list, closed, control_in, journey, ok, page_root, record_typed_macro,
+                    show_family)
 from harness import Control, JourneyFailure, check, wait_until
 
 # Offsets of the encoding-A mouse image (sim/README.md).
@@ -23,48 +24,6 @@ KEY_MODE, RATE, LEVEL_COUNT, CURRENT_LEVEL, LED_MODE, LIGHT_POWER = 8, 9, 10, 11
 STRIP_MODES, STRIP_ENTRIES = 24, 160
 MACRO_KIND = 16  # a button's record that plays a macro: kind 16, the macro's index in p1 p2
 HID_A, HID_B = 0x04, 0x05
-
-
-# ---- the program's other windows, found by their window class ----
-
-def find_in(p, window_class, name):
-    """The control of the dialog or menu of that window class, or None."""
-    return p.find(name, window_class)
-
-
-def control_in(p, window_class, name, timeout=10.0):
-    found = wait_until(lambda: (c := find_in(p, window_class, name)) and c.shown and c, timeout, 0.3)
-    check(found, f"{window_class}: control {name} is not shown")
-    return found
-
-
-def closed(p, window_class, name, timeout=10.0):
-    check(wait_until(lambda: find_in(p, window_class, name) is None, timeout, 0.3),
-          f"{window_class} stays open")
-
-
-def choose_in_list(p, listing, keys):
-    """Clicks the first row of a list or tree and moves the selection with keys."""
-    p.xdotool("mousemove", "--sync", listing.left + 40, listing.top + 12)
-    time.sleep(0.05)
-    p.xdotool("click", "1")
-    time.sleep(0.3)
-    if keys:
-        p.keys(*keys)
-    time.sleep(0.3)
-
-
-def type_into_dialog(p, window_class, edit, text):
-    """The dialog's edit has the focus; keys go to the window under the pointer."""
-    box = control_in(p, window_class, edit)
-    p.xdotool("mousemove", "--sync", *box.center)
-    time.sleep(0.2)
-    p.type(text)
-
-
-def ok(p, window_class, code):
-    p.click(control_in(p, window_class, f"btn_ok_{code}"))
-    closed(p, window_class, f"btn_ok_{code}")
 
 
 def shoot(p, name):
@@ -205,21 +164,6 @@ def assign_from_list(p, code, variant, tag):
     check(shown and shown != shown_before, f"{code}: button 3 still shows {shown_before!r}")
 
 
-def base36(n, width=6):
-    digits = "0123456789abcdefghijklmnopqrstuvwxyz"
-    out = ""
-    for _ in range(width):
-        n, d = divmod(n, 36)
-        out = digits[d] + out
-    return out
-
-
-def new_named(p, code, text):
-    dialog = f"MacroEdit_{code}"
-    type_into_dialog(p, dialog, f"result_value_{code}", text)
-    ok(p, dialog, code)
-
-
 def record_macro_and_assign(p, code, variant, tag):
     """A new group and macro on the macro screen, recorded by typing "ab", then put on button 4."""
     bring_up(p, code, variant)
@@ -229,24 +173,7 @@ def record_macro_and_assign(p, code, variant, tag):
     stamp = base36(int(time.time()))
     group, name = "z" + stamp, "abcd"[TAGS.index(tag)] + stamp[-5:]
     tab(p, code, "macro_manager")
-    tree = p.control(f"Macro_Info_list_{code}")
-    # The list's menu makes the group.
-    p.xdotool("mousemove", "--sync", tree.left + tree.width // 2, tree.top + tree.height // 2)
-    p.xdotool("click", "3")
-    p.click(control_in(p, "MenuWnd", "menu_Name_New_File"))
-    new_named(p, code, group)
-    # The new group is the last row; New puts the macro into it, as the group's last child.
-    choose_in_list(p, tree, ["End"])
-    p.click(f"AddMacroButton_{code}")
-    new_named(p, code, name)
-    choose_in_list(p, tree, ["End"])
-    p.click(f"recordButton_{code}")
-    time.sleep(0.7)
-    p.xdotool("mousemove", "--sync", tree.left + tree.width + 150, tree.top + tree.height // 2)
-    p.type("ab")
-    time.sleep(0.3)
-    p.click(f"recordButton_{code}")
-    time.sleep(1.0)
+    record_typed_macro(p, code, group, name, "ab")
     shoot(p, f"{tag}-macro-screen")
 
     before = p.image(code)
