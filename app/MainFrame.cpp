@@ -10,6 +10,7 @@
 #include "macros/MacroRoot.h"
 #include "pages/profiles/ProfilesPage.h"
 #include "platform/Paths.h"
+#include "profiles/WindowPlacement.h"
 #include "ui/Combo.h"
 #include "ui/Container.h"
 #include "ui/DisplayScale.h"
@@ -49,9 +50,11 @@ MainFrame::~MainFrame() {
 }
 
 bool MainFrame::CreateMainWindow() {
-    unsigned style = ui::kStyleVisible | ui::kStyleOverlapped | ui::kStyleCaption | ui::kStyleSysMenu |
-                     ui::kStyleThickFrame | ui::kStyleMinimizeBox | ui::kStyleMaximizeBox |
-                     ui::kStyleAppWindow | ui::kStyleStaticEdge;
+    // Made hidden: InitWindow shows it, unless the program starts in the tray. A visible
+    // style would show it after InitWindow, whatever that decided.
+    unsigned style = ui::kStyleOverlapped | ui::kStyleCaption | ui::kStyleSysMenu | ui::kStyleThickFrame |
+                     ui::kStyleMinimizeBox | ui::kStyleMaximizeBox | ui::kStyleAppWindow |
+                     ui::kStyleStaticEdge;
     return Create(nullptr, "Talvoran", style, {0, 0, 1310, 749});
 }
 
@@ -126,12 +129,18 @@ void MainFrame::InitWindow() {
     ApplyLock(m_startRequest.lock);
     // Started at login minimised: the window waits in the tray (or on the taskbar).
     const bool minimised = m_startRequest.minimised || m_automation->preferences().startMinimised;
-    if (minimised && m_automation->hasTrayIcon())
+    const std::optional<WindowPlace>& saved = m_automation->preferences().window;
+    if (minimised && m_automation->hasTrayIcon()) {
         ShowWindow(false, false);
-    else if (minimised)
+    } else if (minimised) {
+        ShowWindow(true, false);
         SendMessage(ui::kMsgSysCommand, ui::kSysCommandMinimize, 0);
-    else
+    } else {
         ShowWindow(true, true);
+        // Only a shown window can be maximised.
+        if (saved && saved->maximised)
+            RestorePlace();
+    }
     ReadIdentityOverrides();
     if (GetHost())
         m_deviceNotification = platform::registerHidNotifications(GetHost()->NativeHandle());

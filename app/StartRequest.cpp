@@ -86,6 +86,9 @@ std::optional<StartRequest> decodeStartRequest(std::string_view text) {
 bool claimOrHandOver(const StartRequest& request, platform::SingleInstance& instance) {
     if (instance.claim())
         return true;
-    instance.handOver(encodeStartRequest(request), kHandOverWaitMs);
-    return false;
+    if (instance.handOver(encodeStartRequest(request), kHandOverWaitMs))
+        return false;
+    // Nobody took it: the other copy was ending as this one started, and this one runs
+    // instead, unless that copy still holds its claim (it hangs; one window is enough).
+    return instance.claim();
 }

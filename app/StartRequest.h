@@ -40,5 +40,6 @@ std::string encodeStartRequest(const StartRequest& request);
 std::optional<StartRequest> decodeStartRequest(std::string_view text);
 
 // True when this process is the program's only copy and should open its window. Otherwise
-// the request went to the running copy (or nobody answered) and this process should end.
+// the request went to the running copy, or that copy holds its claim but does not answer,
+// and this process should end.
 bool claimOrHandOver(const StartRequest& request, platform::SingleInstance& instance);

@@ -213,6 +213,35 @@ void Device::makeBlank() {
     saveImageLocked();
 }
 
+void Device::reset() {
+    std::lock_guard lock(m_mutex);
+    m_folder = stateFolder();
+    m_control = ControlState{};
+    if (!m_folder.empty()) {
+        std::vector<unsigned char> text;
+        if (readWholeFile(controlFilePath(m_folder, m_spec.code), text))
+            m_control = ControlState::parse(std::string(text.begin(), text.end()));
+    }
+    loadImage();
+    m_working = m_stored;
+    m_opened = false;
+    m_restarting = false;
+    m_resetPending = false;
+    m_restartsStarted = m_restartsReported = 0;
+    m_callsUntilFault = 0;
+    m_callsUntilUnplug = 0;
+    m_log.clear();
+    m_events.clear();
+    m_statusCallback = nullptr;
+    m_statusContext = nullptr;
+    m_resetCallback = nullptr;
+    m_resetContext = nullptr;
+    m_hook = nullptr;
+    m_hookContext = nullptr;
+    m_reportedKeyMode = m_reportedLevel = 0;
+    m_reported.notify_all();
+}
+
 void Device::pressButton(Button button) {
     std::lock_guard lock(m_mutex);
     pressLocked(button);

@@ -75,6 +75,9 @@ public:
     // Control surface.
     void setPresent(bool present);
     void makeBlank();
+    // As if the library were loaded now: the state folder named by the environment read again,
+    // every switch and callback cleared, pending events dropped.
+    void reset();
     void pressButton(Button button);
     void setLatency(int milliseconds);
     void setRestartTime(int milliseconds);

@@ -4,6 +4,8 @@
 //
 //   Sim_SetPresent(0|1)         plug the device out or in (delivered as a device change)
 //   Sim_MakeBlank()             erase the configuration: the read call answers E_UNEXPECTED
+//   Sim_Reset()                 as if loaded now: state folder (TALVORAN_SIM_STATE) read again,
+//                               switches, callbacks and the call log cleared
 //   Sim_PressButton(b)          the user presses the DPI (0) or profile (1) button
 //   Sim_SetLatency(ms)          time every call takes (default 2 ms)
 //   Sim_SetRestartTime(ms)      how long a restarting device stays away (default 300 ms)
@@ -22,6 +24,7 @@ using DeviceChangeHookFn = void (*)(int arrived, void* context);
 
 using SimSetPresentFn = int(int present);
 using SimMakeBlankFn = int();
+using SimResetFn = int();
 using SimPressButtonFn = int(int button);
 using SimSetLatencyFn = int(int milliseconds);
 using SimSetRestartTimeFn = int(int milliseconds);

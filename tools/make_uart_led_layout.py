@@ -152,7 +152,7 @@ def colour_choice(box, userdata, prefix, text_id, group):
     for row in (COLOURS[:4], COLOURS[4:]):
         out.append('<HorizontalLayout height="30" childpadding="6">')
         for name, text, colour in row:
-            out.append('<Option name="result_uart_LED_%s_%s_M41" group="%s" text="%s" width="104" '
+            out.append('<Option name="result_uart_LED_%s_%s_M41" group="%s" text="%s" width="99" '
                        'textcolor="%s" selectedtextcolor="#FFFFFFFF"/>' % (prefix, name, group, t(text), colour))
         out.append('</HorizontalLayout>')
     out.append('</VerticalLayout>')
@@ -193,7 +193,7 @@ def layout():
            '<Window>', '<Include source="XML\\Styles.xml"/>',
            '<VerticalLayout inset="0,4,0,0" childpadding="8">']
     out += modes() + effect_combos()
-    out += ['<Control height="6"/>', '<HorizontalLayout height="300" childpadding="28">']
+    out += ['<Control height="6"/>', '<HorizontalLayout height="300" childpadding="20">']
     out += left_column() + right_column()
     out += ['</HorizontalLayout>']
     out += voice_and_power()

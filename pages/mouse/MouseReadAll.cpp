@@ -122,8 +122,9 @@ void MouseSettings::readLighting() {
     lighting = read;
     if (strip) {
         lightStrip.strip.entries = stripRead.entries;
-        // The device reports 0 for a strip whose power was never set; the page shows it as on.
-        lightStrip.strip.power = stripRead.power == 0 ? 1 : stripRead.power;
+        // 0 is a strip the user switched off (job 14 writes 0): show it as it is, or the page
+        // would claim a dark strip is lit after every read.
+        lightStrip.strip.power = stripRead.power != 0 ? 1 : 0;
     }
     m_manager.mouse<MouseExport::Devcie_Get_Led_Mode_Data>(f, lightStrip.modeData.data());
 }

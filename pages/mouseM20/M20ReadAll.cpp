@@ -41,8 +41,13 @@ bool M20Settings::readAllOnce() {
 
     bool complete = true;
     std::array<std::vector<KeyBytes3>, 2> tables;
-    complete = m_manager.readM20KeyTables(f, keyCount, tables) && complete;
-    keyListsFrom(tables, keyLists);
+    const bool tablesRead = m_manager.readM20KeyTables(f, keyCount, tables);
+    complete = tablesRead && complete;
+    // Tables cut short by a failed get would leave the later buttons blank and unusable until
+    // the next read; buttons read before keep what they showed.
+    const auto whole = [this](const auto& list) { return list.size() == static_cast<size_t>(keyCount); };
+    if (tablesRead || !whole(keyLists[0]) || !whole(keyLists[1]))
+        keyListsFrom(tables, keyLists);
     if (m_traits.deviceLighting)
         for (int buffer = 0; buffer < static_cast<int>(fireBuffers.size()); ++buffer)
             complete =

@@ -12,6 +12,7 @@
 #include "macros/MacroGroups.h"
 #include "pages/mouse/MouseSettings.h"
 #include "ui/ControlBinder.h"
+#include "ui/Label.h"
 #include "ui/PaintManager.h"
 #include "ui/TextTable.h"
 #include "ui/XmlFile.h"
@@ -71,11 +72,14 @@ void M20SettingsPage::initialise() {
     ui::BuildResult built = builder.Create(m_traits.layout, this, &m_pm);
     if (!built) {
         m_buildError = built.error;
+        showBuildError();
         return;
     }
     Add(built.root);
-    if (!BindControls())
+    if (!BindControls()) {
+        showBuildError();
         return;
+    }
 
     // Buttons per key profile: the container's user data, else its number of children.
     if (auto* keys = dynamic_cast<ui::CContainerUI*>(find(name("profile_page")))) {
@@ -90,6 +94,7 @@ void M20SettingsPage::initialise() {
     }
     if (!keyBinder.Ok()) {
         m_buildError = std::string(m_traits.layout) + ": " + keyBinder.Describe();
+        showBuildError();
         return;
     }
 
@@ -174,6 +179,22 @@ bool M20SettingsPage::BindControls() {
         return false;
     }
     return true;
+}
+
+void M20SettingsPage::showBuildError() {
+    // An empty area would look like a mouse that shows nothing; say why, and name the file
+    // and the fault for whoever repairs it. What was built stays, hidden, so nothing bound to
+    // it is left dangling.
+    for (int i = 0; i < GetCount(); ++i)
+        GetItemAt(i)->SetVisible(false);
+    auto* notice = new ui::CLabelUI;
+    notice->SetName(name("layout_error"));
+    notice->SetAttribute("wordbreak", "true");
+    notice->SetAttribute("textpadding", "20,20,20,20");
+    notice->SetAttribute("textcolor", "#FFE6E8EB");  // the pages' text on their dark ground
+    // By reference, so that the notice follows the language chosen after it was built.
+    notice->SetText("%{*680}\n" + m_buildError);
+    Add(notice);
 }
 
 void M20SettingsPage::setRootEnabled(bool enabled) {

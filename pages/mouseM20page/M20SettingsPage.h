@@ -102,6 +102,7 @@ private:
     void initialise();
     void loadMacros();
     bool BindControls();
+    void showBuildError();  // a notice in place of a page whose layout could not be built
     std::string name(std::string_view base) const;  // base + "_" + code
     std::string indexed(std::string_view before, int n, std::string_view after) const;
     ui::CControlUI* find(std::string_view fullName) const;

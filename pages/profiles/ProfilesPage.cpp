@@ -202,10 +202,10 @@ void ProfilesPage::testPath() {
     window.fullScreen = true;
     const std::vector<ProfileRule>& all = rules();
     if (const std::optional<size_t> match = findMatchingRule(all, window))
-        m_c.testResult->SetText(ui::Text("*745") + " " + all[*match].name + "  →  " +
+        m_c.testResult->SetText(ui::Text("*745") + " " + all[*match].name + "  »  " +
                                 describeProfiles(all[*match].profiles));
     else
-        m_c.testResult->SetText(ui::Text("*746") + "  →  " +
+        m_c.testResult->SetText(ui::Text("*746") + "  »  " +
                                 describeProfiles(m_services.host->preferences().defaultProfiles));
 }
 

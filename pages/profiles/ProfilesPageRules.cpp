@@ -35,7 +35,7 @@ void ProfilesPage::fillRulesList() {
     }
     auto* defaults = new ui::CListLabelElementUI;
     defaults->SetName("profiles_rule_" + std::to_string(++row));
-    defaults->SetText(ui::Text("*742") + "  →  " +
+    defaults->SetText(ui::Text("*742") + "  »  " +
                       describeProfiles(m_services.host->preferences().defaultProfiles));
     m_c.rules->Add(defaults);
     m_showing = false;
@@ -145,7 +145,7 @@ void ProfilesPage::editProfile(Family family, int item) {
     profilesOf(m_selected)[familyIndex(family)] = item == 0 ? std::nullopt : std::optional<int>(item - 1);
     const bool isDefault = isDefaultRow(m_selected);
     m_c.rules->GetItemAt(m_selected)
-        ->SetText(isDefault ? ui::Text("*742") + "  →  " + describeProfiles(profilesOf(m_selected))
+        ->SetText(isDefault ? ui::Text("*742") + "  »  " + describeProfiles(profilesOf(m_selected))
                             : describeRule(rules()[static_cast<size_t>(m_selected)]));
     rulesEdited();
 }

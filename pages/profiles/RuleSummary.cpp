@@ -46,7 +46,7 @@ std::string describeProfiles(const FamilyProfiles& profiles) {
 std::string describeRule(const ProfileRule& rule) {
     std::string out = rule.name;
     append(out, describeConditions(rule));
-    out += "  →  ";
+    out += "  »  ";
     out += describeProfiles(rule.profiles);
     return out;
 }

@@ -18,6 +18,11 @@ SIM_EXPORT int Sim_MakeBlank() {
     return 0;
 }
 
+SIM_EXPORT int Sim_Reset() {
+    device().reset();
+    return 0;
+}
+
 SIM_EXPORT int Sim_PressButton(int button) {
     if (button != 0 && button != 1)
         return sim::kFailure;
@@ -76,6 +81,7 @@ SIM_EXPORT int Sim_SetDeviceChangeHook(sim::DeviceChangeHookFn hook, void* conte
 }
 
 static_assert(std::is_same_v<decltype(Sim_SetPresent), sim::SimSetPresentFn>);
+static_assert(std::is_same_v<decltype(Sim_Reset), sim::SimResetFn>);
 static_assert(std::is_same_v<decltype(Sim_UnplugAtCall), sim::SimUnplugAtCallFn>);
 static_assert(std::is_same_v<decltype(Sim_GetCallLog), sim::SimGetCallLogFn>);
 static_assert(std::is_same_v<decltype(Sim_SetDeviceChangeHook), sim::SimSetDeviceChangeHookFn>);

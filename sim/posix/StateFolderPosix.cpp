@@ -4,6 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
 
 #include "sim/StateFolder.h"
 
@@ -36,7 +39,11 @@ std::string stateFolder() {
 }
 
 bool writeFileAtomically(const std::string& path, const void* data, size_t size) {
-    const std::string temporary = path + ".tmp";
+    // A temporary of this process and thread: the command-line tool and a loaded library may
+    // write the same control file at the same moment.
+    const std::string temporary = path + "." + std::to_string(getpid()) + "." +
+                                  std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())) +
+                                  ".tmp";
     FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file)
         return false;

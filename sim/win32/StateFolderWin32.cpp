@@ -60,7 +60,10 @@ std::string stateFolder() {
 
 bool writeFileAtomically(const std::string& path, const void* data, size_t size) {
     const std::wstring target = widen(path);
-    const std::wstring temporary = target + L".tmp";
+    // A temporary of this process and thread: the command-line tool and a loaded library may
+    // write the same control file at the same moment.
+    const std::wstring temporary = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"." +
+                                   std::to_wstring(GetCurrentThreadId()) + L".tmp";
     BOOL ok = FALSE;
     DWORD written = 0;
     {
@@ -74,7 +77,15 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size)
         DeleteFileW(temporary.c_str());
         return false;
     }
-    return MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    // The library reads its control file ten times a second; a file open at that moment may
+    // refuse to be replaced, so the replace is tried again for a short while.
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
+            return true;
+        Sleep(25);
+    }
+    DeleteFileW(temporary.c_str());
+    return false;
 }
 
 }  // namespace sim

@@ -170,9 +170,9 @@ TEST_F(ProfilesScreenTest, TheTestBoxShowsWhichRuleMatchesAndWhatEachFamilyGets)
         std::string expected;
     };
     for (const Case& c : std::vector<Case>{
-             {kRacer.exePath, "*745 Launcher games  →  K30: *724 2"},
-             {R"(d:\racer\other.exe)", "*745 Launcher games  →  K30: *724 2"},
-             {kShooter.exePath, "*746  →  M72: *724 1"},
+             {kRacer.exePath, "*745 Launcher games  »  K30: *724 2"},
+             {R"(d:\racer\other.exe)", "*745 Launcher games  »  K30: *724 2"},
+             {kShooter.exePath, "*746  »  M72: *724 1"},
          }) {
         auto* edit = dynamic_cast<ui::CEditUI*>(Host().Find("profiles_test_path"));
         edit->SetText(c.path);

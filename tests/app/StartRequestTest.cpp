@@ -3,6 +3,8 @@
 // of ours is taken.
 #include "app/StartRequest.h"
 
+#include <memory>
+
 #include "platform/fake/FakeSingleInstance.h"
 #include "tests/support/MainFrameFixture.h"
 
@@ -71,6 +73,22 @@ TEST(StartRequestTest, OnlyTheFirstStartRunsAndALaterOneHandsItsRequestOver) {
     EXPECT_TRUE(claimOrHandOver({}, next)) << "a start after the first copy ended did not run";
 }
 
+TEST(StartRequestTest, AStartRunsWhenTheCopyItHandsOverToEndsMeanwhileAndNotWhenItHangs) {
+    platform::FakeSession session;
+    auto first = std::make_unique<platform::FakeSingleInstance>(session);
+    ASSERT_TRUE(first->claim());
+    platform::FakeSingleInstance hanging(session);
+    EXPECT_FALSE(claimOrHandOver({}, hanging)) << "a second copy ran beside one that holds its claim";
+
+    // The running copy closes its window as the request arrives.
+    session.runningWindow = [&](const std::string&) {
+        first.reset();
+        return false;
+    };
+    platform::FakeSingleInstance late(session);
+    EXPECT_TRUE(claimOrHandOver({}, late)) << "the start was lost: the copy it handed over to had ended";
+}
+
 class StartHandOverTest : public MainFrameTest {
 protected:
     // A later start of the program in the same session, handing over to this window.
@@ -113,6 +131,35 @@ TEST_F(StartHandOverTest, TheFirstStartsLockIsAppliedAsTheWindowOpens) {
     ASSERT_TRUE(frame->CreateMainWindow()) << frame->GetBuildError();
     ASSERT_TRUE(WaitForJobs());
     EXPECT_TRUE(frame->automation().switcher().locked()) << "--lock on the first start was ignored";
+}
+
+TEST_F(StartHandOverTest, StartingMinimisedLeavesTheWindowHiddenInTheTray) {
+    struct Case {
+        const char* what;
+        bool preference;
+        std::vector<std::string> arguments;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"a plain start", false, {}, true},
+        {"the preference", true, {}, false},
+        {"the login entry's argument", false, {"minimised"}, false},
+    };
+    for (const Case& c : cases) {
+        Preferences preferences;
+        preferences.startMinimised = c.preference;
+        ASSERT_TRUE(PreferencesFile(Desktop().preferencesFile).save(preferences));
+        frame = new MainFrame(Desktop());
+        frame->SetStartRequest(parseStartArguments(c.arguments));
+        ASSERT_TRUE(frame->CreateMainWindow()) << frame->GetBuildError();
+        system.PumpUntilIdle();
+        EXPECT_EQ(Host().IsShown(), c.shown) << c.what;
+        EXPECT_TRUE(tray.iconShown) << c.what << ": no tray icon to come back from";
+        ASSERT_TRUE(WaitForJobs());
+        frame->Close(1);
+        system.PumpUntilIdle();
+        frame = nullptr;
+    }
 }
 
 }  // namespace

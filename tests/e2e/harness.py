@@ -117,6 +117,9 @@ class Program:
         return self.process is not None and self.process.poll() is None
 
     def stop(self):
+        # The close button is found while the probe still runs: a program ended by taskkill
+        # never writes what it keeps for the next start.
+        closer = self.find("closebtn") if self.process else None
         if self.probe:
             self.probe.stdin.close()
             try:
@@ -125,7 +128,6 @@ class Program:
                 self.probe.kill()
             self.probe = None
         if self.process:
-            closer = self.find("closebtn")
             if closer and self.process.poll() is None:
                 self.click(closer)
                 try:

@@ -12,7 +12,7 @@ import time
 import xml.etree.ElementTree as ElementTree
 
 from common import journey, open_tab, page_root, show_family, skin_elements
-from harness import Control, JourneyFailure, check, wait_until
+from harness import JourneyFailure, check, wait_until
 
 M20_PAGES = ["M20", "M20_Driver"]
 
@@ -206,28 +206,22 @@ def m20_languages(p):
 
 # ---- faults under Wine: a refused write, the mouse pulled out at a call, a failing read ----
 
-def probe_window(p, window_class, name, wait_ms=3000):
-    """A control of another window of the program (the message box), asked once."""
-    result = p.wine("talvoran_probe.exe", "--class", window_class, "--wait", str(wait_ms), name)
-    fields = result.stdout.strip("\r\n").split("\t")
-    if result.returncode != 0 or len(fields) < 4:
-        return None
-    left, top, width, height, states = (int(v) for v in fields[1].split())
-    return Control(name, left, top, width, height, states, fields[2], fields[3])
-
-
 def english_text(p, text_id):
     path = os.path.join(p.bin, "res", "Skin", "Languages", "English.xml")
     return next(e.get("value") for e in ElementTree.parse(path).getroot() if e.get("id") == text_id)
 
 
-def answer_message(p, expected):
-    box = wait_until(lambda: probe_window(p, "MessageBox", "label_display"), 20)
+def answer_message(p, expected, shot=None):
+    box = wait_until(lambda: p.find("label_display", window="MessageBox"), 20)
     check(box, "no message box appeared")
-    check(box.text == expected, f"the message box says {box.text!r}, not {expected!r}")
-    p.click(probe_window(p, "MessageBox", "btn_ok"))
-    check(wait_until(lambda: probe_window(p, "MessageBox", "label_display", 200) is None, 10),
+    if shot:
+        time.sleep(0.3)  # its first paint
+        p.screenshot(os.path.join(p.work, "screenshots", shot))
+    # Closed before judging it, so that a wrong text never leaves a modal box for the next journey.
+    p.click("btn_ok", window="MessageBox")
+    check(wait_until(lambda: p.find("label_display", window="MessageBox") is None, 10),
           "the message box stays open")
+    check(box.text == expected, f"the message box said {box.text!r}, not {expected!r}")
 
 
 def other_lighting_mode(p, code):
@@ -241,9 +235,11 @@ def other_lighting_mode(p, code):
 
 
 @journey("M20 series faults: a refused commit and a mouse pulled out during one are reported; "
-         "a read-all past a failing call enables the page")
+         "replugged with a failing call, the page ends usable")
 def m20_faults(p):
     refused = english_text(p, "*083")
+    p.click("language_1")  # English, whatever an earlier journey left
+    check(wait_until(lambda: p.find("language_1").checked, 10), "English is not chosen")
     for code in M20_PAGES:
         show_family(p, code)
         open_tab(p, code, "led_Settings")
@@ -253,7 +249,7 @@ def m20_faults(p):
         time.sleep(0.3)  # the library reads its control file ten times a second
         p.click(other_lighting_mode(p, code))
         p.click(f"write_data_{code}")
-        answer_message(p, refused)
+        answer_message(p, refused, shot=f"fault-{code}-refused-commit.png")
         check(p.running(), f"{code}: the program ended")
         p.wait_enabled(page_root(code))
         check(led_mode(p, code) == before, f"{code}: a refused commit changed the stored LED mode")
@@ -283,3 +279,42 @@ def m20_faults(p):
         shown = [e.get("name") for e in skin_elements(p, code)
                  if (e.get("name") or "").startswith("result_LED_mode_") and p.find(e.get("name")).checked]
         check(len(shown) == 1, f"{code}: after the replug the page shows the modes {shown}")
+
+
+# ---- a button through the key dialog ----
+
+KEY_TABLES = {"M20": 1856, "M20_Driver": 40704}  # (profile, key): kind, p1, p2
+KEY_K = 0x0E  # the keyboard usage of K
+
+
+def key_record(p, code, position):
+    offset = KEY_TABLES[code] + 3 * position
+    return tuple(p.image(code)[offset:offset + 3])
+
+
+def m20_key_by_dialog(p, code):
+    show_family(p, code)
+    p.click(f"profile1_{code}")
+    position = 3  # the fourth button: the pointer keeps its left and right buttons
+    before = key_record(p, code, position)
+    dialog = f"KeyEdit_{code}"
+    p.click(f"profile_key_{code}_{position + 1}")
+    p.control(f"btn_ok_{code}", timeout=15, window=dialog)
+    p.click(f"user_defined_setting_{code}", window=dialog)
+    # Keys go to the window under the pointer (no window manager): rest it on the capture box.
+    p.xdotool("mousemove", "--sync", *p.control(f"result_key_value_{code}", window=dialog).center)
+    p.keys("k")
+    check(wait_until(lambda: p.find(f"result_key_value_{code}", window=dialog).text == "K", 5),
+          f"{code}: the dialog shows {p.find(f'result_key_value_{code}', window=dialog).text!r} for the key k")
+    p.click(f"btn_ok_{code}", window=dialog)
+    check(wait_until(lambda: p.find(f"btn_ok_{code}", window=dialog) is None, 10), "the key dialog stays open")
+    staged_then_committed(p, code, lambda: key_record(p, code, position), before, "button 4")
+    record = key_record(p, code, position)
+    check(record[2] == KEY_K, f"{code}: button 4 holds {record}, not the key K")
+    check(p.find(f"profile_key_{code}_{position + 1}").text.strip() == "K",
+          f"{code}: the button shows {p.find(f'profile_key_{code}_{position + 1}').text!r}")
+
+
+for _code in M20_PAGES:
+    journey(f"{_code}: button 4 set to the key K in the key dialog by a real key press, then committed")(
+        lambda p, c=_code: m20_key_by_dialog(p, c))

@@ -37,7 +37,8 @@ def saved_preferences():
 
 
 def run_entry(p):
-    out = p.wine("reg.exe", "query", RUN_KEY, "/v", "Talvoran").stdout
+    out = subprocess.run(["wine", "reg", "query", RUN_KEY, "/v", "Talvoran"], env=p.env, stdin=subprocess.DEVNULL,
+                         capture_output=True, text=True, encoding="utf-8", errors="replace", timeout=60).stdout
     return next((line for line in out.splitlines() if "Talvoran" in line and "REG_SZ" in line), None)
 
 
@@ -59,7 +60,9 @@ def profiles_screen(p):
         p.click("profiles_running_add")
         check(wait_until(lambda: len(rows(p, "profiles_rule_")) == len(before) + 1, 10),
               "adding the running program added no rule")
-        check("talvoran_probe_window" in p.find(f"profiles_rule_{len(before) + 1}").text, "the new rule is not last")
+        # New rules go last before Default, which stays the last row.
+        check("talvoran_probe_window" in p.find(f"profiles_rule_{len(before)}").text,
+              f"the new rule is not last before Default: {rows(p, 'profiles_rule_')}")
         check(wait_until(lambda: "talvoran_probe_window.exe" in saved_preferences(), 5),
               "the new rule was not saved in Talvoran.ini")
 
@@ -70,10 +73,10 @@ def profiles_screen(p):
         check(wait_until(lambda: len(rows(p, "profiles_rule_")) == len(before) + 2, 10),
               "the chosen exe added no rule")
         p.click("profiles_up")
-        check(wait_until(lambda: "talvoran_simctl" in p.find(f"profiles_rule_{len(before) + 1}").text, 5),
+        check(wait_until(lambda: "talvoran_simctl" in p.find(f"profiles_rule_{len(before)}").text, 5),
               f"moving up did not reorder the rules: {rows(p, 'profiles_rule_')}")
         ini = saved_preferences()
-        check(ini.find("talvoran_simctl") < ini.find("talvoran_probe_window"), "the saved order is the old one")
+        check(-1 < ini.rfind("talvoran_simctl") < ini.rfind("talvoran_probe_window"), "the saved order is the old one")
 
         # The test box names the rule a path matches.
         p.click("profiles_test_path")
@@ -92,7 +95,21 @@ def profiles_screen(p):
         check(p.find("pref_run_at_login").checked, "the box does not show the entry")
         p.click("pref_run_at_login")
         check(wait_until(lambda: run_entry(p) is None, 10), "unticking left the Run entry")
+
+        # Deleting puts the rules back as they were.
+        for program in ("talvoran_simctl", "talvoran_probe_window"):
+            row = next(i for i, text in enumerate(rows(p, "profiles_rule_")) if program in text)
+            p.click(f"profiles_rule_{row + 1}")
+            p.click("profiles_delete")
+        check(wait_until(lambda: rows(p, "profiles_rule_") == before, 10),
+              f"deleting did not leave the rules as before: {rows(p, 'profiles_rule_')}")
     finally:
+        # The next journeys expect the family page in front.
+        if (screen := p.find("profiles_rules")) and screen.shown:
+            p.click("profiles_btn")
+        # Wine starts the Run entries with every new session: never leave one behind.
+        subprocess.run(["wine", "reg", "delete", RUN_KEY, "/v", "Talvoran", "/f"], env=p.env,
+                       stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
         game.terminate()
         try:
             game.wait(10)

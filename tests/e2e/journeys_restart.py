@@ -11,7 +11,7 @@ import os
 import subprocess
 import time
 
-from common import journey, show_family
+from common import COMBO_ORDER, journey, show_family
 from harness import check, wait_until
 
 KEY_MODE = 8           # offset of the key mode in the simulated M72's image
@@ -142,13 +142,18 @@ def visible_menu(p):
     shown = set(subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "talvoran.exe"],
                                capture_output=True, text=True).stdout.split())
     main = set(main_window(p) or [])
-    return [w for w in shown - main if geometry(w)["HEIGHT"] > 20]
+    return [w for w in shown - main if geometry(w).get("HEIGHT", 0) > 20 and window_name(w) != "ReadProgress"]
 
 
 def main_window(p):
+    """The program's shown main windows; the job progress window, as wide, is not one."""
     out = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "talvoran.exe"], capture_output=True,
                          text=True).stdout.split()
-    return [w for w in out if geometry(w)["WIDTH"] >= 900]
+    return [w for w in out if geometry(w).get("WIDTH", 0) >= 900 and window_name(w) != "ReadProgress"]
+
+
+def window_name(window):
+    return subprocess.run(["xdotool", "getwindowname", window], capture_output=True, text=True).stdout.strip()
 
 
 def geometry(window):
@@ -210,9 +215,10 @@ def place_survives_restart(p):
         window = main_window(p)
         check(window, "no main window on screen")
         before = geometry(window[0])
-        # Drag the caption beside the family selector, then the bottom-right corner.
+        # Drag the caption just left of the family selector (its label's margin), then the
+        # bottom-right corner.
         combo = p.control("device_combo")
-        x, y = combo.left + combo.width + 40, combo.top + combo.height // 2
+        x, y = combo.left - 4, combo.top + combo.height // 2
         p.xdotool("mousemove", "--sync", x, y)
         p.xdotool("mousedown", "1")
         for step in range(1, 6):
@@ -238,6 +244,16 @@ def place_survives_restart(p):
         again = geometry(main_window(p)[0])
         for key in ("X", "Y", "WIDTH", "HEIGHT"):
             check(abs(again[key] - placed[key]) <= 2, f"{key} was {placed[key]} and is {again[key]} after a restart")
+
+        # A window left maximised starts maximised.
+        stop_program(p)
+        with open(portable_file(p), "w", newline="\r\n") as f:
+            f.write("[General]\nautoSwitch=0\n[Window]\nx=100\ny=80\nwidth=1200\nheight=700\nmaximised=1\n")
+        start_program(p)
+        screen = subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True, text=True).stdout.split()
+        g = geometry(main_window(p)[0])
+        check(g["WIDTH"] >= int(screen[0]) - 20 and g["HEIGHT"] >= int(screen[1]) - 80,
+              f"the window saved maximised starts at {g['WIDTH']} x {g['HEIGHT']}")
 
 
 @journey("restart: close to tray keeps the program and its icon; Open and a second start show it")
@@ -308,7 +324,8 @@ def command_line_lock(p):
         check(wait_until(lambda: key_mode(p) == 0, 10), f"the M72 did not start in key mode 1 ({key_mode(p)})")
         code, took = second_start(p, "--lock")
         check(code == 0 and took < 30, f"the second start with --lock ended with {code} after {took:.0f} s")
-        check(len(main_window(p)) == 1, "a second window opened")
+        shown = main_window(p)
+        check(len(shown) == 1, f"a second window opened: {[window_name(w) for w in shown]}")
         check(wait_until(lambda: "locked=1" in preferences.read(), 5), "the lock was not remembered")
         game = start_window(p, GAME_TITLE)
         try:
@@ -330,11 +347,23 @@ def tray_menu_screenshot(p):
     g = open_tray_menu(p)
     # Six connected devices, the two switches, Open and Exit, and two separators.
     check(g["HEIGHT"] > 150, f"the menu is too short to list the devices ({g['HEIGHT']} px)")
+    # The M72's row (the devices come in the selector's order) opens its profiles.
+    x = g["X"] + g["WIDTH"] // 2
+    p.xdotool("mousemove", "--sync", x, g["Y"] + 8)
+    time.sleep(0.4)
+    first = highlighted_band(g)
+    check(first, "the menu's first item does not light up under the pointer")
+    row = first[1] - first[0] + 1
+    p.xdotool("mousemove", "--sync", x, (first[0] + first[1]) // 2 + COMBO_ORDER.index("M72") * row)
+    menus = wait_until(lambda: len(m := visible_menu(p)) >= 2 and m, 5)
+    check(menus, "the M72's item opened no submenu of profiles")
     time.sleep(0.5)
+    boxes = [geometry(m) for m in menus]
+    left, top = min(b["X"] for b in boxes) - 20, min(b["Y"] for b in boxes) - 20
+    right, bottom = max(b["X"] + b["WIDTH"] for b in boxes) + 20, max(b["Y"] + b["HEIGHT"] for b in boxes) + 20
     shots = os.path.join(p.work, "screenshots")
     os.makedirs(shots, exist_ok=True)
-    subprocess.run(["import", "-window", "root", "-crop",
-                    f"{g['WIDTH'] + 40}x{g['HEIGHT'] + 40}+{max(g['X'] - 20, 0)}+{max(g['Y'] - 20, 0)}",
+    subprocess.run(["import", "-window", "root", "-crop", f"{right - left}x{bottom - top}+{max(left, 0)}+{max(top, 0)}",
                     "+repage", os.path.join(shots, "tray-menu.png")], timeout=30, capture_output=True)
     # A click beside the menu closes it without a choice.
     p.xdotool("mousemove", "--sync", max(g["X"] - 60, 0), g["Y"] + g["HEIGHT"] // 2)

@@ -32,6 +32,7 @@ struct SimControl {
     }
     void setPresent(bool present) const { get<sim::SimSetPresentFn>("Sim_SetPresent")(present ? 1 : 0); }
     void makeBlank() const { get<sim::SimMakeBlankFn>("Sim_MakeBlank")(); }
+    void reset() const { get<sim::SimResetFn>("Sim_Reset")(); }
     void press(int button) const { get<sim::SimPressButtonFn>("Sim_PressButton")(button); }
     void setLatency(int ms) const { get<sim::SimSetLatencyFn>("Sim_SetLatency")(ms); }
     void setRestartTime(int ms) const { get<sim::SimSetRestartTimeFn>("Sim_SetRestartTime")(ms); }
@@ -80,14 +81,17 @@ protected:
 
     // Loads the libraries (again) and makes them fast.
     void loadAll() {
-        m_manager = std::make_unique<DLLFunctionManager>(*m_loader);
         for (const FamilyInfo& info : kFamilies) {
             SimControl& control = m_controls[static_cast<int>(info.family)];
             control.library = m_loader->load(info.libraryName);
             ASSERT_NE(control.library, nullptr) << "simulator " << info.libraryName << " did not load";
+            // A library an earlier test loaded may stay in memory with that test's device:
+            // each test starts from its own state folder.
+            control.reset();
             control.setLatency(0);
             control.setRestartTime(0);
         }
+        m_manager = std::make_unique<DLLFunctionManager>(*m_loader);
     }
 
     // Unloads every library, as when the program ends.

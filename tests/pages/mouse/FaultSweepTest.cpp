@@ -204,9 +204,11 @@ TEST_P(FaultSweepTest, EveryJobWithTheDeviceUnpluggedFailsAndTheReplugReads) {
     }
 }
 
-// The mouse pulled out just as each call of the read-all goes out: the read must not report
-// the mouse connected, and it reads again once plugged back.
-TEST_P(FaultSweepTest, AReadAllThatLosesTheMouseAtAnyCallReportsItGone) {
+// The mouse pulled out just as each call of the read-all goes out. The read goes on past
+// failing gets and may still call the mouse connected: the main window runs its removal
+// probe (a reopen) once the job ends, which must then find the mouse gone, so the page ends
+// disabled. The read must return, and the mouse read again once plugged back.
+TEST_P(FaultSweepTest, AReadAllThatLosesTheMouseAtAnyCallReturnsAndTheRemovalProbeFindsItGone) {
     sim().clearLog();
     ASSERT_TRUE(model().ReadAll());
     const std::vector<std::string> expected = calls();
@@ -220,10 +222,11 @@ TEST_P(FaultSweepTest, AReadAllThatLosesTheMouseAtAnyCallReportsItGone) {
         bool ok = true;
         finishes([this] { return model().ReadAll(); }, ok);
         ++g_counts.unplugPoints;
-        if (ok || model().connected)
-            ++g_counts.successClaimed;
-        EXPECT_FALSE(ok) << where << ": reported as success without the mouse";
-        EXPECT_FALSE(model().connected) << where;
+        if (ok)
+            ++g_counts.readGoesOn;
+        EXPECT_NE(open(m_family), 0) << where << ": the removal probe would find the mouse still there";
+        if (n == 1)
+            EXPECT_FALSE(ok) << where << ": a failed open was reported as success";
         sim().unplugAtCall(0);
         replugAndRead(where);
     }

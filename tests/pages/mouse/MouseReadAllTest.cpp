@@ -208,6 +208,17 @@ TEST_F(MouseModelTest, M41LightStripVariantReadsTwoKeyMapsSevenFireMacrosAndTheS
     EXPECT_EQ(countCalls("Devcie_Get_LED_Power_M41"), 1);
 }
 
+// A strip switched off stays off after the next read, and on stays on.
+TEST_F(MouseModelTest, M41StripPowerReadsBackAsWritten) {
+    MouseSettings& s = makeModel(Family::M41, 1);
+    ASSERT_EQ(open(Family::M41), 0);
+    for (const int power : {0, 1}) {
+        ASSERT_EQ(manager().mouse<MouseExport::Devcie_Set_LED_Power>(Family::M41, power), 0);
+        ASSERT_TRUE(s.ReadAll());
+        EXPECT_EQ(s.lightStrip.strip.power, power);
+    }
+}
+
 TEST_F(MouseModelTest, M41VariantZeroReadsThreeKeyMapsAndTenFireMacrosAndNoStrip) {
     MouseSettings& s = makeModel(Family::M41, 0);
     sim().clearLog();

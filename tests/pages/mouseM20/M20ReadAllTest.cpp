@@ -96,6 +96,23 @@ TEST_F(M20ModelTest, ReadAllFillsEveryFieldInTheLibrarysOrder) {
     }
 }
 
+TEST_F(M20ModelTest, AKeyTableReadThatFailsKeepsTheButtonsReadBefore) {
+    for (Family family : kM20Families) {
+        SCOPED_TRACE(std::string(familyInfo(family).code));
+        ASSERT_EQ(open(family), 0);
+        storeDistinctSettings(manager(), family);
+        M20Settings& s = makeModel(family);
+        ASSERT_TRUE(s.ReadAll());
+        sim().failExport(suffixed("Device_Get_Pro_File_Data").c_str());
+        s.ReadAll();
+        sim().failExport("");
+        ASSERT_EQ(s.keyLists[0].size(), 8u) << "buttons left blank and unusable";
+        ASSERT_EQ(s.keyLists[1].size(), 8u);
+        EXPECT_EQ(s.keyLists[0][7].p2, 0x0B);
+        EXPECT_EQ(s.keyLists[1][3].kind, 1);
+    }
+}
+
 TEST_F(M20ModelTest, ABlankDeviceIsResetFromFactoryFile1AndReadBackByTheResetsOwnLoop) {
     for (Family family : kM20Families) {
         SCOPED_TRACE(std::string(familyInfo(family).code));

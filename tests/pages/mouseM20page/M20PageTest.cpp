@@ -242,4 +242,46 @@ TEST_F(M20PageTest, TheLayoutEmbedsTheMacroFolderPageAndTheFireEditorWhichLoadsP
     EXPECT_TRUE(host().Find("gun_AKM_M20")->IsVisible());
 }
 
+// A damaged page layout: the window still opens, and the page says why it is empty instead
+// of showing nothing (the mouse is still read, for when the file is repaired).
+TEST_F(M20PageTest, ADamagedLayoutFileShowsANoticeInPlaceOfThePage) {
+    testing_support::TempFolder skinCopy;
+    std::filesystem::copy(TALVORAN_SKIN_DIR, skinCopy.path(), std::filesystem::copy_options::recursive);
+    ui::CPaintManagerUI::SetResourcePath(skinCopy.path());
+    const std::filesystem::path layout = skinCopy / "XML" / "MousePage_M20.xml";
+    const std::vector<uint8_t> bytes = testing_support::readBytes(layout);
+    const std::string good(bytes.begin(), bytes.end());
+    std::string renamed = good;
+    renamed.replace(renamed.find("result_DPI1_slider_M20"), 22, "result_DPIx_slider_M20");
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    for (const Case& c : {Case{"empty", ""}, Case{"cut in half", good.substr(0, good.size() / 2)},
+                          Case{"not XML", std::string("\x00\x01PK\x03\x04 binary", 14)},
+                          Case{"a control renamed", renamed}}) {
+        SCOPED_TRACE(c.what);
+        testing_support::writeBytes(layout, std::vector<uint8_t>(c.text.begin(), c.text.end()));
+        makeModel(Family::M20);
+        RegisterPage(familyInfo(Family::M20).pageTag, Family::M20, [this](MainFrame& owner) {
+            page = makeM20SettingsPage(Family::M20, owner, model(), services(owner));
+            return CreatedPage{page, page};
+        });
+        frame = new MainFrame;
+        ASSERT_TRUE(frame->CreateMainWindow()) << frame->GetBuildError();
+        ASSERT_TRUE(waitForJobs());
+        ASSERT_NE(page, nullptr);
+        EXPECT_NE(page->buildError(), "");
+        ui::CControlUI* notice = host().Find("layout_error_M20");
+        ASSERT_NE(notice, nullptr) << "no notice in place of the page";
+        EXPECT_TRUE(notice->IsVisible());
+        EXPECT_EQ(notice->GetText(), ui::Text("*680") + "\n" + page->buildError());
+        EXPECT_TRUE(host().Click("language_2")) << "the window goes on working";
+        frame->Close(1);
+        system.PumpUntilIdle();
+        frame = nullptr;
+        page = nullptr;
+    }
+}
+
 }  // namespace

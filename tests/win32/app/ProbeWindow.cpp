@@ -2,6 +2,8 @@
 // brought to the front, that lives until it is closed (or for a minute at most).
 #include <windows.h>
 
+#include <string>
+
 namespace {
 
 LRESULT CALLBACK probeProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -21,8 +23,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     windowClass.lpszClassName = L"TalvoranProbeWindow";
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     RegisterClassW(&windowClass);
-    HWND window = CreateWindowExW(0, windowClass.lpszClassName, commandLine, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                  40, 40, 480, 320, nullptr, nullptr, instance, nullptr);
+    // The title as one argument: a caller that quotes it (it has spaces) gets it without quotes.
+    std::wstring title = commandLine ? commandLine : L"";
+    if (title.size() >= 2 && title.front() == L'"' && title.back() == L'"')
+        title = title.substr(1, title.size() - 2);
+    HWND window =
+        CreateWindowExW(0, windowClass.lpszClassName, title.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40,
+                        480, 320, nullptr, nullptr, instance, nullptr);
     if (!window)
         return 1;
     SetForegroundWindow(window);
