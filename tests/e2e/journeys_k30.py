@@ -176,6 +176,25 @@ def two_key_combination(p):
     write_and_wait(p, combination_written)
 
 
+@journey("K30: a key pressed with the Ctrl box ticked becomes a modifier combination on the keyboard")
+def modifier_combination(p):
+    show_keyboard(p)
+    key_g = KEY_F + 1
+    open_key_dialog(p, key_g)
+    shown = capture(p, "a", modifiers=("ctrl_check",))
+    check(shown == "Ctrl+A", f"the dialog shows {shown!r} for Ctrl ticked and A")
+    confirm_key_dialog(p)
+    expected = 0x81 << 8 | USAGE["a"]  # (0x80 | Ctrl) * 256 + key
+
+    def written(image):
+        base = PROFILES[image[ACTIVE] & 1]
+        code = image[base + key_g]
+        return COMBINATION_SLOT_CODE <= code < COMBINATION_SLOT_CODE + 16 and \
+            combination_value(image, base, code) == expected
+
+    write_and_wait(p, written)
+
+
 def record_into_last_macro(p, letters):
     """In the open macro manager, records `letters` typed with real keys into the list's last
     macro, without delays and played once."""
