@@ -57,9 +57,10 @@ def editor_column(f, loops, stop_pair):
     if keyboard:
         lines.append('    <VerticalLayout name="delaytimelayout" height="94" childpadding="4">')
     lines += [f'    {option("delay_record" + s, "*403", "delay" + s, 300, True)}',
-             f'    <HorizontalLayout height="30" childpadding="8">',
+             # Tight spacing: the option's longest text (Russian) and "x 8 ms" share 288 px.
+             f'    <HorizontalLayout height="30" childpadding="4">',
              f'      {option("delay_setting" + s, "*404", "delay" + s, 190)}',
-             f'      <Edit name="delay_edit{s}" text="{4 if stop_pair else 30}" numberonly="true" maxchar="5" width="50" enabled="false"/>',
+             f'      <Edit name="delay_edit{s}" text="{4 if stop_pair else 30}" numberonly="true" maxchar="5" width="46" enabled="false"/>',
              # The M20 series counts its fixed delay in steps of 8 ms.
              f'      <Label text="{"x 8 ms" if stop_pair else "ms"}" {MUTED} autocalcwidth="true"/>',
              f'    </HorizontalLayout>',

@@ -99,7 +99,9 @@ void M20SettingsPage::onBroadcast(const std::string& type) {
         m_readPending = false;
         RefreshPage();
     } else if (type == "change_language_profile") {
-        if (m_settings.connected && m_buildError.empty()) {
+        // Only an enabled page reads its model here: a disabled one is without its mouse or
+        // waiting for a job that writes the model on the job thread (the read-all at start).
+        if (m_buildError.empty() && m_c.root && m_c.root->IsEnabled()) {
             m_tabLooks.reset();
             refreshKeyGrid();
         }
