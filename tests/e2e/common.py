@@ -164,3 +164,32 @@ def record_typed_macro(p, code, group, name, text):
     time.sleep(0.3)
     p.click(f"recordButton_{code}")
     time.sleep(1.0)
+
+
+def save_configuration(p, code):
+    """Saves the family's whole configuration through its save button and the system file
+    dialog into a folder whose name has spaces; checks the file equals what the device holds
+    and returns its path and bytes."""
+    folder = os.path.join(p.work, "saved configs")
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, f"mouse {code}.bin")
+    if os.path.exists(path):
+        os.remove(path)
+    before = p.visible_windows()
+    p.click(f"save_data_{code}")
+    p.answer_file_dialog(before, path)
+    check(wait_until(lambda: os.path.exists(path) and os.path.getsize(path) == len(p.image(code)), 20),
+          f"{code}: no whole configuration file was written")
+    p.wait_enabled(page_root(code))
+    with open(path, "rb") as f:
+        saved = f.read()
+    check(saved == p.image(code), f"{code}: the saved file differs from what the device holds")
+    return path, saved
+
+
+def import_configuration(p, code, path):
+    """Imports the file through the family's import button and the system file dialog."""
+    before = p.visible_windows()
+    p.click(f"import_data_{code}")
+    p.answer_file_dialog(before, path)
+

@@ -81,38 +81,6 @@ for _code in MOUSE_PAGES:
     journey(f"{_code}: fire count typed into its box")(lambda p, c=_code: set_fire_count(p, c))
 
 
-@journey("M72: configuration saved to a file and imported back (folder name with spaces)")
-def save_and_import(p):
-    code = "M72"
-    show_family(p, code)
-    open_tab(p, code, "advanced_Settings")
-    # xdotool cannot type letters the X keymap lacks, so the typed path stays ASCII.
-    folder = os.path.join(p.work, "saved configs")
-    os.makedirs(folder, exist_ok=True)
-    path = os.path.join(folder, "mouse M72.bin")
-    before = p.visible_windows()
-    p.click(f"save_data_{code}")
-    p.answer_file_dialog(before, path)
-    check(wait_until(lambda: os.path.exists(path) and os.path.getsize(path) == len(p.image(code)), 20),
-          "no whole configuration file was written")
-    p.wait_enabled(page_root(code))
-    with open(path, "rb") as f:
-        saved = f.read()
-    check(saved == p.image(code), "the saved file differs from what the device holds")
-    # Change the rate, then import: the device holds the saved rate again.
-    saved_rate = saved[RATE]
-    other = 0 if saved_rate != 0 else 2
-    p.click(f"result_report_rate{other + 1}_{code}")
-    check(wait_until(lambda: p.image(code)[RATE] == other, 20), "the rate did not change before the import")
-    p.wait_enabled(page_root(code))
-    before = p.visible_windows()
-    p.click(f"import_data_{code}")
-    p.answer_file_dialog(before, path)
-    check(wait_until(lambda: p.image(code)[RATE] == saved_rate, 20), "the import did not bring the saved rate back")
-    p.wait_enabled(page_root(code))
-    check(p.find(f"result_report_rate{saved_rate + 1}_{code}").checked, "the page does not show the imported rate")
-
-
 @journey("M72: unplugged while the program runs, the page disables; replugged, it reads again")
 def unplug_and_replug(p):
     code = "M72"

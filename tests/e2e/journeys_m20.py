@@ -11,7 +11,8 @@ import struct
 import time
 import xml.etree.ElementTree as ElementTree
 
-from common import (base36, choose_in_list, control_in, journey, ok, open_tab, page_root, record_typed_macro,
+from common import (base36, choose_in_list, control_in, import_configuration, journey, ok, open_tab, page_root,
+                    record_typed_macro, save_configuration,
                     show_family, skin_elements)
 from harness import JourneyFailure, check, wait_until
 
@@ -131,27 +132,12 @@ for _code in M20_PAGES:
 def m20_save_and_import(p, code):
     show_family(p, code)
     open_tab(p, code, "led_Settings")
-    folder = os.path.join(p.work, "saved configs")
-    os.makedirs(folder, exist_ok=True)
-    path = os.path.join(folder, f"mouse {code}.bin")
-    if os.path.exists(path):
-        os.remove(path)
-    before = p.visible_windows()
-    p.click(f"save_data_{code}")
-    p.answer_file_dialog(before, path)
-    check(wait_until(lambda: os.path.exists(path) and os.path.getsize(path) == len(p.image(code)), 20),
-          "no whole configuration file was written")
-    p.wait_enabled(page_root(code))
-    with open(path, "rb") as f:
-        saved = f.read()
-    check(saved == p.image(code), f"{code}: the saved file differs from what the mouse holds")
+    path, _ = save_configuration(p, code)
     saved_mode = led_mode(p, code)
     # Another lighting mode committed, then the import brings the saved one back.
     m20_choose_lighting(p, code)
     check(led_mode(p, code) != saved_mode, "the lighting did not change before the import")
-    before = p.visible_windows()
-    p.click(f"import_data_{code}")
-    p.answer_file_dialog(before, path)
+    import_configuration(p, code, path)
     check(wait_until(lambda: led_mode(p, code) == saved_mode, 30),
           f"{code}: the import did not bring LED mode {saved_mode} back")
     p.wait_enabled(page_root(code))

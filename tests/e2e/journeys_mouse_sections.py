@@ -3,10 +3,10 @@ journeys_mouse_dialogs.py): a level's colour through the colour dialog, save and
 and M43, the light-strip M41 (its lighting is the strip editor's), and a mouse unplugged while a
 write is on its way."""
 
-import os
 import time
 
-from common import LEVELS, MOUSE_PAGES, change_rate, journey, open_tab, page_root, show_family
+from common import (LEVELS, MOUSE_PAGES, change_rate, import_configuration, journey, open_tab, page_root,
+                    save_configuration, show_family)
 from harness import check, wait_until
 
 LEVEL_COUNT = 10
@@ -55,29 +55,14 @@ for _code in MOUSE_PAGES:
 def save_and_import(p, code):
     show_family(p, code)
     open_tab(p, code, "advanced_Settings")
-    folder = os.path.join(p.work, "saved configs")
-    os.makedirs(folder, exist_ok=True)
-    path = os.path.join(folder, f"mouse {code}.bin")
-    if os.path.exists(path):
-        os.remove(path)
-    before = p.visible_windows()
-    p.click(f"save_data_{code}")
-    p.answer_file_dialog(before, path)
-    check(wait_until(lambda: os.path.exists(path) and os.path.getsize(path) == len(p.image(code)), 20),
-          f"{code}: no whole configuration file was written")
-    p.wait_enabled(page_root(code))
-    with open(path, "rb") as f:
-        saved = f.read()
-    check(saved == p.image(code), f"{code}: the saved file differs from what the device holds")
+    path, saved = save_configuration(p, code)
     # Change the level count, then import: the device holds the saved one again.
     saved_count = saved[LEVEL_COUNT]
     other = 2 if saved_count != 2 else 4
     choose_in_combo(p, f"result_DPI_count_setting_{code}", other - 1)
     check(wait_until(lambda: p.image(code)[LEVEL_COUNT] == other, 20), f"{code}: the count did not change")
     p.wait_enabled(page_root(code))
-    before = p.visible_windows()
-    p.click(f"import_data_{code}")
-    p.answer_file_dialog(before, path)
+    import_configuration(p, code, path)
     check(wait_until(lambda: p.image(code)[LEVEL_COUNT] == saved_count, 20),
           f"{code}: the import did not bring the saved level count back")
     p.wait_enabled(page_root(code))
@@ -85,8 +70,9 @@ def save_and_import(p, code):
           f"{code}: the page shows {p.find(f'result_DPI_count_setting_{code}').value} levels after the import")
 
 
-for _code in ("M41", "M43"):
-    journey(f"{_code}: configuration saved to a file and imported back")(lambda p, c=_code: save_and_import(p, c))
+for _code in MOUSE_PAGES:
+    journey(f"{_code}: configuration saved to a file (folder name with spaces) and imported back")(
+        lambda p, c=_code: save_and_import(p, c))
 
 
 @journey("M41 light-strip variant: rate and a level colour reach the device")
