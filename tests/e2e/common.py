@@ -183,7 +183,9 @@ def save_configuration(p, code):
     p.wait_enabled(page_root(code))
     with open(path, "rb") as f:
         saved = f.read()
-    check(saved == p.image(code), f"{code}: the saved file differs from what the device holds")
+    device = p.image(code)
+    differing = [i for i in range(len(saved)) if saved[i] != device[i]]
+    check(not differing, f"{code}: the saved file differs from what the device holds at offsets {differing[:8]}")
     return path, saved
 
 
