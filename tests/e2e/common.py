@@ -15,6 +15,10 @@ from harness import JourneyFailure, check, wait_until
 COMBO_ORDER = ["K30", "M20", "M20_Driver", "M41", "M43", "M72"]
 MOUSE_PAGES = ["M41", "M43", "M72"]
 
+# The language options the language journeys choose: Russian, Simplified Chinese, Thai, then
+# back to English.
+LANGUAGES = [("language_10", "ru"), ("language_11", "zh"), ("language_15", "th"), ("language_1", "en")]
+
 # Offsets of the encoding-A mouse image (sim/README.md).
 RATE, LED_MODE, FIRE_SLOTS, LEVELS = 9, 12, 32, 100
 

@@ -16,7 +16,7 @@ import time
 import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from common import (COMBO_ORDER, JOURNEYS, LED_MODE, FIRE_SLOTS, LEVELS, MOUSE_PAGES, RATE,  # noqa: E402,F401
+from common import (COMBO_ORDER, JOURNEYS, LANGUAGES, LED_MODE, FIRE_SLOTS, LEVELS, MOUSE_PAGES, RATE,  # noqa: E402,F401
                     change_rate, choose_lighting, journey, open_tab, page_root, show_family,
                     skin_elements)
 from harness import JourneyFailure, Program, check, wait_until  # noqa: E402
@@ -96,9 +96,6 @@ def unplug_and_replug(p):
 
 
 # Russian, Simplified Chinese and Thai: the page's own texts change, and every page is shot.
-LANGUAGES = [("language_10", "ru"), ("language_11", "zh"), ("language_15", "th"), ("language_1", "en")]
-
-
 @journey("languages: Russian, Simplified Chinese and Thai change the page texts (screenshots)")
 def switch_languages(p):
     texts = {}

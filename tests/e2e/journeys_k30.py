@@ -11,7 +11,7 @@ import os
 import subprocess
 import time
 
-from common import COMBO_ORDER, journey
+from common import COMBO_ORDER, LANGUAGES, journey
 from harness import JourneyFailure, check, wait_until
 
 CODE = "K30"
@@ -371,7 +371,6 @@ def unplug_and_replug(p):
     check(p.find(f"profile{profile}").checked, "the page does not show the keyboard's profile after the replug")
 
 
-LANGUAGES = [("language_10", "ru"), ("language_11", "zh"), ("language_15", "th"), ("language_1", "en")]
 
 
 @journey("K30: Russian, Simplified Chinese and Thai change the keyboard page's texts (screenshots)")

@@ -11,9 +11,8 @@ import struct
 import time
 import xml.etree.ElementTree as ElementTree
 
-from common import (base36, choose_in_list, control_in, import_configuration, journey, ok, open_tab, page_root,
-                    record_typed_macro, save_configuration,
-                    show_family, skin_elements)
+from common import (LANGUAGES, base36, choose_in_list, control_in, import_configuration, journey, ok, open_tab,
+                    page_root, record_typed_macro, save_configuration, show_family, skin_elements)
 from harness import JourneyFailure, check, wait_until
 
 M20_PAGES = ["M20", "M20_Driver"]
@@ -167,7 +166,6 @@ for _code in M20_PAGES:
         lambda p, c=_code: m20_unplug_and_replug(p, c))
 
 
-LANGUAGES = [("language_10", "ru"), ("language_11", "zh"), ("language_15", "th"), ("language_1", "en")]
 
 
 @journey("M20 series: Russian, Simplified Chinese and Thai change the page texts (screenshots)")

@@ -81,6 +81,17 @@ protected:
         model().configPath = m_file;
     }
 
+    // The calls the job makes when nothing fails; empty when the job fails or does nothing from
+    // here, which leaves it out of a sweep.
+    std::vector<std::string> callsOfJobWhenNothingFails(int job) {
+        replugAndRead("before job " + std::to_string(job));
+        prepareFile(job);
+        sim().clearLog();
+        JobResult baseline;
+        finishes([&] { return model().RunJob(job); }, baseline);
+        return baseline.ok ? calls() : std::vector<std::string>{};
+    }
+
     // A chosen file is either as it was or a whole image, never anything between.
     void checkFileWhole(int job, const std::string& where) {
         if (mouseJobOf(model().descriptor(), job) != MouseJob::Save)
@@ -143,15 +154,9 @@ TEST_P(FaultSweepTest, EveryFailingCallOfTheReadAllReturnsAndAFailingOpenIsRepor
 
 TEST_P(FaultSweepTest, EveryFailingCallOfEveryJobIsReportedAndLeavesFilesWhole) {
     for (int job : jobsOfFamily()) {
-        // The job's calls when nothing fails; a job that does nothing from here is not swept.
-        replugAndRead("before job " + std::to_string(job));
-        prepareFile(job);
-        sim().clearLog();
-        JobResult baseline;
-        finishes([&] { return model().RunJob(job); }, baseline);
-        const std::vector<std::string> expectedCalls = calls();
+        const std::vector<std::string> expectedCalls = callsOfJobWhenNothingFails(job);
         const int callCount = static_cast<int>(expectedCalls.size());
-        if (!baseline.ok || callCount == 0)
+        if (callCount == 0)
             continue;
         for (int n = 1; n <= callCount; ++n) {
             const std::string where = std::string(familyInfo(m_family).code) + " job " + std::to_string(job) +
@@ -236,14 +241,9 @@ TEST_P(FaultSweepTest, AReadAllThatLosesTheMouseAtAnyCallReturnsAndTheRemovalPro
 // stays whole, and the mouse reads again once back.
 TEST_P(FaultSweepTest, EveryJobThatLosesTheMouseAtAnyCallFailsAndTheReplugReads) {
     for (int job : jobsOfFamily()) {
-        replugAndRead("before job " + std::to_string(job));
-        prepareFile(job);
-        sim().clearLog();
-        JobResult baseline;
-        finishes([&] { return model().RunJob(job); }, baseline);
-        const std::vector<std::string> expectedCalls = calls();
+        const std::vector<std::string> expectedCalls = callsOfJobWhenNothingFails(job);
         const int callCount = static_cast<int>(expectedCalls.size());
-        if (!baseline.ok || callCount == 0)
+        if (callCount == 0)
             continue;
         for (int n = 1; n <= callCount; ++n) {
             const std::string where = std::string(familyInfo(m_family).code) + " job " + std::to_string(job) +
