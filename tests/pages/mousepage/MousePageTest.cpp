@@ -264,7 +264,7 @@ TEST_F(MousePageTest, UnpluggedDuringAWriteTheJobEndsAndThePageIsDisabled) {
     platform::DeviceBroadcastHeader header{sizeof(header), platform::kDeviceTypeInterface, 0};
     frame->SendMessage(ui::kMsgDeviceChange, platform::kDeviceRemoveComplete,
                        reinterpret_cast<intptr_t>(&header));
-    system.PumpUntilIdle();
+    ASSERT_TRUE(waitForJobs()) << "the removal's reopen ends";
     EXPECT_FALSE(page->connected());
     EXPECT_FALSE(pageEnabled());
     ASSERT_TRUE(host().Click("result_LED_mode_5_M72"));
