@@ -4,6 +4,7 @@
 #include <utility>
 #include "assign/SharedPageFlags.h"
 
+#include "ui/LayoutNotice.h"
 #include "ui/PaintManager.h"
 #include "ui/Slider.h"
 #include "ui/TextTable.h"
@@ -79,6 +80,7 @@ void MouseSettingsPage::initialise() {
     ui::BuildResult built = builder.Create(m_traits.layout, this, &m_pm);
     if (!built) {
         m_buildError = built.error;
+        ui::ShowLayoutNotice(*this, name("layout_error"), "*680", m_buildError);
         return;
     }
     Add(built.root);

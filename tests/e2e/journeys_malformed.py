@@ -125,25 +125,30 @@ def tab_texts_in_english(p, code):
 
 # ---- a damaged page layout ----
 
-@journey("damaged layout: a cut M20 page layout shows the notice naming its file; the other pages work (screenshot)")
-def damaged_layout(p):
-    layout = "MousePage_M20.xml"
+# The keyboard's, the M20's and the M72's page layouts, each cut in half.
+DAMAGED_LAYOUTS = {"K30": "KeyboardPage.xml", "M20": "MousePage_M20.xml", "M72": "MousePage_M72.xml"}
 
+
+@journey("damaged layouts: cut K30, M20 and M72 page layouts show the notice naming the file; "
+         "the other pages work (screenshots)")
+def damaged_layouts(p):
     def prepare(q):
-        cut_in_half(os.path.join(q.bin, "res", "Skin", "XML", layout))
+        for layout in DAMAGED_LAYOUTS.values():
+            cut_in_half(os.path.join(q.bin, "res", "Skin", "XML", layout))
 
     def body(q):
-        choose_in_combo(q, "M20")
-        notice = q.control("layout_error_M20", timeout=30)
-        check(english(q)["*680"] in notice.text and layout in notice.text,
-              f"the notice says {notice.text!r}")
-        time.sleep(0.3)
-        screenshot(q, "damaged-layout-M20.png")
-        # The other M20-series page has its own layout and connects as always.
+        for code, layout in DAMAGED_LAYOUTS.items():
+            choose_in_combo(q, code)
+            notice = q.control(f"layout_error_{code}", timeout=30)
+            check(english(q)["*680"] in notice.text and layout in notice.text,
+                  f"{code}: the notice says {notice.text!r}")
+            time.sleep(0.3)
+            screenshot(q, f"damaged-layout-{code}.png")
+        # The pages with their own layouts connect and work as always.
         show_family(q, "M20_Driver")
-        change_rate(q, "M72")
+        change_rate(q, "M41")
 
-    run_copy(p, "damaged layout", prepare, body)
+    run_copy(p, "damaged layouts", prepare, body)
 
 
 # ---- configuration images of the wrong size ----
