@@ -235,3 +235,36 @@ def cut_macro_group(p):
             if os.path.exists(path):
                 os.remove(path)
         p.start(fresh=False)
+
+
+@journey("damaged main window layout: a message box in the saved language names the file; the program "
+         "ends when it is closed (screenshot)")
+def damaged_main_layout(p):
+    q = program_copy(p, "damaged main layout")
+    cut_in_half(os.path.join(q.bin, "res", "Skin", "XML", "main_frame.xml"))
+    with open(os.path.join(q.bin, "portable.ini"), "w") as f:
+        f.write("[General]\nlanguage=Russian.xml\n")
+    q.process = subprocess.Popen(["wine", os.path.join(q.bin, "Talvoran.exe")], env=q.env,
+                                 stdin=subprocess.DEVNULL, stdout=p.log, stderr=p.log)
+    try:
+        box = wait_until(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Talvoran$"],
+                                                capture_output=True, text=True).stdout.split(), 30)
+        check(box, "no message box: the program " + ("runs without a window" if q.running() else "ended silently"))
+        out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", box[0]], capture_output=True,
+                             text=True).stdout
+        g = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        time.sleep(0.5)  # its first paint
+        shot = os.path.join(p.work, "screenshots", "damaged-main-layout.png")
+        os.makedirs(os.path.dirname(shot), exist_ok=True)
+        subprocess.run(["import", "-window", "root", "-crop", f"{g['WIDTH']}x{g['HEIGHT']}+{g['X']}+{g['Y']}",
+                        "+repage", shot], timeout=30, capture_output=True)
+        check(q.running(), "the program ended with its message still shown")
+        # Keys go to the window under the pointer (no window manager).
+        q.xdotool("mousemove", "--sync", int(g["X"]) + int(g["WIDTH"]) // 2, int(g["Y"]) + int(g["HEIGHT"]) // 2)
+        q.keys("Return")
+        check(wait_until(lambda: not q.running(), 20), "the program stays after its message was closed")
+        check(q.process.returncode != 0, "a start without a window ended with exit code 0")
+    finally:
+        if q.running():
+            q.wine("taskkill.exe", "/f", "/im", "Talvoran.exe")
+        p.start(fresh=False)
