@@ -57,6 +57,9 @@ public:
 
     // The window's own creation: class "Talvoran", the title, styles, (0, 0) 1310 x 749.
     bool CreateMainWindow();
+    // The language file this start shows: the saved choice, else the system's language,
+    // else English (a file name in the skin's language folder).
+    std::string StartLanguageFile() const;
 
     // Runs `body` on a job thread without the progress window (a profile switch): it holds
     // the models like any job, and the pages refresh when it ends. False when a job runs.

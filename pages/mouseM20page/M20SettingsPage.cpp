@@ -14,6 +14,7 @@
 #include "pages/mousepage/RefusedJobNotice.h"
 #include "ui/ControlBinder.h"
 #include "ui/Label.h"
+#include "ui/LayoutNotice.h"
 #include "ui/PaintManager.h"
 #include "ui/TextTable.h"
 #include "ui/XmlFile.h"
@@ -183,19 +184,7 @@ bool M20SettingsPage::BindControls() {
 }
 
 void M20SettingsPage::showBuildError() {
-    // An empty area would look like a mouse that shows nothing; say why, and name the file
-    // and the fault for whoever repairs it. What was built stays, hidden, so nothing bound to
-    // it is left dangling.
-    for (int i = 0; i < GetCount(); ++i)
-        GetItemAt(i)->SetVisible(false);
-    auto* notice = new ui::CLabelUI;
-    notice->SetName(name("layout_error"));
-    notice->SetAttribute("wordbreak", "true");
-    notice->SetAttribute("textpadding", "20,20,20,20");
-    notice->SetAttribute("textcolor", "#FFE6E8EB");  // the pages' text on their dark ground
-    // By reference, so that the notice follows the language chosen after it was built.
-    notice->SetText("%{*680}\n" + m_buildError);
-    Add(notice);
+    ui::ShowLayoutNotice(*this, name("layout_error"), "*680", m_buildError);
 }
 
 void M20SettingsPage::setRootEnabled(bool enabled) {

@@ -5,6 +5,7 @@
 #include "assign/SharedPageFlags.h"
 
 #include "pages/mousepage/RefusedJobNotice.h"
+#include "ui/LayoutNotice.h"
 #include "ui/PaintManager.h"
 #include "ui/Slider.h"
 #include "ui/TextTable.h"
@@ -80,6 +81,7 @@ void MouseSettingsPage::initialise() {
     ui::BuildResult built = builder.Create(m_traits.layout, this, &m_pm);
     if (!built) {
         m_buildError = built.error;
+        ui::ShowLayoutNotice(*this, name("layout_error"), "*680", m_buildError);
         return;
     }
     Add(built.root);
