@@ -109,7 +109,6 @@ private:
     intptr_t OnDeviceChange(uintptr_t event, intptr_t data);
     void HandleArrival();
     void RunRemovalProbe();
-    int ReopenDevice(Family family, const IDevicePage& page) const;
 
     // Languages
     void ApplyLanguage(std::string_view fileName);
@@ -157,6 +156,7 @@ private:
     StartRequest m_startRequest;
     bool m_arrivalDeferred = false;
     bool m_removalDeferred = false;
-    // The running job is an arrival's read: a write asked for meanwhile starts after it.
-    bool m_arrivalReading = false;
+    // The running job is hot-plug's (an arrival's read, a removal's reopen): a write asked
+    // for meanwhile starts after it.
+    bool m_hotPlugJob = false;
 };
