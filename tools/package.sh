@@ -6,8 +6,10 @@
 #   bash tools/package.sh [--check]
 #
 # --check unpacks the zip under Wine into a folder whose path has spaces and non-ASCII letters,
-# starts the program from there and checks that it shows its window with every mouse page
-# connected to its simulator; ends with "N passed, N failed".
+# starts the program from there and checks that it shows its window with every family page
+# (the keyboard, both M20-series mice and the three other mice) connected to its simulator, and
+# saves a screenshot of the window as build/package/unpacked.png; ends with "N passed, N failed".
+# Inside a running Wine session (DISPLAY and WINEPREFIX set) it uses that session.
 set -uo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -29,14 +31,18 @@ echo "package: ${zip#"$ROOT"/} $(du -b "$zip" | cut -f1) bytes zipped, $(du -sb 
 passed=0
 failed=0
 source "$ROOT/tools/wine-env.sh"
-trap talvoran_wine_stop EXIT
-talvoran_wine_up >"$ROOT/build/logs/package-wine.log" 2>&1 || { cat "$ROOT/build/logs/package-wine.log"; exit 1; }
+mkdir -p "$ROOT/build/logs"
+if ! [[ -n ${WINEPREFIX:-} && -n ${DISPLAY:-} ]] || ! xdpyinfo >/dev/null 2>&1; then
+    trap talvoran_wine_stop EXIT
+    talvoran_wine_up >"$ROOT/build/logs/package-wine.log" 2>&1 || { cat "$ROOT/build/logs/package-wine.log"; exit 1; }
+fi
 where="$OUT/unpacked here/Tälvoran ü 設定"
 mkdir -p "$where" "$OUT/state"
 unzip -q "$zip" -d "$where"
 export TALVORAN_SIM_STATE="Z:${OUT//\//\\}\\state" TALVORAN_TEST_PROBE=1
 wine "$where/Talvoran/Talvoran.exe" >"$ROOT/build/logs/package-run.log" 2>&1 </dev/null &
-for page in device_Mouse_M41_page device_Mouse_M43_page device_Mouse_M72_page; do
+for page in device_keyboard_page device_Mouse_M20_page device_Mouse_M20_Driver_page device_Mouse_M41_page \
+    device_Mouse_M43_page device_Mouse_M72_page; do
     ok=0
     for ((i = 0; i < 120; i++)); do
         answer=$(wine "$BIN/talvoran_probe.exe" --wait 1000 "$page" 2>/dev/null | tr -d '\r')
@@ -56,7 +62,22 @@ for page in device_Mouse_M41_page device_Mouse_M43_page device_Mouse_M72_page; d
         failed=$((failed + 1))
     fi
 done
-timeout 20 import -window root "$OUT/unpacked.png" 2>/dev/null
+# The program's window cut from the whole screen (grabbing a single Wine window can hang).
+window=$(xdotool search --onlyvisible --name '^Talvoran$' 2>/dev/null | head -n1)
+crop=()
+if [[ -n "$window" ]]; then
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    crop=(-crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage)
+fi
+rm -f "$OUT/unpacked.png"
+timeout 20 import -window root "${crop[@]}" "$OUT/unpacked.png" 2>/dev/null
+if [[ -s "$OUT/unpacked.png" ]]; then
+    echo "ok     screenshot of the unpacked program: ${OUT#"$ROOT"/}/unpacked.png"
+    passed=$((passed + 1))
+else
+    echo "FAILED no screenshot of the unpacked program"
+    failed=$((failed + 1))
+fi
 wine taskkill /f /im Talvoran.exe >/dev/null 2>&1
 echo "$passed passed, $failed failed"
 ((failed == 0))

@@ -3,14 +3,12 @@
 #include <string>
 
 #include "platform/DebugOutput.h"
+#include "platform/win32/WideText.h"
 
 namespace platform {
 
 void writeDebugOutput(std::string_view text) {
-    const int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(units), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), units);
-    OutputDebugStringW(wide.c_str());
+    OutputDebugStringW(win32::widen(text).c_str());
 }
 
 }  // namespace platform

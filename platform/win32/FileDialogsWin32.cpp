@@ -5,18 +5,10 @@
 #include <string>
 
 #include "platform/FileDialogs.h"
+#include "platform/win32/WideText.h"
 
 namespace platform {
 namespace {
-
-std::wstring wide(const std::string& text) {
-    if (text.empty())
-        return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
-    return out;
-}
 
 // The dialogs take a 260-character path buffer, as the program always has; a longer choice
 // fails with FNERR_BUFFERTOOSMALL and counts as a cancel.
@@ -49,13 +41,13 @@ public:
     std::filesystem::path ask(const FileDialogRequest& request) override {
         // The filter is a list of name/pattern pairs, each string terminated, the list by an
         // extra terminator.
-        std::wstring filter = wide(request.filterName);
+        std::wstring filter = win32::widen(request.filterName);
         filter.push_back(L'\0');
-        filter += wide(request.filterPattern);
+        filter += win32::widen(request.filterPattern);
         filter.push_back(L'\0');
         filter.push_back(L'\0');
-        const std::wstring title = wide(request.title);
-        const std::wstring extension = wide(request.defaultExtension);
+        const std::wstring title = win32::widen(request.title);
+        const std::wstring extension = win32::widen(request.defaultExtension);
         wchar_t path[kPathBufferChars] = {};
 
         OPENFILENAMEW ofn{};

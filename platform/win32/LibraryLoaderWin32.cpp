@@ -4,18 +4,10 @@
 
 #include "platform/LibraryLoader.h"
 #include "platform/win32/UniqueOwner.h"
+#include "platform/win32/WideText.h"
 
 namespace platform {
 namespace {
-
-std::wstring widen(std::string_view text) {
-    if (text.empty())
-        return {};
-    const int count = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(count), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), count);
-    return wide;
-}
 
 // Owns one module handle.
 class Win32Library final : public Library {
@@ -35,7 +27,7 @@ public:
     explicit Win32FolderLoader(std::string folder) : m_folder(std::move(folder)) {}
 
     std::unique_ptr<Library> load(std::string_view libraryName) override {
-        const std::wstring path = widen(m_folder) + L"\\" + widen(libraryFileName(libraryName));
+        const std::wstring path = win32::widen(m_folder) + L"\\" + win32::widen(libraryFileName(libraryName));
         // A full path plus these flags: the library's own dependencies come from its folder
         // and the system folder, never from the current directory.
         HMODULE module = LoadLibraryExW(path.c_str(), nullptr,

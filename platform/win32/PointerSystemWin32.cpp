@@ -5,36 +5,17 @@
 
 #include "platform/PointerSystem.h"
 #include "platform/win32/UniqueOwner.h"
+#include "platform/win32/WideText.h"
 
 namespace platform {
 namespace {
-
-std::wstring widen(std::string_view text) {
-    if (text.empty())
-        return {};
-    int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
-    return out;
-}
-
-std::string narrow(std::wstring_view text) {
-    if (text.empty())
-        return {};
-    int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                nullptr);
-    std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr,
-                        nullptr);
-    return out;
-}
 
 class RegistryKey final : public PointerSystem::UserKey {
 public:
     explicit RegistryKey(HKEY key) : m_key(key) {}
 
     std::optional<std::string> readText(std::string_view name) override {
-        const std::wstring wname = widen(name);
+        const std::wstring wname = win32::widen(name);
         DWORD type = 0;
         DWORD size = 0;
         if (RegQueryValueExW(m_key.get(), wname.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
@@ -50,13 +31,13 @@ public:
         std::wstring_view text(buffer.data(), bytes / sizeof(wchar_t));
         if (size_t end = text.find(L'\0'); end != std::wstring_view::npos)
             text = text.substr(0, end);
-        return narrow(text);
+        return win32::narrow(text);
     }
 
     bool writeText(std::string_view name, std::string_view value) override {
-        const std::wstring wvalue = widen(value);
+        const std::wstring wvalue = win32::widen(value);
         const DWORD bytes = static_cast<DWORD>((wvalue.size() + 1) * sizeof(wchar_t));
-        return RegSetValueExW(m_key.get(), widen(name).c_str(), 0, REG_SZ,
+        return RegSetValueExW(m_key.get(), win32::widen(name).c_str(), 0, REG_SZ,
                               reinterpret_cast<const BYTE*>(wvalue.c_str()), bytes) == ERROR_SUCCESS;
     }
 
@@ -68,7 +49,7 @@ class Win32PointerSystem final : public PointerSystem {
 public:
     std::unique_ptr<UserKey> openUserKey(std::string_view path, bool forWriting) override {
         HKEY key = nullptr;
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, widen(path).c_str(), 0, forWriting ? KEY_WRITE : KEY_READ,
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, win32::widen(path).c_str(), 0, forWriting ? KEY_WRITE : KEY_READ,
                           &key) != ERROR_SUCCESS)
             return nullptr;
         return std::make_unique<RegistryKey>(key);

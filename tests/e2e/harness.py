@@ -244,3 +244,16 @@ class Program:
                            capture_output=True)
         else:
             subprocess.run(["import", "-window", "root", path], timeout=30, capture_output=True)
+
+
+def program_copy(p, name):
+    """A second Program started from a copy of p's program folder (exe, libraries, skin,
+    languages, factory images) under p's work folder, with its own simulator state: the
+    journey damages files of the copy, never those of the build. Only one copy of the program
+    runs at a time, so p is stopped first; the runner starts it again for the next journey."""
+    p.stop()
+    work = os.path.join(p.work, name)
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    shutil.copytree(p.bin, os.path.join(work, "bin"))
+    return Program(os.path.join(work, "bin"), work, p.log)

@@ -1,29 +1,17 @@
 #include "ui/win32/Utf16.h"
 
 #include "ui/win32/WinApi.h"
+// The one converter of the program, after the toolkit's own Windows header settings.
+#include "platform/win32/WideText.h"
 
 namespace ui::win32 {
 
 std::wstring Widen(std::string_view utf8) {
-    if (utf8.empty())
-        return {};
-    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring out(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-    return out;
+    return platform::win32::widen(utf8);
 }
 
 std::string Narrow(std::wstring_view utf16) {
-    if (utf16.empty())
-        return {};
-    int n = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), nullptr, 0, nullptr,
-                                nullptr);
-    std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), out.data(), n, nullptr,
-                            nullptr);
-    return out;
+    return platform::win32::narrow(utf16);
 }
 
 }  // namespace ui::win32
