@@ -45,14 +45,16 @@ intptr_t MainFrame::OnDeviceChange(uintptr_t event, intptr_t data) {
     const auto* header = reinterpret_cast<const platform::DeviceBroadcastHeader*>(data);
     if (!header || header->deviceType != platform::kDeviceTypeInterface)
         return 1;
+    // A job thread is using the pages and the libraries: run this when it ends. Before the
+    // start-up read (pages still being built) it waits for that read's end too.
+    const bool wait = m_jobThreads > 0 || !m_startReadStarted;
     if (event == platform::kDeviceArrival) {
-        // A job thread is using the pages and the libraries: run this when it ends.
-        if (m_jobThreads > 0)
+        if (wait)
             m_arrivalDeferred = true;
         else
             HandleArrival();
     } else if (event == platform::kDeviceRemoveComplete) {
-        if (m_jobThreads > 0)
+        if (wait)
             m_removalDeferred = true;
         else
             RunRemovalProbe();

@@ -200,6 +200,11 @@ void MainFrame::OnJobFinished(uintptr_t mark) {
         const HeldWrite held = *std::exchange(m_heldWrite, std::nullopt);
         StartJob(JobKind::Write, held.family, held.job);
     }
+    // The pages not built yet waited for this job.
+    if (m_buildAfterJob && !isJobRunning()) {
+        m_buildAfterJob = false;
+        BuildNextPage();
+    }
 }
 
 void MainFrame::RequestClose(int result) {
@@ -208,6 +213,7 @@ void MainFrame::RequestClose(int result) {
         ShowWindow(false, false);
         return;
     }
+    m_closing = true;  // no more pages are built, no read starts
     if (isJobRunning()) {
         m_closeAfterJobs = result;  // the progress window stays up until the job ends
         return;
@@ -248,6 +254,11 @@ intptr_t MainFrame::HandleCustomMessage(unsigned msg, uintptr_t wParam, intptr_t
     }
     if (msg == kMsgJobFinished) {
         OnJobFinished(wParam);
+        return 0;
+    }
+    if (msg == kMsgBuildNextPage) {
+        handled = true;
+        BuildNextPage();
         return 0;
     }
     if (std::optional<std::string> text = platform::receivedHandOver(msg, wParam, lParam)) {
