@@ -195,14 +195,6 @@ def macro_record(name, name_field, data_field):
     return name.encode("utf-16-be").ljust(name_field, b"\0") + bytes(data_field)
 
 
-def tree_names(p, list_name):
-    """The rows of a list or tree, read from outside through the window's accessibility tree
-    (only that control's subtree: a walk of the whole window takes minutes under Wine)."""
-    out = p.wine("talvoran_a11y.exe", "--class", "Talvoran", "--name", list_name, "--tree")
-    check(out.returncode == 0, f"the accessibility walk of {list_name} failed: {out.stderr}")
-    return out.stdout
-
-
 @journey("M72: a cut macro group file: the macro screen lists the whole records and the other groups")
 def cut_macro_group(p):
     code, name_field, data_field = "M72", 16, 488
@@ -222,10 +214,10 @@ def cut_macro_group(p):
         show_family(p, code)
         open_tab(p, code, "macro_manager")
         p.control(f"Macro_Info_list_{code}")
-        listed = tree_names(p, f"Macro_Info_list_{code}")
+        listed = p.item_texts(f"Macro_Info_list_{code}")
         for shown in [f"zg{stamp}", f"zc{stamp}", whole, *good_names]:
-            check(shown in listed, f"{shown} is not listed:\n{listed}")
-        check(partial not in listed, f"the cut record {partial} is listed:\n{listed}")
+            check(any(shown in row for row in listed), f"{shown} is not listed: {listed}")
+        check(not any(partial in row for row in listed), f"the cut record {partial} is listed: {listed}")
         screenshot(p, "cut-macro-group.png")
         with open(cut, "rb") as f:
             check(f.read() == cut_bytes, "the cut group file was changed by only showing it")
