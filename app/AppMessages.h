@@ -22,6 +22,8 @@ enum AppMessage : unsigned {
     // Wakes the main window for work posted from library threads (device events); not one
     // of the job messages above, and never broadcast.
     kMsgRunPostedWork = 3000,
+    // Builds the next family page not built yet (after the first paint, one page a message).
+    kMsgBuildNextPage = 3100,  // clear of the tray icon's 3001
 };
 
 // The window messages of a family: its data has been read, its device is lost.

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <utility>
 
+#include "app/AppMessages.h"
 #include "app/JobChannel.h"
 #include "app/PageRegistry.h"
 #include "app/ReadProgress.h"
@@ -68,17 +69,15 @@ ui::CControlUI* MainFrame::CreateControl(std::string_view tag) {
     const PageRegistration* registration = FindPage(tag);
     if (!registration)
         return nullptr;
-    // Only the family's own tag makes its page, and only once.
+    // Only the family's own tag makes its page, and only once. The tag makes the page's
+    // place; the page itself is built into it later (MainFramePages.cpp).
     const Family family = registration->family;
     const size_t slot = familyIndex(family);
-    if (!ui::EqualsIgnoreCase(tag, familyInfo(family).pageTag) || m_pages[slot])
+    if (!ui::EqualsIgnoreCase(tag, familyInfo(family).pageTag) || m_pageControls[slot])
         return nullptr;
-    CreatedPage created = registration->factory(*this);
-    if (!created.control)
-        return nullptr;
-    m_pages[slot] = created.page;
-    m_pageControls[slot] = created.control;
-    return created.control;
+    m_pageControls[slot] = new ui::CContainerUI;
+    m_pageFactories[slot] = registration->factory;
+    return m_pageControls[slot];
 }
 
 void MainFrame::BindControls() {
@@ -110,17 +109,25 @@ void MainFrame::InitWindow() {
     for (ui::COptionUI* option : m_languageOptionList)
         if (option)
             m_languageFonts[option->GetFont()] = m_pm.Fonts().Get(option->GetFont());
-    ApplyStartLanguage();
-    // The family selector starts on the family shown last, else on the first family that
-    // has a page, the one the page switcher shows.
+    // The page shown at start is built now, before the language reaches the pages; the
+    // others follow after the first paint. The family selector starts on the family shown
+    // last, else on the first family that has a page.
     const std::optional<Family> last = m_automation->preferences().lastFamily;
-    for (size_t family = 0; family < m_pageControls.size(); ++family) {
-        if (!m_pageControls[family] ||
-            (last && m_pageControls[familyIndex(*last)] && family != familyIndex(*last)))
-            continue;
-        m_deviceCombo->SelectItem(static_cast<int>(family), false, false);
-        m_tabs->SelectItem(m_tabs->GetItemIndex(m_pageControls[family]));
-        break;
+    std::optional<size_t> shown;
+    if (last && m_pageControls[familyIndex(*last)])
+        shown = familyIndex(*last);
+    for (size_t family = 0; !shown && family < m_pageControls.size(); ++family)
+        if (m_pageControls[family])
+            shown = family;
+    if (shown)
+        BuildPage(*shown);
+    ApplyStartLanguage();
+    // A page that failed to build has no place any more: the next family is shown.
+    for (size_t family = shown.value_or(0); family < m_pageControls.size(); ++family) {
+        if (ShowFamilyPage(family)) {
+            m_deviceCombo->SelectItem(static_cast<int>(family), false, false);
+            break;
+        }
     }
     ResizeToSkinSize();
     CenterWindow();
@@ -168,7 +175,9 @@ void MainFrame::Notify(ui::TNotifyUI& msg) {
     const std::string name = msg.pSender ? ui::ToLower(msg.pSender->GetName()) : std::string();
     const std::string type = ui::ToLower(msg.sType);
     if (type == "windowinit") {
-        StartJob(JobKind::ReadAll, Family::K30, 0);
+        // The other pages are built once the window has painted; the read-all follows.
+        if (GetHost())
+            GetHost()->PostWhenIdle(kMsgBuildNextPage);
     } else if (type == "click") {
         if (msg.pSender == m_closeButton) {
             RequestClose(1);
@@ -191,8 +200,7 @@ void MainFrame::Notify(ui::TNotifyUI& msg) {
             // this build shows nothing new.
             const int family = m_deviceCombo->GetCurSel();
             if (family >= 0 && static_cast<size_t>(family) < kFamilyCount &&
-                m_pageControls[static_cast<size_t>(family)]) {
-                m_tabs->SelectItem(m_tabs->GetItemIndex(m_pageControls[static_cast<size_t>(family)]));
+                ShowFamilyPage(static_cast<size_t>(family))) {
                 m_automation->preferences().lastFamily = kAllFamilies[static_cast<size_t>(family)];
                 m_automation->save();
             }

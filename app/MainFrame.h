@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/DevicePage.h"
+#include "app/PageRegistry.h"
 #include "app/ProfileAutomation.h"
 #include "app/StartRequest.h"
 #include "device/FamilyRegistry.h"
@@ -44,8 +45,12 @@ public:
     intptr_t HandleCustomMessage(unsigned msg, uintptr_t wParam, intptr_t lParam, bool& handled) override;
     void OnFinalMessage() override;
 
-    // The page of a family, or nullptr when the skin has no tag for it.
+    // The page of a family, or nullptr when the skin has no tag for it or it is not built
+    // yet. Only the page shown at start is built before the first paint; the others follow
+    // one by one on the window thread, and the start-up read-all starts after the last.
     IDevicePage* page(Family family) const { return m_pages[familyIndex(family)]; }
+    // True once every family page of the layout is built (or failed to build).
+    bool allPagesBuilt() const;
     // A job thread holds the pages' stores until the main window has handled its end.
     bool isJobRunning() const { return m_jobThreads > 0; }
     // Runs work on the window thread, from any thread: at once when no job runs, otherwise
@@ -105,11 +110,16 @@ private:
     void RememberLanguage(const std::string& fileName);
     void ApplyLock(StartRequest::Lock lock);
 
+    // Family pages (MainFramePages.cpp)
+    void BuildPage(size_t slot);
+    void BuildNextPage();
+    // Shows the family's page in "tab_switch", building it first when it is not built yet.
+    bool ShowFamilyPage(size_t slot);
+
     // Hot-plug
     intptr_t OnDeviceChange(uintptr_t event, intptr_t data);
     void HandleArrival();
     void RunRemovalProbe();
-    int ReopenDevice(Family family, const IDevicePage& page) const;
 
     // Languages
     void ApplyLanguage(std::string_view fileName);
@@ -132,8 +142,14 @@ private:
     // The hidden labels that may override a product or vendor id, in the order of
     // kIdentityOverrides (MainFrame.cpp); null where the layout has none.
     std::array<ui::CControlUI*, 6> m_identityLabels{};
-    std::array<ui::CControlUI*, kFamilyCount>
-        m_pageControls{};  // where each family's page sits in "tab_switch"
+    // Where each family's page sits in "tab_switch": a container the page is built into.
+    std::array<ui::CContainerUI*, kFamilyCount> m_pageControls{};
+    // The factories of the pages not built yet; empty once built.
+    std::array<PageFactory, kFamilyCount> m_pageFactories{};
+    // The start-up read-all has started: every page was built by then.
+    bool m_startReadStarted = false;
+    bool m_buildAfterJob = false;
+    bool m_closing = false;
     ui::CButtonUI* m_profilesButton = nullptr;
     ProfilesPage* m_profilesPage = nullptr;
     ReadProgress* m_progress = nullptr;
@@ -157,6 +173,7 @@ private:
     StartRequest m_startRequest;
     bool m_arrivalDeferred = false;
     bool m_removalDeferred = false;
-    // The running job is an arrival's read: a write asked for meanwhile starts after it.
-    bool m_arrivalReading = false;
+    // The running job is hot-plug's (an arrival's read, a removal's reopen): a write asked
+    // for meanwhile starts after it.
+    bool m_hotPlugJob = false;
 };

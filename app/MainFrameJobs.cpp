@@ -80,13 +80,14 @@ bool MainFrame::StartWriteRequest(std::string_view notification, int job) {
     for (const WriteRequest& request : kWriteRequests) {
         if (notification != request.notification)
             continue;
-        // A request while a job runs is dropped, not queued; but an arrival reads in the
-        // background with the page in view, so a change made meanwhile is kept for its end.
-        if ((isJobRunning() && !m_arrivalReading) || m_closeAfterJobs)
+        // A request while a job runs is dropped, not queued; but hot-plug's jobs (an arrival's
+        // read, a removal's reopen) run with the page in view, so a change made meanwhile is
+        // kept for their end.
+        if ((isJobRunning() && !m_hotPlugJob) || m_closeAfterJobs)
             return false;
         // Asked for by a device event applied at a job's end (an M41 back from its restart):
         // it starts after that job's "Update_Profile".
-        if (m_applyingPostedWork || m_arrivalReading) {
+        if (m_applyingPostedWork || m_hotPlugJob) {
             if (m_heldWrite)
                 return false;
             m_heldWrite = HeldWrite{request.family, job};
@@ -175,7 +176,7 @@ void MainFrame::OnJobFinished(uintptr_t mark) {
     }
     if (isJobRunning())
         return;  // another job still holds the stores
-    m_arrivalReading = false;
+    m_hotPlugJob = false;
     CloseProgress();
     // Device events that came in during the job, in order, then one refresh for all.
     m_applyingPostedWork = true;
@@ -199,6 +200,11 @@ void MainFrame::OnJobFinished(uintptr_t mark) {
         const HeldWrite held = *std::exchange(m_heldWrite, std::nullopt);
         StartJob(JobKind::Write, held.family, held.job);
     }
+    // The pages not built yet waited for this job.
+    if (m_buildAfterJob && !isJobRunning()) {
+        m_buildAfterJob = false;
+        BuildNextPage();
+    }
 }
 
 void MainFrame::RequestClose(int result) {
@@ -207,6 +213,7 @@ void MainFrame::RequestClose(int result) {
         ShowWindow(false, false);
         return;
     }
+    m_closing = true;  // no more pages are built, no read starts
     if (isJobRunning()) {
         m_closeAfterJobs = result;  // the progress window stays up until the job ends
         return;
@@ -247,6 +254,11 @@ intptr_t MainFrame::HandleCustomMessage(unsigned msg, uintptr_t wParam, intptr_t
     }
     if (msg == kMsgJobFinished) {
         OnJobFinished(wParam);
+        return 0;
+    }
+    if (msg == kMsgBuildNextPage) {
+        handled = true;
+        BuildNextPage();
         return 0;
     }
     if (std::optional<std::string> text = platform::receivedHandOver(msg, wParam, lParam)) {

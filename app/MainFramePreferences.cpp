@@ -108,7 +108,6 @@ void MainFrame::ShowProfilesScreen(bool show) {
         return;
     }
     const int family = m_deviceCombo->GetCurSel();
-    if (family >= 0 && static_cast<size_t>(family) < kFamilyCount &&
-        m_pageControls[static_cast<size_t>(family)])
-        m_tabs->SelectItem(m_tabs->GetItemIndex(m_pageControls[static_cast<size_t>(family)]));
+    if (family >= 0 && static_cast<size_t>(family) < kFamilyCount)
+        ShowFamilyPage(static_cast<size_t>(family));
 }

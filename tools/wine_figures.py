@@ -5,7 +5,8 @@
   - working set (resident memory of the Wine process, and its peak) after the start-up read,
     and after every page has been shown, against the bare window after its start;
   - how fast the window answers while the start-up read runs with every simulator at 40 ms per
-    call, against the same when idle: the round trip of a question to the window (the test
+    call (and, before it, while the pages not shown at start are built), against the same when
+    idle: the round trip of a question to the window (the test
     probe's message, answered on the window thread), and a key press in the family combo
     until the combo shows the next family.
 
@@ -119,10 +120,21 @@ def main():
         set_latency(p, LATENCY_MS)
         try:
             p.start(fresh=False)
+            # While the pages not shown are built, one by one after the first paint (the
+            # M72 page comes last; the start-up read starts right after it).
+            last = page_root(COMBO_ORDER[-1])
+            building_questions = []
+            while True:
+                took, root = timed_question(p, last)
+                if root:
+                    break
+                building_questions.append(took)
+            # The progress window is up now and has the focus: the click brings the main
+            # window back to the front, as a user would.
+            time.sleep(0.3)
             # While the start-up read runs (the M72 page, read last, is still disabled).
             busy_questions, busy_keys = [], []
             focus_family_combo(p)
-            last = page_root(COMBO_ORDER[-1])
             while True:
                 took, root = timed_question(p, last)
                 if root and root.enabled:
@@ -135,6 +147,7 @@ def main():
             idle_questions = [timed_question(p, last)[0] for _ in range(len(busy_questions) or 20)]
             focus_family_combo(p)
             idle_keys = [next_family_answer(p) for _ in range(3)]
+            print(describe("window answers a question while the pages are built", building_questions))
             print(describe("window answers a question during the start-up read", busy_questions))
             print(describe("window answers a question when idle", idle_questions))
             print(describe("family combo answers a key during the start-up read", busy_keys))

@@ -11,6 +11,7 @@
 #include "macros/MacroFolderPage.h"
 #include "macros/MacroGroups.h"
 #include "pages/mouse/MouseSettings.h"
+#include "pages/mousepage/RefusedJobNotice.h"
 #include "ui/ControlBinder.h"
 #include "ui/Label.h"
 #include "ui/LayoutNotice.h"
@@ -250,10 +251,9 @@ void M20SettingsPage::onJobsFinished() {
         const M20JobResult result = m_lastResult;
         if (result.message == M20JobMessage::WrongImageSize && m_services.shared.showMessage)
             m_services.shared.showMessage(ui::Text("*800"));
-        else if (result.ran && !result.ok && m_settings.connected && m_services.shared.showMessage)
-            // The mouse is still there but refused the job: re-enabling the page silently would
-            // leave the user believing the settings are written (or the file saved).
-            m_services.shared.showMessage(ui::Text("*083"));
+        else if (std::string_view notice = refusedJobNotice(result.ran, result.ok, m_settings.connected);
+                 !notice.empty() && m_services.shared.showMessage)
+            m_services.shared.showMessage(ui::Text(notice));
     }
     if (std::exchange(m_readPending, false)) {
         if (m_fireEditor)

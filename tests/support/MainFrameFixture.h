@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "app/AppMessages.h"
 #include "app/MainFrame.h"
 #include "app/PageRegistry.h"
 #include "platform/fake/FakeClock.h"
@@ -144,11 +145,18 @@ protected:
                 .preferencesFile = std::filesystem::path(stateFolder()) / "settings" / "Talvoran.ini"};
     }
 
-    // Creates the main window; the read-all job starts at once.
+    // Creates the main window and hands it its page-building messages, as the window gets
+    // them once idle after its first paint, and nothing else: the read-all job has started
+    // when this returns, and the test decides when its end is handled.
     MainFrame& OpenMainFrame() {
         frame = new MainFrame(Desktop());
         EXPECT_TRUE(frame->CreateMainWindow()) << frame->GetBuildError();
+        BuildOtherPages();
         return *frame;
+    }
+    void BuildOtherPages() {
+        for (size_t i = 0; i <= kFamilyCount && frame->GetHost() && !frame->isJobRunning(); ++i)
+            frame->SendMessage(kMsgBuildNextPage, 0, 0);
     }
     ui::headless::HeadlessWindow& Host() {
         return *static_cast<ui::headless::HeadlessWindow*>(frame->GetHost());

@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/Button.h"
 #include "ui/Combo.h"
@@ -293,6 +294,23 @@ void Win32Window::OnDestroyed() {
         m_window.OnHostDestroyed();  // may delete the window and this host
 }
 
+// A timer message comes only when no posted message, input or painting waits: the
+// messages wait for it instead of going ahead of the user's clicks as posts would.
+void Win32Window::PostWhenIdle(unsigned msg) {
+    if (!m_hwnd.get())
+        return;
+    m_idleMessages.push_back(msg);
+    ::SetTimer(m_hwnd.get(), kIdleTimer, USER_TIMER_MINIMUM, nullptr);
+}
+
+void Win32Window::DeliverIdleMessages() {
+    ::KillTimer(m_hwnd.get(), kIdleTimer);
+    HWND hwnd = m_hwnd.get();
+    for (unsigned msg : std::exchange(m_idleMessages, {}))
+        if (IsWindow(hwnd))  // a message may close the window
+            ::SendMessageW(hwnd, msg, 0, 0);
+}
+
 bool Win32Window::PostMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) {
     HWND hwnd = m_hwnd.get();
     return hwnd && ::PostMessageW(hwnd, msg, wParam, lParam);
@@ -440,6 +458,10 @@ LRESULT Win32Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             break;
         case WM_TIMER:
+            if (wParam == kIdleTimer) {
+                DeliverIdleMessages();
+                return 0;
+            }
             Manager().OnTimer(static_cast<unsigned>(wParam));
             return 0;
         case WM_KILLFOCUS:

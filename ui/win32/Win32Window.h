@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "platform/win32/UniqueOwner.h"
 #include "ui/WindowImplBase.h"
@@ -48,6 +49,7 @@ public:
     void Close(int result) override;
     bool PostMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) override;
     intptr_t SendMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) override;
+    void PostWhenIdle(unsigned msg) override;
     void* NativeHandle() const override { return m_hwnd.get(); }
 
     // IPaintHost
@@ -84,6 +86,7 @@ private:
     void OnDpiChanged(int dpi, const RECT& suggested);
     LRESULT HitTest(LPARAM lParam);
     LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
+    void DeliverIdleMessages();
     bool HasSkinCaption();
     CPaintManagerUI& Manager() { return m_window.GetPaintManager(); }
 
@@ -94,6 +97,8 @@ private:
     HWND m_ownerHwnd = nullptr;
     bool m_created = false;
     bool m_closing = false;
+    static constexpr UINT_PTR kIdleTimer = 0x7A1D1E00;  // far above the paint manager's ids
+    std::vector<unsigned> m_idleMessages;               // PostWhenIdle's, delivered at the idle timer
     bool m_inDestructor = false;
     bool m_trackingLeave = false;
     int m_result = 2;

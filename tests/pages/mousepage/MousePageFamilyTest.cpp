@@ -202,10 +202,12 @@ TEST_F(MousePageTest, FamilySelectorFollowsThePagesThatExist) {
     auto* combo = find<ui::CComboUI>("device_combo");
     auto* tabs = find<ui::CTabLayoutUI>("tab_switch");
     EXPECT_EQ(combo->GetCurSel(), 4) << "the selector names the family whose page is shown";
+    // The switcher holds each page in its own place.
     ASSERT_TRUE(host().PickComboItem("device_combo", 5));  // M72: no page in this window
-    EXPECT_EQ(tabs->GetItemAt(tabs->GetCurSel()), static_cast<ui::CControlUI*>(page));
+    EXPECT_EQ(tabs->GetItemAt(tabs->GetCurSel()), page->GetParent());
+    EXPECT_TRUE(page->IsVisible());
     ASSERT_TRUE(host().PickComboItem("device_combo", 4));
-    EXPECT_EQ(tabs->GetItemAt(tabs->GetCurSel()), static_cast<ui::CControlUI*>(page));
+    EXPECT_EQ(tabs->GetItemAt(tabs->GetCurSel()), page->GetParent());
 }
 
 // A damaged page layout: the window still opens, and the page says why it is empty and which
