@@ -227,6 +227,14 @@ class Program:
         check(found, f"{name} did not become enabled: {self.find(name, window)}")
         return found
 
+    def item_texts(self, name, window=None):
+        """The texts of every row of a list or tree (its items, shown or folded away), asked
+        one by one through the probe as "name#N"."""
+        texts = []
+        while (row := self.find(f"{name}#{len(texts)}", window)) is not None:
+            texts.append(row.text)
+        return texts
+
     def screenshot(self, path):
         # Cut from the whole screen: grabbing a single Wine window can hang in import.
         window = self.find("device_combo")

@@ -55,18 +55,30 @@ def choose_in_combo(p, code):
           f"the device combo did not change to {code}")
 
 
+def start_ready(p):
+    """Starts the program and waits until its device combo takes input: the pages are built
+    after the first paint, and a click before that is lost."""
+    p.start(fresh=False)
+    p.wait_enabled("device_combo", 60)
+    # The combo's list follows the pages that exist: keys sent before every page is built
+    # land on a shorter list.
+    roots = {code: "device_keyboard_page" if code == "K30" else page_root(code) for code in COMBO_ORDER}
+    check(wait_until(lambda: all(p.find(root) or p.find(f"layout_error_{code}") for code, root in roots.items()),
+                     60), "not every family page was built")
+
+
 def run_copy(p, name, prepare, body):
     """Runs `body` against a copy of the program whose files `prepare` damaged."""
     q = program_copy(p, name)
     q.shots = os.path.join(p.work, "screenshots")
     prepare(q)
     try:
-        q.start()
+        start_ready(q)
         body(q)
         check(q.running(), "the program ended")
     finally:
         q.stop()
-        p.start(fresh=False)  # the runner's program, for the next journey
+        start_ready(p)  # the runner's program, for the next journey
 
 
 # ---- a damaged language file ----
@@ -195,14 +207,6 @@ def macro_record(name, name_field, data_field):
     return name.encode("utf-16-be").ljust(name_field, b"\0") + bytes(data_field)
 
 
-def tree_names(p, list_name):
-    """The rows of a list or tree, read from outside through the window's accessibility tree
-    (only that control's subtree: a walk of the whole window takes minutes under Wine)."""
-    out = p.wine("talvoran_a11y.exe", "--class", "Talvoran", "--name", list_name, "--tree")
-    check(out.returncode == 0, f"the accessibility walk of {list_name} failed: {out.stderr}")
-    return out.stdout
-
-
 @journey("M72: a cut macro group file: the macro screen lists the whole records and the other groups")
 def cut_macro_group(p):
     code, name_field, data_field = "M72", 16, 488
@@ -218,14 +222,14 @@ def cut_macro_group(p):
     with open(cut, "wb") as f:
         f.write(cut_bytes)
     try:
-        p.start(fresh=False)
+        start_ready(p)
         show_family(p, code)
         open_tab(p, code, "macro_manager")
         p.control(f"Macro_Info_list_{code}")
-        listed = tree_names(p, f"Macro_Info_list_{code}")
+        listed = p.item_texts(f"Macro_Info_list_{code}")
         for shown in [f"zg{stamp}", f"zc{stamp}", whole, *good_names]:
-            check(shown in listed, f"{shown} is not listed:\n{listed}")
-        check(partial not in listed, f"the cut record {partial} is listed:\n{listed}")
+            check(any(shown in row for row in listed), f"{shown} is not listed: {listed}")
+        check(not any(partial in row for row in listed), f"the cut record {partial} is listed: {listed}")
         screenshot(p, "cut-macro-group.png")
         with open(cut, "rb") as f:
             check(f.read() == cut_bytes, "the cut group file was changed by only showing it")
@@ -234,7 +238,7 @@ def cut_macro_group(p):
         for path in (good, cut):
             if os.path.exists(path):
                 os.remove(path)
-        p.start(fresh=False)
+        start_ready(p)
 
 
 @journey("damaged main window layout: a message box in the saved language names the file; the program "
@@ -267,4 +271,4 @@ def damaged_main_layout(p):
     finally:
         if q.running():
             q.wine("taskkill.exe", "/f", "/im", "Talvoran.exe")
-        p.start(fresh=False)
+        start_ready(p)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ui/Accessibility.h"
+#include "ui/Container.h"
 #include "ui/PaintManager.h"
 
 namespace ui::win32 {
@@ -22,6 +23,17 @@ std::string OneField(std::string text) {
     return text;
 }
 
+// "name" is the control of that skin name; "name#N" the N-th item (from 0) of that list,
+// tree or other container, as rows of lists and trees have no names of their own.
+CControlUI* FindProbed(CPaintManagerUI& manager, const std::string& name) {
+    const size_t hash = name.rfind('#');
+    if (hash == std::string::npos || hash == 0 || hash + 1 == name.size() ||
+        name.find_first_not_of("0123456789", hash + 1) != std::string::npos || name.size() - hash > 7)
+        return manager.FindControl(name);
+    auto* container = dynamic_cast<CContainerUI*>(manager.FindControl(name.substr(0, hash)));
+    return container ? container->GetItemAt(std::stoi(name.substr(hash + 1))) : nullptr;
+}
+
 }  // namespace
 
 bool AnswerProbe(HWND window, CPaintManagerUI& manager, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -30,7 +42,7 @@ bool AnswerProbe(HWND window, CPaintManagerUI& manager, WPARAM wParam, LPARAM lP
         return false;
     result = 0;
     const std::string name(static_cast<const char*>(request->lpData), request->cbData);
-    CControlUI* control = name.empty() ? nullptr : manager.FindControl(name);
+    CControlUI* control = name.empty() ? nullptr : FindProbed(manager, name);
     const HWND asker = reinterpret_cast<HWND>(wParam);
     if (!control || !IsWindow(asker))
         return true;

@@ -12,7 +12,8 @@ namespace ui::win32 {
 // same but costs one call per property of every control; this is one message.
 //
 // The asker sends WM_COPYDATA with dwData kProbeRequest, the control's skin name (UTF-8) as
-// data and its own window in wParam. The window answers, before the send returns, with a
+// data and its own window in wParam; "name#N" asks for the N-th item (from 0) of that list or
+// tree, whose rows have no names. The window answers, before the send returns, with a
 // WM_COPYDATA of dwData kProbeAnswer to that window holding one UTF-8 line:
 //   "left top width height states<TAB>name<TAB>value"
 // (screen pixels; states are the ui::AccessibleState bits), and returns 1; 0 when no control
