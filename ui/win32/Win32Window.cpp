@@ -16,6 +16,7 @@
 #include "ui/win32/DropDownWindow.h"
 #include "ui/win32/FirstPaintRecord.h"
 #include "ui/win32/ImageCache.h"
+#include "ui/win32/LateOleacc.h"
 #include "ui/win32/ShadowWnd.h"
 #include "ui/win32/TestProbe.h"
 #include "ui/win32/Utf16.h"
@@ -559,7 +560,7 @@ LRESULT Win32Window::OnGetObject(WPARAM wParam, LPARAM lParam) {
     if (!comReady)
         return 0;
     IAccessible* root = AccessibleControl::Create(m_hwnd.get(), Manager(), nullptr);
-    LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, root);
+    LRESULT result = lresultFromObject(__uuidof(IAccessible), wParam, root);
     root->Release();
     return result;
 }
