@@ -62,6 +62,9 @@ public:
 
     // The window's own creation: class "Talvoran", the title, styles, (0, 0) 1310 x 749.
     bool CreateMainWindow();
+    // The language file this start shows: the saved choice, else the system's language,
+    // else English (a file name in the skin's language folder).
+    std::string StartLanguageFile() const;
 
     // Runs `body` on a job thread without the progress window (a profile switch): it holds
     // the models like any job, and the pages refresh when it ends. False when a job runs.
@@ -120,7 +123,6 @@ private:
     intptr_t OnDeviceChange(uintptr_t event, intptr_t data);
     void HandleArrival();
     void RunRemovalProbe();
-    int ReopenDevice(Family family, const IDevicePage& page) const;
 
     // Languages
     void ApplyLanguage(std::string_view fileName);
@@ -174,6 +176,7 @@ private:
     StartRequest m_startRequest;
     bool m_arrivalDeferred = false;
     bool m_removalDeferred = false;
-    // The running job is an arrival's read: a write asked for meanwhile starts after it.
-    bool m_arrivalReading = false;
+    // The running job is hot-plug's (an arrival's read, a removal's reopen): a write asked
+    // for meanwhile starts after it.
+    bool m_hotPlugJob = false;
 };

@@ -80,13 +80,14 @@ bool MainFrame::StartWriteRequest(std::string_view notification, int job) {
     for (const WriteRequest& request : kWriteRequests) {
         if (notification != request.notification)
             continue;
-        // A request while a job runs is dropped, not queued; but an arrival reads in the
-        // background with the page in view, so a change made meanwhile is kept for its end.
-        if ((isJobRunning() && !m_arrivalReading) || m_closeAfterJobs)
+        // A request while a job runs is dropped, not queued; but hot-plug's jobs (an arrival's
+        // read, a removal's reopen) run with the page in view, so a change made meanwhile is
+        // kept for their end.
+        if ((isJobRunning() && !m_hotPlugJob) || m_closeAfterJobs)
             return false;
         // Asked for by a device event applied at a job's end (an M41 back from its restart):
         // it starts after that job's "Update_Profile".
-        if (m_applyingPostedWork || m_arrivalReading) {
+        if (m_applyingPostedWork || m_hotPlugJob) {
             if (m_heldWrite)
                 return false;
             m_heldWrite = HeldWrite{request.family, job};
@@ -180,7 +181,7 @@ void MainFrame::OnJobFinished(uintptr_t mark) {
     }
     if (isJobRunning())
         return;  // another job still holds the stores
-    m_arrivalReading = false;
+    m_hotPlugJob = false;
     CloseProgress();
     // Device events that came in during the job, in order, then one refresh for all.
     m_applyingPostedWork = true;

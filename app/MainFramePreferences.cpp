@@ -10,14 +10,17 @@
 #include "ui/Button.h"
 #include "ui/PaintManager.h"
 
-void MainFrame::ApplyStartLanguage() {
+std::string MainFrame::StartLanguageFile() const {
     const std::filesystem::path languages = ui::CPaintManagerUI::GetResourcePath() / "Languages";
-    const std::string file =
-        chooseStartLanguage(m_automation->preferences().language, platform::displayLanguageTag(),
-                            [&languages](const std::string& name) {
-                                std::error_code error;
-                                return std::filesystem::is_regular_file(languages / name, error);
-                            });
+    return chooseStartLanguage(m_automation->preferences().language, platform::displayLanguageTag(),
+                               [&languages](const std::string& name) {
+                                   std::error_code error;
+                                   return std::filesystem::is_regular_file(languages / name, error);
+                               });
+}
+
+void MainFrame::ApplyStartLanguage() {
+    const std::string file = StartLanguageFile();
     const bool firstOption = !m_languageOptionList.empty() && m_languageOptionList.front() &&
                              m_languageOptionList.front()->GetUserData() == file;
     for (ui::COptionUI* option : m_languageOptionList) {

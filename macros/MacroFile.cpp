@@ -29,6 +29,12 @@ void appendRecord(std::vector<uint8_t>& out, const MacroRecord& macro, size_t na
 
 }  // namespace
 
+std::filesystem::path wholeCopyPath(const std::filesystem::path& path) {
+    std::filesystem::path whole = path;
+    whole += ".full";
+    return whole;
+}
+
 std::optional<std::vector<uint8_t>> readMacroFileImage(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
@@ -79,6 +85,14 @@ bool LoadMacroFile(Family family, const std::filesystem::path& nameOrPath, Macro
 
 bool SaveMacroFile(const MacroList& list, const std::filesystem::path& path, size_t nameField,
                    size_t dataField) {
+    // A file longer than reads take holds records the list never had: the whole file goes to a
+    // copy beside it before the rewrite, or the rewrite does not happen, so none is lost.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > kMacroFileReadLimit &&
+        !std::filesystem::copy_file(path, wholeCopyPath(path),
+                                    std::filesystem::copy_options::overwrite_existing, error))
+        return false;
     return platform::writeFileAtomically(path, serializeMacroRecords(list, nameField, dataField));
 }
 

@@ -13,6 +13,9 @@
 // with no header: the all-macros file, the group files and single-macro exports alike.
 // Reads stop at 204800 bytes; a partial last record is ignored; rewrites are atomic.
 
+// Where SaveMacroFile keeps a file it replaces that held more than reads take: "<path>.full".
+std::filesystem::path wholeCopyPath(const std::filesystem::path& path);
+
 // Reads at most kMacroFileReadLimit bytes of a file; nothing when it cannot be opened.
 std::optional<std::vector<uint8_t>> readMacroFileImage(const std::filesystem::path& path);
 
@@ -29,7 +32,8 @@ std::vector<uint8_t> serializeMacroRecords(const MacroList& list, size_t nameFie
 bool LoadMacroFile(Family family, const std::filesystem::path& nameOrPath, MacroList& list,
                    const MacroStorage& storage = systemMacroStorage());
 
-// Rewrites a file with one record per macro. False when it cannot be written.
+// Rewrites a file with one record per macro. False when it cannot be written. A file longer
+// than reads take is first copied whole to wholeCopyPath(path).
 bool SaveMacroFile(const MacroList& list, const std::filesystem::path& path, size_t nameField,
                    size_t dataField);
 

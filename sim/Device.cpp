@@ -81,6 +81,7 @@ void Device::saveControlLocked() {
     if (m_folder.empty())
         return;
     const std::string text = m_control.serialize();
+    ++m_controlSaves;
     writeFileAtomically(controlFilePath(m_folder, m_spec.code), text.data(), text.size());
 }
 
@@ -362,11 +363,14 @@ void Device::run() {
             nextPoll = SteadyClock::now() + kPollInterval;
             const std::string path =
                 m_folder.empty() ? std::string() : controlFilePath(m_folder, m_spec.code);
+            const uint64_t saves = m_controlSaves;
             lock.unlock();
             std::vector<unsigned char> text;
             const bool read = !path.empty() && readWholeFile(path, text);
             lock.lock();
-            if (read) {
+            // A file read while this process saved its own change may be the older text: taken
+            // as an outside change it would undo that change (a replug read as still unplugged).
+            if (read && saves == m_controlSaves) {
                 const ControlState outside = ControlState::parse(std::string(text.begin(), text.end()));
                 if (outside.serialize() != m_control.serialize())
                     applyOutsideControl(outside);

@@ -125,6 +125,7 @@ private:
     ControlState m_control;
     int m_callsUntilFault = 0;
     int m_callsUntilUnplug = 0;
+    uint64_t m_controlSaves = 0;  // saves of the control file by this process
     std::deque<std::string> m_log;
     std::deque<Event> m_events;
 

@@ -7,6 +7,7 @@
 #include <ole2.h>
 #include <shellapi.h>
 
+#include "app/LanguageService.h"
 #include "app/MainFrame.h"
 #include "app/RegisterPages.h"
 #include "app/StartRequest.h"
@@ -16,6 +17,7 @@
 #include "platform/win32/WideText.h"
 #include "ui/TextTable.h"
 #include "ui/win32/FirstPaintRecord.h"
+#include "ui/win32/Utf16.h"
 #include "ui/win32/Win32WindowSystem.h"
 
 namespace {
@@ -59,6 +61,17 @@ std::vector<std::string> startArguments() {
     return arguments;
 }
 
+// Without its main window the program would end without a word: say why, in the language
+// the window would have shown (English when that file is damaged too), and name the file and
+// the fault for whoever repairs it.
+void ReportUnbuiltWindow(const MainFrame& frame) {
+    const std::string language = frame.StartLanguageFile();
+    if (!LanguageService::Obtain(language).Load(language))
+        LanguageService::Obtain(language).Load("English.xml");
+    const std::string text = ui::Text("*770") + "\n\n" + frame.GetBuildError();
+    MessageBoxW(nullptr, ui::win32::Widen(text).c_str(), L"Talvoran", MB_OK | MB_ICONERROR);
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE module, HINSTANCE, PWSTR, int) {
@@ -87,8 +100,9 @@ int WINAPI wWinMain(HINSTANCE module, HINSTANCE, PWSTR, int) {
         return 0;
     frame->SetStartRequest(request);
     if (!frame->CreateMainWindow()) {
+        ReportUnbuiltWindow(*frame);
         delete frame;
-        return 0;
+        return 1;
     }
     ui::win32::RecordStartupStage(L"window");
     // The window deletes itself when it is destroyed, which ends the loop.

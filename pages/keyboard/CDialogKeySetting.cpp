@@ -6,6 +6,7 @@
 
 #include "device/FamilyRegistry.h"
 #include "ui/ControlBinder.h"
+#include "ui/LayoutNotice.h"
 #include "ui/PaintManager.h"
 #include "ui/TextTable.h"
 
@@ -49,6 +50,7 @@ void CDialogKeySetting::initialise() {
     ui::BuildResult built = builder.Create(kLayout, this, &m_pm);
     if (!built) {
         m_buildError = built.error;
+        ui::ShowLayoutNotice(*this, "layout_error_K30", "*680", m_buildError);
         return;
     }
     Add(built.root);
@@ -56,6 +58,7 @@ void CDialogKeySetting::initialise() {
     if (!m_buildError.empty()) {
         if (m_services.debugOutput)
             m_services.debugOutput(std::string(kLayout) + ": " + m_buildError + "\n");
+        ui::ShowLayoutNotice(*this, "layout_error_K30", "*680", std::string(kLayout) + ": " + m_buildError);
         return;
     }
     // The buttons of the grid are the keys: their number is the keyboard's key count.

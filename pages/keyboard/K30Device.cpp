@@ -27,15 +27,25 @@ bool K30Store::openDevice() const {
 bool K30Store::ReadAll() {
     if (!openDevice()) {
         connected = false;
+        m_profilesUnread = true;
         return false;
     }
+    m_macroReadFailed = false;
+    m_profilesUnread = false;
     bool complete = true;
     for (int profile = 0; profile < 2; ++profile) {
         std::array<uint8_t, kProfileImageSize> image{};
         if (m_manager.readK30Profile(profile, image))
             applyProfileImage(profile, image);
         else
-            complete = false;
+            m_profilesUnread = true;
+    }
+    if (m_profilesUnread) {
+        // The store holds keys the keyboard may not have: shown as the keyboard's, the next
+        // write-all would put them over its real keys and macros. The page stays disabled
+        // until a replug reads the keyboard again.
+        connected = false;
+        return false;
     }
     for (int profile = 0; profile < 2; ++profile)
         complete = m_manager.readK30Lighting(profile, lighting[static_cast<size_t>(profile)]) && complete;
@@ -44,10 +54,52 @@ bool K30Store::ReadAll() {
         currentProfile = active;
     else
         complete = false;
-    connected = true;  // the keyboard is open even when a read failed
+    // A refused read leaves its part as it was; but a keyboard pulled out during the read
+    // fails every call from there on, and must not leave its page enabled.
+    connected = (complete && !m_macroReadFailed) || openDevice();
     // Slots and entries in the order the keys use them, nothing left over from before.
     rebuildTables();
-    return complete;
+    return connected && complete && !m_macroReadFailed;
+}
+
+bool K30Store::isMacroSlotCode(uint32_t code) {
+    return code >= keyboardMacroSlotCode(0) && code < keyboardMacroSlotCode(kKeyboardMacroSlots);
+}
+
+bool K30Store::takeMacroFromSlot(KeyboardKeyRecord& key, int slot) {
+    K30Macro macro;
+    if (!m_manager.readK30Macro(slot, macro))
+        return false;
+    MacroRecord record;
+    record.name = utf16ToUtf8(macro.name);
+    record.bytes.assign(macro.events.begin(), macro.events.end());
+    key.displayText = record.name;
+    key.kind = KeyboardKeyRecord::kMacro;
+    key.code = keyboardMacroSlotCode(slot);
+    if (std::optional<int> at = findOrAddMacro(record)) {
+        key.macro = macroSlots[static_cast<size_t>(*at)].get();
+        key.code = keyboardMacroSlotCode(*at);
+    }
+    return true;
+}
+
+bool K30Store::resolveUnreadMacroKeys() {
+    bool resolved = false;
+    for (KeyboardKeyMap* map : {&keyMaps[0], &keyMaps[1], &fnMaps[0], &fnMaps[1]}) {
+        for (auto& [name, key] : *map) {
+            if (!isMacroSlotCode(key.code) || (key.kind == KeyboardKeyRecord::kMacro && key.macro) ||
+                !KeyCodeName(static_cast<uint8_t>(key.code)).empty())
+                continue;
+            // Still unreadable (or the table has no room for it): writing the slots now would
+            // empty the one this key plays, so nothing is written.
+            if (!takeMacroFromSlot(key, static_cast<int>(key.code - keyboardMacroSlotCode(0))) || !key.macro)
+                return false;
+            resolved = true;
+        }
+    }
+    if (resolved)
+        rebuildTables();
+    return true;
 }
 
 bool K30Store::classify(KeyboardKeyRecord& key, uint8_t code,
@@ -76,21 +128,12 @@ bool K30Store::classify(KeyboardKeyRecord& key, uint8_t code,
             return true;
         }
     }
-    if (code >= keyboardMacroSlotCode(0) && code < keyboardMacroSlotCode(kKeyboardMacroSlots)) {
-        K30Macro macro;
-        if (m_manager.readK30Macro(static_cast<int>(code - keyboardMacroSlotCode(0)), macro)) {
-            MacroRecord record;
-            record.name = utf16ToUtf8(macro.name);
-            record.bytes.assign(macro.events.begin(), macro.events.end());
-            key.displayText = record.name;
-            key.kind = KeyboardKeyRecord::kMacro;
-            if (std::optional<int> slot = findOrAddMacro(record)) {
-                key.macro = macroSlots[static_cast<size_t>(*slot)].get();
-                code = static_cast<uint8_t>(keyboardMacroSlotCode(*slot));
-            }
-            key.code = code;
+    if (isMacroSlotCode(code)) {
+        if (takeMacroFromSlot(key, static_cast<int>(code - keyboardMacroSlotCode(0))))
             return true;
-        }
+        // The keyboard answers a refused read as it answers an empty slot. The key keeps the
+        // slot's code and no macro; the write-all asks for that slot again before it writes.
+        m_macroReadFailed = true;
     }
     if (std::string text = keyboardMultimediaText(code); !text.empty()) {
         key.displayText = text;
@@ -174,8 +217,11 @@ bool K30Store::writeMacroSlots() const {
 }
 
 K30FileResult K30Store::RunJob() {
-    if (!openDevice())
+    if (m_profilesUnread || !openDevice())
         return K30FileResult::NotConnected;
+    // A key whose macro the read-all could not read still points at that macro's slot.
+    if (!resolveUnreadMacroKeys())
+        return K30FileResult::TransferFailed;
     // The keyboard keeps the writes aside until the reload: stopping at the first refusal
     // leaves it playing the whole configuration it had, never a mix of old and new.
     bool written = true;

@@ -79,11 +79,13 @@ public:
     // and loads the macro library. False when the default-data file could not be read.
     bool loadDefaults();
     // Opens the keyboard and reads both profiles, lighting and the active profile. True when
-    // everything was read; `connected` says whether the keyboard opened.
+    // everything was read; `connected` says whether the keyboard opened and gave both key
+    // profiles (without them the write-all refuses: it would overwrite keys it never read).
     bool ReadAll();
     // Writes everything: profiles, active profile, macro slots, lighting, then reloads.
     // NotConnected when the keyboard did not open, TransferFailed when any write or the
-    // reload was refused (the keyboard may then hold part of it until the next write).
+    // reload was refused (the keyboard may then hold part of it until the next write), or
+    // when a macro slot a key plays is still unreadable (nothing is written then).
     K30FileResult RunJob();
     // Writes a device image from a file and reads the keyboard back.
     K30FileResult importImage(const std::filesystem::path& file);
@@ -119,10 +121,18 @@ private:
     std::array<uint8_t, kProfileImageSize> profileImage(int profile) const;
     void refreshMacroSlots();
     bool writeMacroSlots() const;
+    static bool isMacroSlotCode(uint32_t code);
+    // Reads macro slot `slot` into `key` (and the slot table); false when the keyboard refused.
+    bool takeMacroFromSlot(KeyboardKeyRecord& key, int slot);
+    // Reads again the slots of keys that point at a macro slot without a macro; false when one
+    // stays unreadable or finds no room in the table.
+    bool resolveUnreadMacroKeys();
     void rebuildFrom(const std::vector<KeyboardCombination>& oldCombinations);
 
     DLLFunctionManager& m_manager;
     K30StoreServices m_services;
+    bool m_macroReadFailed = false;  // the last read-all met a macro slot it could not read
+    bool m_profilesUnread = false;   // the last read-all did not get both key profiles
 };
 
 // The text of a combination value: modifiers as "Ctrl+", "Shift+", "Alt+", "Win+" and the

@@ -45,8 +45,9 @@ bool MouseSettings::ReadAll() {
     }
     variant = newVariant;
 
-    m_manager.readKeyMode(f, keyMode);
-    readMacros();
+    // Gets that fail leave their part as it was; `complete` says whether any did.
+    bool complete = m_manager.readKeyMode(f, keyMode);
+    complete = readMacros() && complete;
     for (int slot = 0; slot < 3; ++slot) {
         FireSlot& s = fireSlots[static_cast<size_t>(slot)];
         if (!m_manager.readFireSlot(f, slot, s.countCode, s.time))
@@ -59,7 +60,7 @@ bool MouseSettings::ReadAll() {
             continue;
         }
         std::vector<KeyBytes> records;
-        m_manager.readKeyAssignments(f, profile, keyCount, records);
+        complete = m_manager.readKeyAssignments(f, profile, keyCount, records) && complete;
         map.clear();
         for (size_t p = 0; p < records.size(); ++p)
             map.push_back(
@@ -73,26 +74,39 @@ bool MouseSettings::ReadAll() {
     }
     if (m_descriptor.hasLightStrip && variant != 0) {
         auto& v = lightStrip.voiceControl;
-        m_manager.mouse<MouseExport::Device_Get_Uart_Led_Voice_Control>(f, &v[0], &v[1], &v[2]);
+        complete =
+            m_manager.mouse<MouseExport::Device_Get_Uart_Led_Voice_Control>(f, &v[0], &v[1], &v[2]) == 0 &&
+            complete;
     }
-    m_manager.readLevels(f, levels);
-    m_manager.readReportRate(f, reportRate);
-    readLighting();
+    complete = m_manager.readLevels(f, levels) && complete;
+    complete = m_manager.readReportRate(f, reportRate) && complete;
+    complete = readLighting() && complete;
     if (m_descriptor.hasComboAndRandomTime) {
-        m_manager.readComboKeys(comboRecord2, comboRecord4);
-        m_manager.mouse<MouseExport::Device_Get_Increased_Random_Time>(f, &randomTime);
+        complete = m_manager.readComboKeys(comboRecord2, comboRecord4) && complete;
+        complete =
+            m_manager.mouse<MouseExport::Device_Get_Increased_Random_Time>(f, &randomTime) == 0 && complete;
         selectedFireMacro = -1;
     }
 
+    auto setCallback = [&] {
+        return m_manager.mouse<MouseExport::Device_SetCallBack>(f, &MouseSettings::OnDeviceChange,
+                                                                static_cast<void*>(this)) == 0;
+    };
+    // A mouse pulled out during the read fails every call from there on: it must not end
+    // connected, or its page would show half-read values as the mouse's own.
+    if (!setCallback() || !complete) {
+        if (!openDevice() || !setCallback()) {
+            connected = false;
+            return false;
+        }
+    }
     connected = true;
-    m_manager.mouse<MouseExport::Device_SetCallBack>(f, &MouseSettings::OnDeviceChange,
-                                                     static_cast<void*>(this));
     return true;
 }
 
-void MouseSettings::readMacros() {
+bool MouseSettings::readMacros() {
     std::vector<DeviceMacro> macros;
-    m_manager.readMacros(family(), macros);
+    const bool read = m_manager.readMacros(family(), macros);
     for (DeviceMacro& macro : macros) {
         auto record = std::make_unique<MacroRecord>();
         record->name = utf16ToUtf8(macro.name);
@@ -100,25 +114,26 @@ void MouseSettings::readMacros() {
         record->deviceIndex = macro.deviceIndex;
         deviceMacros.push_back(std::move(record));
     }
+    return read;
 }
 
-void MouseSettings::readLighting() {
+bool MouseSettings::readLighting() {
     const Family f = family();
     if (m_descriptor.lighting != LightingCall::SpeedBrightness) {
         // The mode is read only when the speed read succeeded; failures keep the old values.
         BreathLighting read = lighting;
-        m_manager.readBreathLighting(f, read, speedSliderData);
+        const bool ok = m_manager.readBreathLighting(f, read, speedSliderData);
         lighting.speed = read.speed;
         if (m_descriptor.lighting == LightingCall::SpeedBrightnessRgb)
             lighting.brightness = read.brightness;
         lighting.mode = read.mode;
-        return;
+        return ok;
     }
     // M41: speed and brightness 0 when their read fails, the mode 0 when its read fails.
     BreathLighting read;
     const bool strip = variant != 0;
     M41Strip stripRead;
-    m_manager.readBreathLighting(f, read, {}, strip ? &stripRead : nullptr);
+    const bool ok = m_manager.readBreathLighting(f, read, {}, strip ? &stripRead : nullptr);
     lighting = read;
     if (strip) {
         lightStrip.strip.entries = stripRead.entries;
@@ -126,5 +141,5 @@ void MouseSettings::readLighting() {
         // would claim a dark strip is lit after every read.
         lightStrip.strip.power = stripRead.power != 0 ? 1 : 0;
     }
-    m_manager.mouse<MouseExport::Devcie_Get_Led_Mode_Data>(f, lightStrip.modeData.data());
+    return m_manager.mouse<MouseExport::Devcie_Get_Led_Mode_Data>(f, lightStrip.modeData.data()) == 0 && ok;
 }

@@ -175,8 +175,8 @@ public:
     bool openDevice() const;
 
 private:
-    void readMacros();
-    void readLighting();
+    bool readMacros();    // false when the device refused
+    bool readLighting();  // false when the device refused a part
     void applyDeviceChange(int newKeyMode, int newDpiLevel);
     void post(std::function<void()> work);
     void notify(const MouseDeviceEvent& event);

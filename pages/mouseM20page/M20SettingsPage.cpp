@@ -11,8 +11,10 @@
 #include "macros/MacroFolderPage.h"
 #include "macros/MacroGroups.h"
 #include "pages/mouse/MouseSettings.h"
+#include "pages/mousepage/RefusedJobNotice.h"
 #include "ui/ControlBinder.h"
 #include "ui/Label.h"
+#include "ui/LayoutNotice.h"
 #include "ui/PaintManager.h"
 #include "ui/TextTable.h"
 #include "ui/XmlFile.h"
@@ -182,19 +184,7 @@ bool M20SettingsPage::BindControls() {
 }
 
 void M20SettingsPage::showBuildError() {
-    // An empty area would look like a mouse that shows nothing; say why, and name the file
-    // and the fault for whoever repairs it. What was built stays, hidden, so nothing bound to
-    // it is left dangling.
-    for (int i = 0; i < GetCount(); ++i)
-        GetItemAt(i)->SetVisible(false);
-    auto* notice = new ui::CLabelUI;
-    notice->SetName(name("layout_error"));
-    notice->SetAttribute("wordbreak", "true");
-    notice->SetAttribute("textpadding", "20,20,20,20");
-    notice->SetAttribute("textcolor", "#FFE6E8EB");  // the pages' text on their dark ground
-    // By reference, so that the notice follows the language chosen after it was built.
-    notice->SetText("%{*680}\n" + m_buildError);
-    Add(notice);
+    ui::ShowLayoutNotice(*this, name("layout_error"), "*680", m_buildError);
 }
 
 void M20SettingsPage::setRootEnabled(bool enabled) {
@@ -261,10 +251,9 @@ void M20SettingsPage::onJobsFinished() {
         const M20JobResult result = m_lastResult;
         if (result.message == M20JobMessage::WrongImageSize && m_services.shared.showMessage)
             m_services.shared.showMessage(ui::Text("*800"));
-        else if (result.ran && !result.ok && m_settings.connected && m_services.shared.showMessage)
-            // The mouse is still there but refused the job: re-enabling the page silently would
-            // leave the user believing the settings are written (or the file saved).
-            m_services.shared.showMessage(ui::Text("*083"));
+        else if (std::string_view notice = refusedJobNotice(result.ran, result.ok, m_settings.connected);
+                 !notice.empty() && m_services.shared.showMessage)
+            m_services.shared.showMessage(ui::Text(notice));
     }
     if (std::exchange(m_readPending, false)) {
         if (m_fireEditor)

@@ -4,6 +4,8 @@
 #include <utility>
 #include "assign/SharedPageFlags.h"
 
+#include "pages/mousepage/RefusedJobNotice.h"
+#include "ui/LayoutNotice.h"
 #include "ui/PaintManager.h"
 #include "ui/Slider.h"
 #include "ui/TextTable.h"
@@ -79,6 +81,7 @@ void MouseSettingsPage::initialise() {
     ui::BuildResult built = builder.Create(m_traits.layout, this, &m_pm);
     if (!built) {
         m_buildError = built.error;
+        ui::ShowLayoutNotice(*this, name("layout_error"), "*680", m_buildError);
         return;
     }
     Add(built.root);
@@ -246,6 +249,9 @@ void MouseSettingsPage::onJobsFinished() {
             m_services.showMessage(text.starts_with('*') ? ui::Text(text) : std::string(text));
         } else if (result.message == JobMessage::WrongImageSize && m_services.showMessage) {
             m_services.showMessage(ui::Text("*520"));
+        } else if (std::string_view notice = refusedJobNotice(result.ran, result.ok, m_settings.connected);
+                   !notice.empty() && m_services.showMessage) {
+            m_services.showMessage(ui::Text(notice));
         }
         for (KeySwitchOption option : result.deselected)
             if (auto* o = findAs<ui::COptionUI>(name(kKeySwitchOptionBases[static_cast<size_t>(option)])))
@@ -268,6 +274,10 @@ void MouseSettingsPage::onJobsFinished() {
     if (std::exchange(m_readPending, false)) {
         m_shared->deviceRead();
         RefreshPage();
+    }
+    if (std::exchange(m_languageChangePending, false)) {
+        resetTabLooks();
+        refreshKeyGrid();
     }
 }
 

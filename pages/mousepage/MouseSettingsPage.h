@@ -149,6 +149,7 @@ private:
     bool m_resultPending = false;
     bool m_followUpPending = false;
     bool m_readPending = false;
+    bool m_languageChangePending = false;  // the language changed while the page was disabled
     RestartFollowUp m_followUp = RestartFollowUp::FullRead;
 
     std::mutex m_taskLock;

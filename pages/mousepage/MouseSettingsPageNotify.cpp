@@ -91,9 +91,14 @@ void MouseSettingsPage::onBroadcast(const std::string& type) {
         setRootEnabled(true);
         RefreshPage();
     } else if (type == "change_language_profile") {
-        if (m_settings.connected) {
+        // Only an enabled page reads its store here: a disabled one is without its mouse or
+        // waiting for a job that writes the store on the job thread; that job's end shows the
+        // new language.
+        if (m_root && m_root->IsEnabled()) {
             resetTabLooks();
             refreshKeyGrid();
+        } else {
+            m_languageChangePending = true;
         }
     } else if (type == "mousepagetask_" + code) {
         runPostedTasks();

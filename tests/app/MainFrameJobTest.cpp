@@ -67,6 +67,27 @@ TEST_F(JobTest, ArrivalReadsOffTheWindowThreadAndKeepsAWriteAskedMeanwhile) {
         << "the write shows its progress window only while it runs";
 }
 
+// A device leaving: every connected family is opened again on a job thread, so the window
+// answers while a slow mouse is opened; a mouse that does not open gets its connection error,
+// and the end refreshes the pages once.
+TEST_F(JobTest, RemovalReopensOffTheWindowThreadAndReportsTheMouseGone) {
+    OpenMainFrame();
+    ASSERT_TRUE(WaitForJobs());
+    for (TestPage* page : pages)
+        page->setConnected(page == pages[5]);
+    Broadcasts();
+    control(Family::M72).setLatency(20);
+    control(Family::M72).setPresent(false);
+    DeviceChange(platform::kDeviceRemoveComplete);
+    EXPECT_TRUE(frame->isJobRunning()) << "the removal's reopen ran on the window thread";
+    ASSERT_TRUE(Host().PickComboItem("device_combo", 3)) << "the window does not answer";
+    ASSERT_TRUE(WaitForJobs());
+    control(Family::M72).setLatency(0);
+    EXPECT_EQ(Broadcasts(), (Calls{"M72_Connet_Error", "Update_Profile"}));
+    EXPECT_EQ(system.Find("ReadProgress"), nullptr) << "a removal shows no progress window";
+    control(Family::M72).setPresent(true);
+}
+
 // Job 2 reads the levels while the DPI button is pressed again and again (TSan watches).
 TEST_F(JobTest, DpiPressesDuringRepeatedLevelJobs) {
     UseModelPage();

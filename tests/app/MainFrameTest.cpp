@@ -61,11 +61,11 @@ TEST_F(MainFrameTest, UnplugOfAConnectedM72ReportsItsConnectionError) {
     Broadcasts();
     // Still present: simply reopened, no error.
     DeviceChange(platform::kDeviceRemoveComplete);
-    system.PumpUntilIdle();
+    ASSERT_TRUE(WaitForJobs());
     EXPECT_EQ(Broadcasts(), (Calls{"Update_Profile"}));
     control(Family::M72).setPresent(false);
     DeviceChange(platform::kDeviceRemoveComplete);
-    system.PumpUntilIdle();
+    ASSERT_TRUE(WaitForJobs());
     EXPECT_EQ(Broadcasts(), (Calls{"M72_Connet_Error", "Update_Profile"}));
 }
 

@@ -125,25 +125,30 @@ def tab_texts_in_english(p, code):
 
 # ---- a damaged page layout ----
 
-@journey("damaged layout: a cut M20 page layout shows the notice naming its file; the other pages work (screenshot)")
-def damaged_layout(p):
-    layout = "MousePage_M20.xml"
+# The keyboard's, the M20's and the M72's page layouts, each cut in half.
+DAMAGED_LAYOUTS = {"K30": "KeyboardPage.xml", "M20": "MousePage_M20.xml", "M72": "MousePage_M72.xml"}
 
+
+@journey("damaged layouts: cut K30, M20 and M72 page layouts show the notice naming the file; "
+         "the other pages work (screenshots)")
+def damaged_layouts(p):
     def prepare(q):
-        cut_in_half(os.path.join(q.bin, "res", "Skin", "XML", layout))
+        for layout in DAMAGED_LAYOUTS.values():
+            cut_in_half(os.path.join(q.bin, "res", "Skin", "XML", layout))
 
     def body(q):
-        choose_in_combo(q, "M20")
-        notice = q.control("layout_error_M20", timeout=30)
-        check(english(q)["*680"] in notice.text and layout in notice.text,
-              f"the notice says {notice.text!r}")
-        time.sleep(0.3)
-        screenshot(q, "damaged-layout-M20.png")
-        # The other M20-series page has its own layout and connects as always.
+        for code, layout in DAMAGED_LAYOUTS.items():
+            choose_in_combo(q, code)
+            notice = q.control(f"layout_error_{code}", timeout=30)
+            check(english(q)["*680"] in notice.text and layout in notice.text,
+                  f"{code}: the notice says {notice.text!r}")
+            time.sleep(0.3)
+            screenshot(q, f"damaged-layout-{code}.png")
+        # The pages with their own layouts connect and work as always.
         show_family(q, "M20_Driver")
-        change_rate(q, "M72")
+        change_rate(q, "M41")
 
-    run_copy(p, "damaged layout", prepare, body)
+    run_copy(p, "damaged layouts", prepare, body)
 
 
 # ---- configuration images of the wrong size ----
@@ -229,4 +234,37 @@ def cut_macro_group(p):
         for path in (good, cut):
             if os.path.exists(path):
                 os.remove(path)
+        p.start(fresh=False)
+
+
+@journey("damaged main window layout: a message box in the saved language names the file; the program "
+         "ends when it is closed (screenshot)")
+def damaged_main_layout(p):
+    q = program_copy(p, "damaged main layout")
+    cut_in_half(os.path.join(q.bin, "res", "Skin", "XML", "main_frame.xml"))
+    with open(os.path.join(q.bin, "portable.ini"), "w") as f:
+        f.write("[General]\nlanguage=Russian.xml\n")
+    q.process = subprocess.Popen(["wine", os.path.join(q.bin, "Talvoran.exe")], env=q.env,
+                                 stdin=subprocess.DEVNULL, stdout=p.log, stderr=p.log)
+    try:
+        box = wait_until(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Talvoran$"],
+                                                capture_output=True, text=True).stdout.split(), 30)
+        check(box, "no message box: the program " + ("runs without a window" if q.running() else "ended silently"))
+        out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", box[0]], capture_output=True,
+                             text=True).stdout
+        g = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        time.sleep(0.5)  # its first paint
+        shot = os.path.join(p.work, "screenshots", "damaged-main-layout.png")
+        os.makedirs(os.path.dirname(shot), exist_ok=True)
+        subprocess.run(["import", "-window", "root", "-crop", f"{g['WIDTH']}x{g['HEIGHT']}+{g['X']}+{g['Y']}",
+                        "+repage", shot], timeout=30, capture_output=True)
+        check(q.running(), "the program ended with its message still shown")
+        # Keys go to the window under the pointer (no window manager).
+        q.xdotool("mousemove", "--sync", int(g["X"]) + int(g["WIDTH"]) // 2, int(g["Y"]) + int(g["HEIGHT"]) // 2)
+        q.keys("Return")
+        check(wait_until(lambda: not q.running(), 20), "the program stays after its message was closed")
+        check(q.process.returncode != 0, "a start without a window ended with exit code 0")
+    finally:
+        if q.running():
+            q.wine("taskkill.exe", "/f", "/im", "Talvoran.exe")
         p.start(fresh=False)

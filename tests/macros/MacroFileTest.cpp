@@ -172,6 +172,28 @@ TEST_F(MacroFileTest, FilesReadOnlyTheirFirst204800Bytes) {
     EXPECT_EQ(list.back()->name, "M852");
 }
 
+// Records past the read limit were never in the list: a rewrite must not drop them unseen.
+TEST_F(MacroFileTest, RewritingAFileLongerThanReadsTakeKeepsTheWholeFileBesideIt) {
+    Bytes file;
+    for (int i = 0; i < 855; ++i) {
+        Bytes r = record(Family::M41, "M" + std::to_string(i), {0xFD, 0x01, 0xFC, 0x00});
+        file.insert(file.end(), r.begin(), r.end());
+    }
+    const Bytes small = record(Family::M41, "Small", {0xFD, 0x01, 0xFC, 0x00});
+    writeBytes(temp / "big.hex", file);
+    writeBytes(temp / "small.hex", small);
+    for (const char* name : {"big.hex", "small.hex"}) {
+        MacroList list;
+        ASSERT_TRUE(LoadMacroFile(Family::M41, temp / name, list, storage));
+        list.push_back(macro("New", {0xFD, 0x02, 0xFC, 0x00}));
+        ASSERT_TRUE(SaveMacroFile(list, temp / name, 16, 224)) << name;
+        EXPECT_EQ(readBytes(temp / name).size(), list.size() * 240) << name;
+    }
+    EXPECT_EQ(readBytes(wholeCopyPath(temp / "big.hex")), file) << "the 855 records are kept";
+    EXPECT_FALSE(std::filesystem::exists(wholeCopyPath(temp / "small.hex")))
+        << "a file read whole needs no copy";
+}
+
 TEST_F(MacroFileTest, SaveCutsLongNamesAndStreamsToTheirFields) {
     MacroList list;
     list.push_back(macro("ABCDEFGHIJ", Bytes(600, 0xA1)));

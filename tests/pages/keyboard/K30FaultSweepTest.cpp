@@ -34,11 +34,14 @@ struct K30Counts {
     int mixedWrites = 0;
     int macroReadsPassed = 0;
     int lightingUnconfirmed = 0;
+    int macrosLost = 0;  // a failed read-all and the write-all after it took a macro off the keyboard
     ~K30Counts() {
         std::printf(
-            "fault sweep (K30 keyboard store): %d failed write-alls the keyboard kept part of; %d refused "
-            "macro reads the read-all went past, %d refused lighting writes the keyboard does not confirm\n",
-            mixedWrites, macroReadsPassed, lightingUnconfirmed);
+            "fault sweep (K30 keyboard store): %d failed write-alls the keyboard kept part of; %d macros "
+            "lost "
+            "by a write-all after a failed read-all; %d refused macro reads the read-all went past, %d "
+            "refused lighting writes the keyboard does not confirm\n",
+            mixedWrites, macrosLost, macroReadsPassed, lightingUnconfirmed);
     }
 };
 K30Counts g_k30;
@@ -181,9 +184,10 @@ protected:
         return calls();
     }
 
-    // Two calls whose refusal the store cannot see: the keyboard answers an empty macro slot
-    // as it answers a refused read, and it does not confirm lighting writes (their result
-    // means nothing). Those runs are counted, not failed.
+    // Two calls whose refusal the store may not see: the keyboard answers an empty macro slot
+    // as it answers a refused read (the read-all now reports a slot a key plays that did not
+    // read), and it does not confirm lighting writes (their result means nothing). Those runs
+    // are counted, not failed.
     void expectFailureReported(bool ok, const std::string& call, const std::string& where) {
         if (ok && call == "Device_GetMacroData") {
             ++g_k30.macroReadsPassed;
@@ -196,6 +200,32 @@ protected:
         if (ok)
             ++g_counts.successClaimed;
         EXPECT_FALSE(ok) << where << ": reported as success";
+    }
+
+    // The read-all under a fault is the program's first: a store that knows only the defaults.
+    void startAsTheProgramDoes(const Operation& op) {
+        if (std::string(op.name) == "read-all")
+            makeStore();
+    }
+
+    // After a read-all that met a fault: the keyboard back and whole again, the same store's
+    // write-all (as the user's next change sends it) must leave the macro key with its macro.
+    void expectMacroKeptByTheNextWriteAll(const std::string& where) {
+        sim().failCall(0);
+        sim().unplugAtCall(0);
+        sim().setPresent(false);
+        sim().setPresent(true);
+        static const Operation writeAll{
+            "write-all after a failed read-all", FileUse::None,
+            [](K30Store& s, const auto&) { return s.RunJob() == K30FileResult::Done; }};
+        runs(writeAll);
+        makeStore();
+        store().ReadAll();
+        const KeyboardKeyRecord& key = store().keyMaps[0].at(K30Store::keyName(3));
+        const bool kept = key.kind == KeyboardKeyRecord::kMacro && key.macro && key.macro->name == "typed";
+        if (!kept)
+            ++g_k30.macrosLost;
+        EXPECT_TRUE(kept) << where << ": the write-all took the macro off the keyboard";
     }
 
     platform::FakeClock m_clock;
@@ -215,6 +245,7 @@ TEST_F(K30FaultSweepTest, EveryFailingCallOfEveryOperationIsReportedAndLeavesFil
                                       std::to_string(expected.size()) + " (" + expected[n - 1] + ")";
             replugAndRead(where);
             prepareFile(op);
+            startAsTheProgramDoes(op);
             sim().clearLog();
             sim().failCall(static_cast<int>(n));
             const bool ok = runs(op);
@@ -225,6 +256,8 @@ TEST_F(K30FaultSweepTest, EveryFailingCallOfEveryOperationIsReportedAndLeavesFil
             ASSERT_EQ(made[n - 1], expected[n - 1]) << where;
             expectFailureReported(ok, expected[n - 1], where);
             checkFileWhole(op, where);
+            if (std::string(op.name) == "read-all")
+                expectMacroKeptByTheNextWriteAll(where);
             if (std::string(op.name) == "write-all" && !ok) {
                 // Nothing reached the keyboard's configuration: what it keeps over a replug
                 // is what it had.
@@ -249,15 +282,36 @@ TEST_F(K30FaultSweepTest, UnpluggedAtEachCallEveryOperationFailsAndTheReplugRead
                                       " (" + expected[n - 1] + ")";
             replugAndRead(where);
             prepareFile(op);
+            startAsTheProgramDoes(op);
             sim().clearLog();
             sim().unplugAtCall(static_cast<int>(n));
             const bool ok = runs(op);
             expectFailureReported(ok, expected[n - 1], where);
             ++g_counts.unplugPoints;
             checkFileWhole(op, where);
+            if (std::string(op.name) == "read-all")
+                expectMacroKeptByTheNextWriteAll(where);
         }
     }
     replugAndRead("after the sweep");
+}
+
+// A macro slot the keyboard keeps refusing to read: the read-all says it is incomplete, and
+// the write-all writes nothing rather than empty the slot the macro key plays.
+TEST_F(K30FaultSweepTest, AMacroSlotThatStaysUnreadableStopsTheWriteAllBeforeAnyWrite) {
+    makeStore();
+    sim().failExport("Device_GetMacroData");
+    EXPECT_FALSE(store().ReadAll()) << "a macro slot it could not read was reported as read";
+    store().keyMaps[0].at(K30Store::keyName(5)).code = 0x1E;  // the user's next change
+    sim().clearLog();
+    EXPECT_EQ(store().RunJob(), K30FileResult::TransferFailed) << "the user is not told";
+    for (const std::string& call : calls())
+        EXPECT_FALSE(call.starts_with("Device_Write")) << call << " went out";
+    sim().failExport("");
+    EXPECT_EQ(deviceImage(), m_goodImage);
+    // Readable again: the next write-all takes the macro back into its table and writes.
+    EXPECT_EQ(store().RunJob(), K30FileResult::Done);
+    expectMacroKeptByTheNextWriteAll("after the slot reads again");
 }
 
 TEST_F(K30FaultSweepTest, MalformedImagesAreRefusedWithTheKeyboardUntouched) {

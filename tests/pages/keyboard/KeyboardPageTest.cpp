@@ -16,6 +16,7 @@
 #include "platform/fake/FakeClock.h"
 #include "sim/Presets.h"
 #include "tests/support/SimulatorFixture.h"
+#include "tests/support/TempFolder.h"
 #include "ui/Combo.h"
 #include "ui/GifAnim.h"
 #include "ui/Slider.h"
@@ -72,7 +73,7 @@ protected:
     }
 
     // Builds the main window with only the keyboard page and waits for the read-all.
-    CDialogKeySetting& openPage() {
+    CDialogKeySetting& openPage(bool layoutIntact = true) {
         K30StoreServices services;
         services.clock = &clock;
         services.programFolder = platform::programFolderPath();
@@ -87,7 +88,9 @@ protected:
         frame->GetPaintManager().AddNotifier(&sentLog);
         EXPECT_TRUE(waitForJobs());
         EXPECT_NE(page, nullptr);
-        EXPECT_EQ(page->buildError(), "");
+        if (layoutIntact) {
+            EXPECT_EQ(page->buildError(), "");
+        }
         sentLog.sent.clear();
         sim().clearLog();
         return *page;
@@ -379,6 +382,40 @@ TEST_F(KeyboardPageTest, AWriteTheKeyboardRefusesSaysSoAndAWriteItTakesSaysNothi
     ASSERT_TRUE(waitForJobs());
     sim().setPresent(true);
     EXPECT_EQ(messages, std::vector<std::string>{ui::Text("*081")});
+}
+
+// A damaged page layout: the window still opens, and the page says why it is empty and which
+// file is at fault instead of showing an empty area.
+TEST_F(KeyboardPageTest, ADamagedLayoutFileShowsANoticeInPlaceOfThePage) {
+    testing_support::TempFolder skinCopy;
+    std::filesystem::copy(TALVORAN_SKIN_DIR, skinCopy.path(), std::filesystem::copy_options::recursive);
+    ui::CPaintManagerUI::SetResourcePath(skinCopy.path());
+    const std::filesystem::path layout = skinCopy / "XML" / "KeyboardPage.xml";
+    const std::vector<uint8_t> good = testing_support::readBytes(layout);
+    std::string renamed(good.begin(), good.end());
+    renamed.replace(renamed.find("\"led_sync\""), 10, "\"led_sinc\"");
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    for (const Case& c : {Case{"cut in half", {good.begin(), good.begin() + good.size() / 2}},
+                          Case{"not XML", {0x00, 0x01, 'P', 'K', 0x03, 0x04}},
+                          Case{"a control renamed", {renamed.begin(), renamed.end()}}}) {
+        SCOPED_TRACE(c.what);
+        testing_support::writeBytes(layout, c.bytes);
+        CDialogKeySetting& p = openPage(false);
+        EXPECT_NE(p.buildError(), "");
+        ui::CControlUI* notice = find("layout_error_K30");
+        ASSERT_NE(notice, nullptr) << "no notice in place of the page";
+        EXPECT_TRUE(notice->IsVisible());
+        EXPECT_TRUE(notice->GetText().starts_with(ui::Text("*680") + "\n")) << notice->GetText();
+        EXPECT_NE(notice->GetText().find("KeyboardPage.xml"), std::string::npos) << notice->GetText();
+        EXPECT_TRUE(host().Click("language_2")) << "the window goes on working";
+        frame->Close(1);
+        system.PumpUntilIdle();
+        frame = nullptr;
+        UnregisterPage("KeyboardPage");
+    }
 }
 
 }  // namespace

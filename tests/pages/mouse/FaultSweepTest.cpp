@@ -210,10 +210,9 @@ TEST_P(FaultSweepTest, EveryJobWithTheDeviceUnpluggedFailsAndTheReplugReads) {
 }
 
 // The mouse pulled out just as each call of the read-all goes out. The read goes on past
-// failing gets and may still call the mouse connected: the main window runs its removal
-// probe (a reopen) once the job ends, which must then find the mouse gone, so the page ends
-// disabled. The read must return, and the mouse read again once plugged back.
-TEST_P(FaultSweepTest, AReadAllThatLosesTheMouseAtAnyCallReturnsAndTheRemovalProbeFindsItGone) {
+// failing gets, but must end reporting the mouse not connected (the page ends disabled, not
+// showing half-read values as live), return, and read again once the mouse is plugged back.
+TEST_P(FaultSweepTest, AReadAllThatLosesTheMouseAtAnyCallReportsItNotConnected) {
     sim().clearLog();
     ASSERT_TRUE(model().ReadAll());
     const std::vector<std::string> expected = calls();
@@ -227,11 +226,15 @@ TEST_P(FaultSweepTest, AReadAllThatLosesTheMouseAtAnyCallReturnsAndTheRemovalPro
         bool ok = true;
         finishes([this] { return model().ReadAll(); }, ok);
         ++g_counts.unplugPoints;
-        if (ok)
-            ++g_counts.readGoesOn;
-        EXPECT_NE(open(m_family), 0) << where << ": the removal probe would find the mouse still there";
-        if (n == 1)
-            EXPECT_FALSE(ok) << where << ": a failed open was reported as success";
+        if (expected[static_cast<size_t>(n - 1)].starts_with("Device_SetCallBack")) {
+            // Every read was done: a mouse pulled out now is any later removal, which the main
+            // window's removal probe (a reopen) handles.
+            EXPECT_NE(open(m_family), 0) << where << ": the removal probe would find the mouse still there";
+        } else {
+            g_counts.successClaimed += ok || model().connected;
+            EXPECT_FALSE(ok) << where << ": reported as success without the mouse";
+            EXPECT_FALSE(model().connected) << where << ": connected without the mouse";
+        }
         sim().unplugAtCall(0);
         replugAndRead(where);
     }

@@ -210,4 +210,36 @@ TEST_F(MousePageTest, FamilySelectorFollowsThePagesThatExist) {
     EXPECT_EQ(tabs->GetItemAt(tabs->GetCurSel()), page->GetParent());
 }
 
+// A damaged page layout: the window still opens, and the page says why it is empty and which
+// file is at fault instead of showing an empty area.
+TEST_F(MousePageTest, ADamagedLayoutFileShowsANoticeInPlaceOfThePage) {
+    testing_support::TempFolder skinCopy;
+    std::filesystem::copy(skinDir, skinCopy.path(), std::filesystem::copy_options::recursive);
+    ui::CPaintManagerUI::SetResourcePath(skinCopy.path());
+    const std::filesystem::path layout = skinCopy / "XML" / "MousePage_M72.xml";
+    const std::vector<uint8_t> good = testing_support::readBytes(layout);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    for (const Case& c :
+         {Case{"empty", {}}, Case{"cut in half", {good.begin(), good.begin() + good.size() / 2}},
+          Case{"not XML", {0x00, 0x01, 'P', 'K', 0x03, 0x04}}}) {
+        SCOPED_TRACE(c.what);
+        testing_support::writeBytes(layout, c.bytes);
+        MouseSettingsPage& p = openPage(Family::M72);
+        EXPECT_NE(p.buildError(), "");
+        ui::CControlUI* notice = find("layout_error_M72");
+        ASSERT_NE(notice, nullptr) << "no notice in place of the page";
+        EXPECT_TRUE(notice->IsVisible());
+        EXPECT_EQ(notice->GetText(), ui::Text("*680") + "\n" + p.buildError());
+        EXPECT_NE(p.buildError().find("MousePage_M72.xml"), std::string::npos) << p.buildError();
+        EXPECT_TRUE(host().Click("language_2")) << "the window goes on working";
+        frame->Close(1);
+        system.PumpUntilIdle();
+        frame = nullptr;
+        UnregisterPage(familyInfo(Family::M72).pageTag);
+    }
+}
+
 }  // namespace

@@ -204,6 +204,56 @@ TEST_F(MousePageTest, ProfileTabsChooseTheKeyModeAndLightingOptionsTheMode) {
     EXPECT_EQ(device->lighting.mode, 4);
 }
 
+// The mouse is there but refuses the job: the user is told, and the page is usable again.
+TEST_F(MousePageTest, AJobTheMouseRefusesIsReportedAndThePageStaysUsable) {
+    openPage(Family::M72);
+    configFile = std::filesystem::path(stateFolder()) / "saved.bin";
+    struct Case {
+        const char* tab;
+        const char* control;
+        const char* refusedExport;
+        const char* retry;  // the same change again (a selected option is clicked in vain)
+    };
+    for (const Case& c : {Case{"led_Settings_M72", "result_LED_mode_2_M72", "Device_Set_LED_Breath_Mode_M72",
+                               "result_LED_mode_3_M72"},
+                          Case{nullptr, "save_data_M72", "Devcie_Get_Device_Data_M72", "save_data_M72"}}) {
+        SCOPED_TRACE(c.control);
+        if (c.tab)
+            ASSERT_TRUE(host().Click(c.tab));
+        messages.clear();
+        control(Family::M72).failExport(c.refusedExport);
+        ASSERT_TRUE(host().Click(c.control));
+        ASSERT_TRUE(waitForJobs());
+        EXPECT_EQ(messages, std::vector<std::string>{ui::Text("*083")}) << "the failure is not shown";
+        EXPECT_TRUE(pageEnabled()) << "the mouse is there, the user can try again";
+        control(Family::M72).failExport("");
+        ASSERT_TRUE(host().Click(c.retry));
+        ASSERT_TRUE(waitForJobs());
+        EXPECT_EQ(messages.size(), 1u) << "a job that worked shows a message";
+    }
+    EXPECT_EQ(std::filesystem::file_size(configFile), contract::kImageSize) << "the save that worked";
+}
+
+// A language change while a job holds the store does not read the store on the window
+// thread; the job's end shows the key grid again.
+TEST_F(MousePageTest, ALanguageChangeDuringAJobWaitsForItsEnd) {
+    openPage(Family::M72);
+    ASSERT_TRUE(host().Click("led_Settings_M72"));
+    ui::CControlUI* key = find("profile_key_M72_1");
+    const std::string shown = key->GetText();
+    key->SetText("marker");
+    control(Family::M72).setLatency(30);
+    // What a click on a lighting mode does, without the click's wait for the whole job.
+    find("device_Mouse_M72_page")->SetEnabled(false);
+    frame->GetPaintManager().SendNotify(nullptr, "WRITE_M72DATA", 8, 0, false);
+    ASSERT_TRUE(frame->isJobRunning());
+    frame->GetPaintManager().SendNotify(nullptr, "Change_Language_Profile", 0, 0, false);
+    EXPECT_EQ(key->GetText(), "marker") << "the store was read while the job wrote it";
+    control(Family::M72).setLatency(0);
+    ASSERT_TRUE(waitForJobs());
+    EXPECT_EQ(key->GetText(), shown) << "the language change was lost";
+}
+
 TEST_F(MousePageTest, UnpluggedDuringAWriteTheJobEndsAndThePageIsDisabled) {
     openPage(Family::M72);
     ASSERT_TRUE(host().Click("led_Settings_M72"));
@@ -214,7 +264,7 @@ TEST_F(MousePageTest, UnpluggedDuringAWriteTheJobEndsAndThePageIsDisabled) {
     platform::DeviceBroadcastHeader header{sizeof(header), platform::kDeviceTypeInterface, 0};
     frame->SendMessage(ui::kMsgDeviceChange, platform::kDeviceRemoveComplete,
                        reinterpret_cast<intptr_t>(&header));
-    system.PumpUntilIdle();
+    ASSERT_TRUE(waitForJobs()) << "the removal's reopen ends";
     EXPECT_FALSE(page->connected());
     EXPECT_FALSE(pageEnabled());
     ASSERT_TRUE(host().Click("result_LED_mode_5_M72"));
