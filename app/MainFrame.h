@@ -94,6 +94,9 @@ private:
     void StartJob(JobKind kind, Family only, int job, std::function<void()> quietBody = {});
     void OnJobFinished(uintptr_t mark);
     void RunPostedWork();
+    // The progress window, once: the start-up read's from the first page built after the
+    // first paint, so it takes the front as the window opens, as it always did.
+    void ShowProgress();
     void CloseProgress();
     // Closing while a job runs waits for its end; the window then goes.
     void RequestClose(int result);

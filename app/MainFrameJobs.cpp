@@ -117,19 +117,8 @@ void MainFrame::StartJob(JobKind kind, Family only, int job, std::function<void(
     else if (kind == JobKind::Write)
         request.pages[familyIndex(only)] = m_pages[familyIndex(only)];
     // A quiet job (a profile switch while a game runs) never puts a window in front.
-    if (!m_progress && kind != JobKind::Quiet) {
-        m_progress = new ReadProgress(this, [this](ReadProgress* gone) {
-            if (m_progress == gone)
-                m_progress = nullptr;
-        });
-        if (!m_progress->Create(this, "ReadProgress", ui::kStyleVisible | ui::kStylePopup | ui::kStyleTopMost,
-                                {0, 0, 544, 394})) {
-            delete m_progress;
-            m_progress = nullptr;
-        } else {
-            m_progress->CenterWindow();
-        }
-    }
+    if (kind != JobKind::Quiet)
+        ShowProgress();
     auto body = kind == JobKind::ReadAll ? readAllBody : kind == JobKind::Quiet ? quietBody : writeBody;
     request.channel->jobThreadStarting();
     ++m_jobThreads;
@@ -143,6 +132,22 @@ void MainFrame::StartJob(JobKind kind, Family only, int job, std::function<void(
         request.channel->jobThreadEnded();
         if (--m_jobThreads == 0)
             CloseProgress();
+    }
+}
+
+void MainFrame::ShowProgress() {
+    if (m_progress)
+        return;
+    m_progress = new ReadProgress(this, [this](ReadProgress* gone) {
+        if (m_progress == gone)
+            m_progress = nullptr;
+    });
+    if (!m_progress->Create(this, "ReadProgress", ui::kStyleVisible | ui::kStylePopup | ui::kStyleTopMost,
+                            {0, 0, 544, 394})) {
+        delete m_progress;
+        m_progress = nullptr;
+    } else {
+        m_progress->CenterWindow();
     }
 }
 

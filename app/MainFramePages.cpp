@@ -54,6 +54,9 @@ void MainFrame::BuildNextPage() {
     for (size_t slot = 0; slot < kFamilyCount; ++slot) {
         if (!m_pageFactories[slot])
             continue;
+        // The read's progress window comes up with the first of these pages, not when the
+        // read starts: a click in the window meanwhile is not lost to it appearing later.
+        ShowProgress();
         BuildPage(slot);
         if (!allPagesBuilt()) {
             GetHost()->PostWhenIdle(kMsgBuildNextPage);

@@ -63,7 +63,7 @@ public:
     virtual intptr_t SendMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) = 0;
     // Delivers `msg` once the window has no input or painting waiting, so a chain of such
     // messages never keeps clicks and repaints waiting (Win32: a short timer, which comes
-    // after both). Window thread only.
+    // after both; a window on screen paints once first). Window thread only.
     virtual void PostWhenIdle(unsigned msg) { PostMessage(msg, 0, 0); }
     // The platform's handle (HWND under Win32), for code that must pass it to the system.
     virtual void* NativeHandle() const = 0;

@@ -63,6 +63,7 @@ TEST_F(PageBuildOrderTest, OnlyTheShownPageBeforeTheFirstPaintThenOnePerMessageT
     frame->SendMessage(kMsgBuildNextPage, 0, 0);
     EXPECT_EQ(Built(), (std::vector<Family>{Family::K30, Family::M20})) << "one page per message";
     EXPECT_FALSE(frame->isJobRunning());
+    EXPECT_NE(system.Find("ReadProgress"), nullptr) << "the progress window waits for the read";
 
     ASSERT_TRUE(WaitForJobs());
     EXPECT_TRUE(frame->allPagesBuilt());

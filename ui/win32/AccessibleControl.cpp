@@ -6,6 +6,7 @@
 
 #include "ui/Control.h"
 #include "ui/PaintManager.h"
+#include "ui/win32/LateOleacc.h"
 #include "ui/win32/Utf16.h"
 #include "ui/win32/Win32Window.h"
 
@@ -190,7 +191,7 @@ HRESULT AccessibleControl::get_accParent(IDispatch** parent) {
     if (!ResolveSelf(t))
         return CO_E_OBJNOTCONNECTED;
     if (!t.control)  // the client area's parent is the window itself
-        return AccessibleObjectFromWindow(m_hwnd, static_cast<DWORD>(OBJID_WINDOW), __uuidof(IDispatch),
+        return accessibleObjectFromWindow(m_hwnd, static_cast<DWORD>(OBJID_WINDOW), __uuidof(IDispatch),
                                           reinterpret_cast<void**>(parent));
     *parent = Create(m_hwnd, *t.pm, AccessibleParentOf(t.control));
     return S_OK;

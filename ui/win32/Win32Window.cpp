@@ -16,6 +16,7 @@
 #include "ui/win32/DropDownWindow.h"
 #include "ui/win32/FirstPaintRecord.h"
 #include "ui/win32/ImageCache.h"
+#include "ui/win32/LateOleacc.h"
 #include "ui/win32/ShadowWnd.h"
 #include "ui/win32/TestProbe.h"
 #include "ui/win32/Utf16.h"
@@ -304,8 +305,12 @@ void Win32Window::PostWhenIdle(unsigned msg) {
 }
 
 void Win32Window::DeliverIdleMessages() {
-    ::KillTimer(m_hwnd.get(), kIdleTimer);
     HWND hwnd = m_hwnd.get();
+    // A window on screen paints first: under Wine its first paint waits for the display to
+    // map it, which may come after the timer.
+    if (!m_painted && IsWindowVisible(hwnd) && !IsIconic(hwnd))
+        return;
+    ::KillTimer(hwnd, kIdleTimer);
     for (unsigned msg : std::exchange(m_idleMessages, {}))
         if (IsWindow(hwnd))  // a message may close the window
             ::SendMessageW(hwnd, msg, 0, 0);
@@ -407,6 +412,7 @@ LRESULT Win32Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             HDC dc = BeginPaint(hwnd, &ps);
             Paint(dc, ps.rcPaint);
             EndPaint(hwnd, &ps);
+            m_painted = true;
             if (!GetWindow(hwnd, GW_OWNER))  // the program's main window, not a pop-up
                 RecordFirstPaint(hwnd);
             return 0;
@@ -559,7 +565,7 @@ LRESULT Win32Window::OnGetObject(WPARAM wParam, LPARAM lParam) {
     if (!comReady)
         return 0;
     IAccessible* root = AccessibleControl::Create(m_hwnd.get(), Manager(), nullptr);
-    LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, root);
+    LRESULT result = lresultFromObject(__uuidof(IAccessible), wParam, root);
     root->Release();
     return result;
 }

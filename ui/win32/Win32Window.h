@@ -99,6 +99,7 @@ private:
     bool m_closing = false;
     static constexpr UINT_PTR kIdleTimer = 0x7A1D1E00;  // far above the paint manager's ids
     std::vector<unsigned> m_idleMessages;               // PostWhenIdle's, delivered at the idle timer
+    bool m_painted = false;                             // the idle messages wait for the first paint
     bool m_inDestructor = false;
     bool m_trackingLeave = false;
     int m_result = 2;
