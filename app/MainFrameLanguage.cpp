@@ -16,12 +16,21 @@ int MainFrame::LanguageOptionCount() const {
     return static_cast<int>(m_languageOptionList.size());
 }
 
-void MainFrame::ApplyLanguage(std::string_view fileName) {
-    // A damaged or cut language file changes no text; at start the table is still empty, so
-    // the window would show bare ids. English stands in for it.
+namespace {
+
+// A damaged or cut language file changes no text (at start the table is still empty, so the
+// window would show bare ids, later the previous language would stay under the new name):
+// English stands in for it, whichever chooser picked it.
+void loadLanguageOrEnglish(std::string_view fileName) {
     constexpr std::string_view kFallback = "English.xml";
     if (!LanguageService::Obtain(fileName).Load(fileName) && fileName != kFallback)
         LanguageService::Obtain(fileName).Load(kFallback);
+}
+
+}  // namespace
+
+void MainFrame::ApplyLanguage(std::string_view fileName) {
+    loadLanguageOrEnglish(fileName);
     SetTitle(ui::Text("*088"));
     refreshCachedLanguageTexts();
     m_pm.NeedUpdate();
@@ -68,7 +77,7 @@ void MainFrame::SwitchLanguageByCombo() {
     ui::CControlUI* item = m_languageCombo->GetItemAt(m_languageCombo->GetCurSel());
     if (!item)
         return;
-    LanguageService::Obtain(item->GetUserData()).Load(item->GetUserData());
+    loadLanguageOrEnglish(item->GetUserData());
     RememberLanguage(item->GetUserData());
     setCurrentLanguageName(item->GetRawText());
     ShowLanguageInChoosers(item->GetUserData());

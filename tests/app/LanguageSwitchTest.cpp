@@ -121,6 +121,12 @@ TEST_F(LanguageSwitchTest, ADamagedLanguageFileFallsBackToEnglish) {
         ASSERT_TRUE(Host().Click("language_3"));  // a good file
         ASSERT_TRUE(Host().Click("language_2"));  // the damaged one again
         EXPECT_EQ(ui::Text("*088"), "Talvoran") << "neither the damaged file nor the last language";
+        // The combo, which switches texts only, falls back the same way.
+        ASSERT_TRUE(Host().Click("language_3"));
+        ASSERT_TRUE(Host().PickComboItem("language_combo", 1));
+        system.PumpUntilIdle();
+        EXPECT_EQ(ui::Text("*088"), "Talvoran")
+            << "the combo left the last language under the damaged one's name";
         frame->Close(1);
         system.PumpUntilIdle();
         frame = nullptr;
