@@ -199,3 +199,33 @@ def import_configuration(p, code, path):
     p.click(f"import_data_{code}")
     p.answer_file_dialog(before, path)
 
+
+# ---- texts and message boxes ----
+
+def english(p):
+    """Text id -> English text, from the language file beside the exe."""
+    path = os.path.join(p.bin, "res", "Skin", "Languages", "English.xml")
+    return {e.get("id"): e.get("value") for e in ElementTree.parse(path).getroot()}
+
+
+def choose_english(p):
+    """English, whatever an earlier journey left."""
+    if not p.find("language_1").checked:
+        p.click("language_1")
+        check(wait_until(lambda: p.find("language_1").checked, 10), "English is not chosen")
+
+
+def answer_message(p, expected, shot=None):
+    """Closes the message box and returns what it said: `expected`, or one of them (a list)."""
+    box = wait_until(lambda: p.find("label_display", window="MessageBox"), 20)
+    check(box, "no message box appeared")
+    if shot:
+        time.sleep(0.3)  # its first paint
+        p.screenshot(os.path.join(p.work, "screenshots", shot))
+    # Closed before judging it, so that a wrong text never leaves a modal box for the next journey.
+    p.click("btn_ok", window="MessageBox")
+    check(wait_until(lambda: p.find("label_display", window="MessageBox") is None, 10),
+          "the message box stays open")
+    allowed = expected if isinstance(expected, list) else [expected]
+    check(box.text in allowed, f"the message box said {box.text!r}, not one of {allowed}")
+    return box.text

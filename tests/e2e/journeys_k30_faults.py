@@ -7,29 +7,14 @@ import time
 
 from harness import check, wait_until
 from journeys_k30 import ACTIVE, CODE, KEY_D, ROOT, USAGE, assign_key, profile_base, show_keyboard, write_and_wait
-from journeys_malformed import english
-from common import journey
-
-
-def answer_message(p, expected, shot=None):
-    """Closes the message box and returns what it said (one of `expected`)."""
-    box = wait_until(lambda: p.find("label_display", window="MessageBox"), 20)
-    check(box, "no message box appeared")
-    if shot:
-        time.sleep(0.3)  # its first paint
-        p.screenshot(f"{p.work}/screenshots/{shot}")
-    p.click("btn_ok", window="MessageBox")
-    check(wait_until(lambda: p.find("label_display", window="MessageBox") is None, 10),
-          "the message box stays open")
-    check(box.text in expected, f"the message box said {box.text!r}, not one of {expected}")
+from common import answer_message, choose_english, english, journey
 
 
 @journey("K30 faults: a refused write and the keyboard pulled out during one are reported and change "
          "nothing; replugged, it reads again and takes the next write")
 def k30_faults(p):
     texts = english(p)
-    p.click("language_1")  # English, whatever an earlier journey left
-    check(wait_until(lambda: p.find("language_1").checked, 10), "English is not chosen")
+    choose_english(p)
     show_keyboard(p)
     before = p.image(CODE)
     target = "m" if before[profile_base(p) + KEY_D] != USAGE["m"] else "n"

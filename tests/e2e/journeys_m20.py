@@ -9,10 +9,10 @@ level-and-lighting record (bytes 160..163), which only the commit sends.
 import os
 import struct
 import time
-import xml.etree.ElementTree as ElementTree
 
-from common import (LANGUAGES, base36, choose_in_list, control_in, import_configuration, journey, ok, open_tab,
-                    page_root, record_typed_macro, save_configuration, show_family, skin_elements)
+from common import (LANGUAGES, answer_message, base36, choose_english, choose_in_list, control_in, english,
+                    import_configuration, journey, ok, open_tab, page_root, record_typed_macro, save_configuration,
+                    show_family, skin_elements)
 from harness import JourneyFailure, check, wait_until
 
 M20_PAGES = ["M20", "M20_Driver"]
@@ -191,24 +191,6 @@ def m20_languages(p):
 
 # ---- faults under Wine: a refused write, the mouse pulled out at a call, a failing read ----
 
-def english_text(p, text_id):
-    path = os.path.join(p.bin, "res", "Skin", "Languages", "English.xml")
-    return next(e.get("value") for e in ElementTree.parse(path).getroot() if e.get("id") == text_id)
-
-
-def answer_message(p, expected, shot=None):
-    box = wait_until(lambda: p.find("label_display", window="MessageBox"), 20)
-    check(box, "no message box appeared")
-    if shot:
-        time.sleep(0.3)  # its first paint
-        p.screenshot(os.path.join(p.work, "screenshots", shot))
-    # Closed before judging it, so that a wrong text never leaves a modal box for the next journey.
-    p.click("btn_ok", window="MessageBox")
-    check(wait_until(lambda: p.find("label_display", window="MessageBox") is None, 10),
-          "the message box stays open")
-    check(box.text == expected, f"the message box said {box.text!r}, not {expected!r}")
-
-
 def other_lighting_mode(p, code):
     for e in skin_elements(p, code):
         name = e.get("name") or ""
@@ -222,9 +204,8 @@ def other_lighting_mode(p, code):
 @journey("M20 series faults: a refused commit and a mouse pulled out during one are reported; "
          "replugged with a failing call, the page ends usable")
 def m20_faults(p):
-    refused = english_text(p, "*083")
-    p.click("language_1")  # English, whatever an earlier journey left
-    check(wait_until(lambda: p.find("language_1").checked, 10), "English is not chosen")
+    refused = english(p)["*083"]
+    choose_english(p)
     for code in M20_PAGES:
         show_family(p, code)
         open_tab(p, code, "led_Settings")

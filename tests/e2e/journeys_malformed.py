@@ -13,16 +13,9 @@ import subprocess
 import time
 import xml.etree.ElementTree as ElementTree
 
-from common import (COMBO_ORDER, change_rate, import_configuration, journey, open_tab, page_root,
-                    save_configuration, show_family)
+from common import (COMBO_ORDER, answer_message, change_rate, choose_english, english, import_configuration, journey,
+                    open_tab, page_root, save_configuration, show_family)
 from harness import check, program_copy, wait_until
-from journeys_m20 import answer_message
-
-
-def english(p):
-    """Id -> English text, from the language file beside the exe."""
-    path = os.path.join(p.bin, "res", "Skin", "Languages", "English.xml")
-    return {e.get("id"): e.get("value") for e in ElementTree.parse(path).getroot()}
 
 
 def text_id_in_layout(p, layout, control):
@@ -169,9 +162,7 @@ def refused_images(p, code, refusal_id):
     """A saved configuration cut in half and one padded to twice its size, imported through
     the file dialog: each is refused with the message, the mouse keeps what it held and the
     files are left as they were."""
-    if not p.find("language_1").checked:
-        p.click("language_1")
-        check(wait_until(lambda: p.find("language_1").checked, 10), "English is not chosen")
+    choose_english(p)
     show_family(p, code)
     path, saved = save_configuration(p, code)
     before = p.image(code)

@@ -5,9 +5,8 @@ usable again at once, and the next change reaches the mouse.
 import time
 
 from harness import check, wait_until
-from common import LED_MODE, MOUSE_PAGES, journey, open_tab, page_root, skin_elements
-from journeys_k30_faults import answer_message
-from journeys_malformed import english
+from common import (LED_MODE, MOUSE_PAGES, answer_message, choose_english, english, journey, open_tab, page_root,
+                    skin_elements)
 from journeys_mouse_dialogs import bring_up
 
 
@@ -33,8 +32,7 @@ def other_lighting_mode(p, code, besides=()):
          "and the next change reaches the mouse")
 def refused_lighting(p):
     texts = english(p)
-    p.click("language_1")  # English, whatever an earlier journey left
-    check(wait_until(lambda: p.find("language_1").checked, 10), "English is not chosen")
+    choose_english(p)
     for code in MOUSE_PAGES:
         bring_up(p, code, 0)  # the M41 without the light strip: its lighting has the mode options
         open_tab(p, code, "led_Settings")

@@ -16,6 +16,7 @@
 #include "platform/fake/FakeClock.h"
 #include "sim/Presets.h"
 #include "tests/support/SimulatorFixture.h"
+#include "tests/support/SkinCopy.h"
 #include "tests/support/TempFolder.h"
 #include "ui/Combo.h"
 #include "ui/GifAnim.h"
@@ -387,10 +388,8 @@ TEST_F(KeyboardPageTest, AWriteTheKeyboardRefusesSaysSoAndAWriteItTakesSaysNothi
 // A damaged page layout: the window still opens, and the page says why it is empty and which
 // file is at fault instead of showing an empty area.
 TEST_F(KeyboardPageTest, ADamagedLayoutFileShowsANoticeInPlaceOfThePage) {
-    testing_support::TempFolder skinCopy;
-    std::filesystem::copy(TALVORAN_SKIN_DIR, skinCopy.path(), std::filesystem::copy_options::recursive);
-    ui::CPaintManagerUI::SetResourcePath(skinCopy.path());
-    const std::filesystem::path layout = skinCopy / "XML" / "KeyboardPage.xml";
+    const testing_support::SkinCopy skinCopy(TALVORAN_SKIN_DIR);
+    const std::filesystem::path layout = skinCopy.layout("KeyboardPage.xml");
     const std::vector<uint8_t> good = testing_support::readBytes(layout);
     std::string renamed(good.begin(), good.end());
     renamed.replace(renamed.find("\"led_sync\""), 10, "\"led_sinc\"");

@@ -5,6 +5,7 @@
 #include "assign/FireKeyEdit.h"
 #include "assign/SharedPageFlags.h"
 #include "tests/pages/mouseM20page/M20PageFixture.h"
+#include "tests/support/SkinCopy.h"
 #include "ui/Combo.h"
 #include "ui/Edit.h"
 
@@ -245,10 +246,8 @@ TEST_F(M20PageTest, TheLayoutEmbedsTheMacroFolderPageAndTheFireEditorWhichLoadsP
 // A damaged page layout: the window still opens, and the page says why it is empty instead
 // of showing nothing (the mouse is still read, for when the file is repaired).
 TEST_F(M20PageTest, ADamagedLayoutFileShowsANoticeInPlaceOfThePage) {
-    testing_support::TempFolder skinCopy;
-    std::filesystem::copy(TALVORAN_SKIN_DIR, skinCopy.path(), std::filesystem::copy_options::recursive);
-    ui::CPaintManagerUI::SetResourcePath(skinCopy.path());
-    const std::filesystem::path layout = skinCopy / "XML" / "MousePage_M20.xml";
+    const testing_support::SkinCopy skinCopy(TALVORAN_SKIN_DIR);
+    const std::filesystem::path layout = skinCopy.layout("MousePage_M20.xml");
     const std::vector<uint8_t> bytes = testing_support::readBytes(layout);
     const std::string good(bytes.begin(), bytes.end());
     std::string renamed = good;

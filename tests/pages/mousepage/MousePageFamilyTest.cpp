@@ -1,6 +1,7 @@
 // What the M41 and M43 pages do differently from the M72 page, and the layouts of all three.
 #include "assign/SharedPageFlags.h"
 #include "tests/pages/mousepage/MousePageFixture.h"
+#include "tests/support/SkinCopy.h"
 
 namespace {
 
@@ -213,10 +214,8 @@ TEST_F(MousePageTest, FamilySelectorFollowsThePagesThatExist) {
 // A damaged page layout: the window still opens, and the page says why it is empty and which
 // file is at fault instead of showing an empty area.
 TEST_F(MousePageTest, ADamagedLayoutFileShowsANoticeInPlaceOfThePage) {
-    testing_support::TempFolder skinCopy;
-    std::filesystem::copy(skinDir, skinCopy.path(), std::filesystem::copy_options::recursive);
-    ui::CPaintManagerUI::SetResourcePath(skinCopy.path());
-    const std::filesystem::path layout = skinCopy / "XML" / "MousePage_M72.xml";
+    const testing_support::SkinCopy skinCopy(skinDir);
+    const std::filesystem::path layout = skinCopy.layout("MousePage_M72.xml");
     const std::vector<uint8_t> good = testing_support::readBytes(layout);
     struct Case {
         const char* what;
