@@ -229,3 +229,13 @@ def answer_message(p, expected, shot=None):
     allowed = expected if isinstance(expected, list) else [expected]
     check(box.text in allowed, f"the message box said {box.text!r}, not one of {allowed}")
     return box.text
+
+
+def answer_lost_write(p, code, timeout=10):
+    """A write the device lost when it was pulled out is reported: "*083" when the job ended
+    before the removal was seen, the family's not-connected text after it. The box is answered
+    so that it never blocks the next step; no box is fine too (the removal came first)."""
+    if wait_until(lambda: p.find("label_display", window="MessageBox"), timeout):
+        texts = english(p)
+        answer_message(p, [texts["*083"], texts["*081"], "Connect Error"],
+                       shot=f"fault-{code}-unplugged-during-write.png")

@@ -12,8 +12,8 @@ import subprocess
 import time
 import xml.etree.ElementTree as ElementTree
 
-from common import (base36, choose_in_list, closed, control_in, journey, ok, page_root, record_typed_macro,
-                    show_family)
+from common import (answer_lost_write, base36, choose_in_list, closed, control_in, journey, ok, page_root,
+                    record_typed_macro, show_family)
 from harness import Control, JourneyFailure, check, wait_until
 
 # Offsets of the encoding-A mouse image (sim/README.md).
@@ -376,6 +376,7 @@ def unplug_during_write(p):
     finally:
         simctl(p, code, "latency", "2")
         simctl(p, code, "present", "1")
+    answer_lost_write(p, code)
     p.wait_enabled(page_root(code))
 
 

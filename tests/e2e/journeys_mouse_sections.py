@@ -5,8 +5,8 @@ write is on its way."""
 
 import time
 
-from common import (LEVELS, MOUSE_PAGES, change_rate, import_configuration, journey, open_tab, page_root,
-                    save_configuration, show_family)
+from common import (LEVELS, MOUSE_PAGES, answer_lost_write, change_rate, import_configuration, journey, open_tab,
+                    page_root, save_configuration, show_family)
 from harness import check, wait_until
 
 LEVEL_COUNT = 10
@@ -117,6 +117,7 @@ def unplug_during_write(p):
     finally:
         p.simctl(code, "latency", "0")
         p.simctl(code, "present", "1")
+    answer_lost_write(p, code)
     p.wait_enabled(page_root(code))
     count = p.image(code)[LEVEL_COUNT]
     check(p.find(f"result_DPI_count_setting_{code}").value == str(count),
