@@ -117,7 +117,9 @@ MacroRoom PackedMacroDeviceSync::roomFor(const MacroRecord& record) {
         if (packed.addresses[i])
             room.memoryUsed += kMacroBlockHead + byteCounts[i];
     room.storedMacros = static_cast<int>(byteCounts.size());
-    room.memoryNeeded = kMacroBlockHead + record.bytes.size();
+    // The layout lets the last block's stream reach the end of the memory; its name counts
+    // once another block follows it.
+    room.memoryNeeded = record.bytes.size();
     room.memoryCapacity = macroMemoryCapacity(m_family);
     if (room.fits() && !packed.addedAddress)
         room.breaks = MacroRoomLimit::MemoryFull;
