@@ -106,7 +106,15 @@ std::vector<uint8_t> MacroEditorPage::emptyStream() const {
 // ---- notifications ----
 
 void MacroEditorPage::Notify(ui::TNotifyUI& msg) {
-    if (!msg.pSender || !m_content)
+    if (!m_content)
+        return;
+    if (msg.sType == "Change_Language_Profile") {
+        // The texts composed with numbers, in the new language.
+        refreshRoom();
+        showPreviewArea();
+        return;
+    }
+    if (!msg.pSender)
         return;
     const std::string& name = msg.pSender->GetName();
     // Only this family's controls: their names end in the family code.
@@ -640,10 +648,8 @@ void MacroEditorPage::refreshRoom() {
     if (ui::CControlUI* verdict = find("macro_room_verdict"))
         if (auto* label = dynamic_cast<ui::CLabelUI*>(verdict))
             label->SetTextColor(m_room.fits() ? 0xFF9AA3AF : 0xFFFF6B6B);
-    if (bar) {
+    if (bar)
         bar->SetValue(macroRoomBarPerMille(m_room));
-        bar->SetAttribute("forecolor", m_room.fits() ? "#FF3FA7D6" : "#FFFF6B6B");
-    }
 }
 
 // ---- the safe preview ----
@@ -656,7 +662,7 @@ void MacroEditorPage::startPreview() {
     m_preview = std::make_unique<MacroPreview>(m_traits.family, contentEvents(),
                                                macroPreviewRounds(m_loopMode, countFromEdit()));
     m_previewArea = {};
-    setText("macro_try", ui::TextTable::Global().Text("*445"));
+    setText("macro_try", "%{*445}");
     showPreviewArea();
     previewStep();
 }
@@ -667,7 +673,7 @@ void MacroEditorPage::stopPreview() {
     m_preview.reset();
     if (m_manager)
         m_manager->KillTimer(this, kPreviewTimer);
-    setText("macro_try", ui::TextTable::Global().Text("*444"));
+    setText("macro_try", "%{*444}");
 }
 
 void MacroEditorPage::previewStep() {

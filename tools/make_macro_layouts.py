@@ -110,19 +110,19 @@ def content_column(f):
     """The events, the bulk delay commands for the selected events, and the room the open
     macro takes on the device."""
     s = suffix(f)
-    return [f'<VerticalLayout width="260" childpadding="5" inset="12,0,0,0">',
+    return [f'<VerticalLayout width="280" childpadding="5" inset="12,0,0,0">',
             f'  <Label text="%{{*401}}" {HEADING}/>',
             f'  <MacroList name="{content_list(f)}" menu="true" vscrollbar="true" itemshowhtml="true"/>',
             f'  <HorizontalLayout height="26" childpadding="4">',
             # The entry counts in the delay dialog's units (steps of 8 ms on the M20) for
             # "set", in percent for "scale".
-            f'    <Edit name="delay_bulk_edit{s}" text="50" numberonly="true" maxchar="5" width="50" tooltip="%{{*420}}"/>',
-            f'    <Button name="delay_bulk_set{s}" text="%{{*441}}" width="58"/>',
-            f'    <Button name="delay_bulk_scale{s}" text="%{{*442}}" width="62"/>',
-            f'    <Button name="delay_bulk_remove{s}" text="%{{*443}}" width="66"/>',
+            f'    <Edit name="delay_bulk_edit{s}" text="50" numberonly="true" maxchar="5" width="40" tooltip="%{{*420}}"/>',
+            f'    <Button name="delay_bulk_set{s}" text="%{{*441}}" width="56"/>',
+            f'    <Button name="delay_bulk_scale{s}" text="%{{*442}}" width="70"/>',
+            f'    <Button name="delay_bulk_remove{s}" text="%{{*443}}" width="84"/>',
             f'  </HorizontalLayout>',
             f'  <Label name="macro_room_memory{s}" {MUTED} height="18"/>',
-            f'  <Progress name="macro_room_bar{s}" width="248" height="8" max="1000" tooltip="%{{*431}}"/>',
+            f'  <Progress name="macro_room_bar{s}" width="268" height="8" max="1000" tooltip="%{{*431}}"/>',
             f'  <Label name="macro_room_macro{s}" {MUTED} height="18"/>',
             f'  <Label name="macro_room_verdict{s}" {MUTED} height="18"/>',
             '</VerticalLayout>']
@@ -134,7 +134,7 @@ def try_area(f):
     s = suffix(f)
     return [f'    <HorizontalLayout height="28" childpadding="6">',
             f'      <Button name="macro_try{s}" text="%{{*444}}" width="70"/>',
-            f'      <Label name="macro_try_target{s}" text="" width="224" {MUTED} bordersize="1" bordercolor="#FF3A404A" textpadding="6,0,4,0" tooltip="%{{*466}}"/>',
+            f'      <Label name="macro_try_target{s}" text="" width="212" {MUTED} bordersize="1" bordercolor="#FF3A404A" textpadding="6,0,4,0" tooltip="%{{*466}}"/>',
             f'    </HorizontalLayout>',
             f'    <Edit name="macro_try_text{s}" width="300" height="26" readonly="true" tooltip="%{{*449}}"/>']
 

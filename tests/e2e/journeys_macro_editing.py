@@ -47,8 +47,8 @@ def macro_try_in_test_area(p):
 
     p.click(f"macro_try_{CODE}")
     box = f"macro_try_text_{CODE}"
-    check(wait_until(lambda: p.find(box).text == "ab", 10),
-          f"{CODE}: the test area shows {p.find(box).text!r} after Try, not 'ab'")
+    check(wait_until(lambda: p.find(box).value == "ab", 10),
+          f"{CODE}: the test area shows {p.find(box).value!r} after Try, not 'ab'")
     check(wait_until(lambda: p.find(f"macro_try_{CODE}").text == texts["*444"], 10),
           f"{CODE}: Try does not come back after one round ({p.find(f'macro_try_{CODE}').text!r})")
     clicks = p.find(f"macro_try_target_{CODE}").text
@@ -67,8 +67,8 @@ def macro_try_in_test_area(p):
     p.click(f"macro_try_{CODE}")
     check(wait_until(lambda: p.find(f"macro_room_macro_{CODE}").text.startswith("此宏"), 10),
           f"{CODE}: the room reads {p.find(f'macro_room_macro_{CODE}').text!r} in Chinese")
-    check(wait_until(lambda: p.find(box).text == "ab" and p.find(f"macro_try_{CODE}").text == "试用", 10),
-          f"{CODE}: tried again, the test area shows {p.find(box).text!r}")
+    check(wait_until(lambda: p.find(box).value == "ab" and p.find(f"macro_try_{CODE}").text == "试用", 10),
+          f"{CODE}: tried again, the test area shows {p.find(box).value!r}")
     time.sleep(0.3)
     p.screenshot(os.path.join(p.work, "screenshots", f"{CODE}-macro-try-zh.png"))
     choose_english(p)
