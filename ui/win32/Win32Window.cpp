@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/win32/ComApartment.h"
 #include "ui/Button.h"
 #include "ui/Combo.h"
 #include "ui/DisplayScale.h"
@@ -558,11 +559,7 @@ LRESULT Win32Window::OnGetObject(WPARAM wParam, LPARAM lParam) {
     if (static_cast<LONG>(lParam) != static_cast<LONG>(OBJID_CLIENT))
         return DefWindowProcW(m_hwnd.get(), WM_GETOBJECT, wParam, lParam);
     // Handing the object out marshals it, which needs COM on this thread.
-    static thread_local bool comReady = [] {
-        HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-        return SUCCEEDED(hr) || hr == RPC_E_CHANGED_MODE;
-    }();
-    if (!comReady)
+    if (!platform::win32::ensureComApartment(false))
         return 0;
     IAccessible* root = AccessibleControl::Create(m_hwnd.get(), Manager(), nullptr);
     LRESULT result = lresultFromObject(__uuidof(IAccessible), wParam, root);
