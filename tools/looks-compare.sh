@@ -28,6 +28,9 @@ for dpi in 96 192; do
     mkdir -p "$OUT/$scale"
     for side in before after; do
         bin=$BEFORE; [[ $side == after ]] && bin=$AFTER
+        # Both runs start alike: the program's settings (last family, language, window place)
+        # are forgotten.
+        rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Talvoran
         python3 "$ROOT/tests/e2e/looks.py" "$bin" "$OUT/$scale/$side" >"$OUT/$scale/$side.log" 2>&1 ||
             { echo "FAILED screenshots of $side at $scale %"; tail -5 "$OUT/$scale/$side.log"; }
     done

@@ -18,6 +18,19 @@ from common import COMBO_ORDER, closed, control_in, open_tab, show_family  # noq
 from harness import Program, check, wait_until  # noqa: E402
 
 
+def show_page(p, code):
+    """The family's page, connected (the keyboard's page has a root of its own name)."""
+    if code != "K30":
+        return show_family(p, code)
+    combo = p.control("device_combo")
+    if combo.value.replace(" ", "_") != code:
+        p.click(combo)
+        time.sleep(0.3)
+        p.keys("Escape", "Home")
+        check(wait_until(lambda: (c := p.find("device_combo")) and c.value == code, 10), "no keyboard page")
+    return p.wait_enabled("device_keyboard_page")
+
+
 def settle(p):
     # Away from every control (no hover look), and time for the last paint.
     p.xdotool("mousemove", "--sync", 1, 1)
@@ -53,7 +66,7 @@ def main():
         p.start()
         try:
             for code in COMBO_ORDER:
-                show_family(p, code)
+                show_page(p, code)
                 shoot(p, shots, f"page-{code}")
             code = "M72"
             show_family(p, code)
