@@ -43,3 +43,5 @@ for dpi in 96 192; do
     done
 done
 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
+# The prefix is shared with tools/dpi-check.sh and tools/e2e-150.sh: leave no window place behind.
+rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Talvoran
