@@ -17,13 +17,15 @@
 #include "macros/MacroRecord.h"
 #include "pages/mouse/MacroDeviceSync.h"
 #include "pages/mouse/MouseSettings.h"
+#include "sessions/core/FamilySessions.h"
 
 class FireKeyEdit;
 class MacroFolderPage;
 
 class MousePageShared {
 public:
-    explicit MousePageShared(MouseSettings& settings) : settings(settings), macroSync(settings) {}
+    explicit MousePageShared(MouseSettings& settings)
+        : settings(settings), macroSync(settings), writer(sessions::familySession(settings.family())) {}
     MousePageShared(const MousePageShared&) = delete;
     MousePageShared& operator=(const MousePageShared&) = delete;
 
