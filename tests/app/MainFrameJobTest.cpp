@@ -62,7 +62,8 @@ TEST_F(JobTest, ArrivalReadsOffTheWindowThreadAndKeepsAWriteAskedMeanwhile) {
     control(Family::M72).setLatency(0);
     EXPECT_TRUE(model.connected);
     EXPECT_EQ(log.take(), (Calls{"ReadAll M72 done"}));
-    EXPECT_EQ(modelPage->refreshes, refreshes + 2) << "one refresh for the read, one for the held write";
+    EXPECT_EQ(modelPage->refreshes, refreshes + 1)
+        << "the write waits behind the read on the M72 session: one refresh after both";
     EXPECT_EQ(system.Find("ReadProgress"), nullptr)
         << "the write shows its progress window only while it runs";
 }
@@ -118,10 +119,10 @@ TEST_F(JobTest, AnUnmarkedJobFinishedDoesNotEndARunningJob) {
     system.PumpUntilIdle();
     EXPECT_TRUE(frame->isJobRunning());
     EXPECT_NE(system.Find("ReadProgress"), nullptr) << "the progress window stays while the job runs";
-    frame->GetPaintManager().SendNotify(nullptr, "WRITE_M72DATA", 3, 0, false);  // dropped
+    frame->GetPaintManager().SendNotify(nullptr, "WRITE_M72DATA", 3, 0, false);  // queued
     gate.open();
     ASSERT_TRUE(WaitForJobs());
-    EXPECT_EQ(log.take(), (Calls{"RunJob M72 2"}));
+    EXPECT_EQ(log.take(), (Calls{"RunJob M72 2", "RunJob M72 3"}));
     EXPECT_EQ(system.Find("ReadProgress"), nullptr);
 }
 
@@ -136,10 +137,10 @@ TEST_F(JobTest, AJobRunsEvenWithoutItsProgressWindow) {
     frame->GetPaintManager().SendNotify(nullptr, "WRITE_M72DATA", 2, 0, false);
     ASSERT_TRUE(gate.awaitArrival());
     EXPECT_TRUE(frame->isJobRunning());
-    frame->GetPaintManager().SendNotify(nullptr, "WRITE_M72DATA", 3, 0, false);  // dropped
+    frame->GetPaintManager().SendNotify(nullptr, "WRITE_M72DATA", 3, 0, false);  // queued
     gate.open();
     ASSERT_TRUE(WaitForJobs());
-    EXPECT_EQ(log.take(), (Calls{"RunJob M72 2"}));
+    EXPECT_EQ(log.take(), (Calls{"RunJob M72 2", "RunJob M72 3"}));
 }
 
 // Closing during the start-up read-all: the window goes only after the job, whether the user

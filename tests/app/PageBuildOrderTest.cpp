@@ -67,9 +67,13 @@ TEST_F(PageBuildOrderTest, OnlyTheShownPageBeforeTheFirstPaintThenOnePerMessageT
 
     ASSERT_TRUE(WaitForJobs());
     EXPECT_TRUE(frame->allPagesBuilt());
-    EXPECT_EQ(log.take(), (Calls{"Build K30", "Build M20", "Build M20_Driver", "Build M41", "Build M43",
-                                 "Build M72", "ReadAll K30", "ReadAll M20", "ReadAll M20_Driver",
-                                 "ReadAll M41", "ReadAll M43", "ReadAll M72"}));
+    // Each family reads on its own session: the reads follow the builds in any order.
+    Calls calls = log.take();
+    ASSERT_EQ(calls.size(), 12u);
+    std::sort(calls.begin() + 6, calls.end());
+    EXPECT_EQ(calls, (Calls{"Build K30", "Build M20", "Build M20_Driver", "Build M41", "Build M43",
+                            "Build M72", "ReadAll K30", "ReadAll M20", "ReadAll M20_Driver", "ReadAll M41",
+                            "ReadAll M43", "ReadAll M72"}));
     EXPECT_TRUE(Page(Family::K30).IsVisible()) << "building the others changed the shown page";
     EXPECT_FALSE(Page(Family::M41).IsVisible());
 }
