@@ -111,6 +111,38 @@ void DeviceSession::deliver(std::function<void()> onWindowThread) {
             }});
 }
 
+bool DeviceSession::runAndWait(std::function<void()> work) {
+    if (onDeviceThread()) {
+        work();
+        return true;
+    }
+    struct Done {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool ran = false;
+        bool ended = false;
+    };
+    auto done = std::make_shared<Done>();
+    std::shared_ptr<State> state = currentState();
+    {
+        std::lock_guard lock(state->mutex);
+        if (state->refusing)
+            return false;
+    }
+    // The end is told from the device thread itself, not through the window.
+    submit({{},
+            [done, work = std::move(work)] {
+                work();
+                std::lock_guard lock(done->mutex);
+                done->ran = done->ended = true;
+                done->changed.notify_all();
+            },
+            {}});
+    std::unique_lock lock(done->mutex);
+    done->changed.wait(lock, [&] { return done->ended; });
+    return done->ran;
+}
+
 size_t DeviceSession::pending() const {
     std::shared_ptr<State> state = currentState();
     std::lock_guard lock(state->mutex);

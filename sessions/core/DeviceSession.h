@@ -65,6 +65,10 @@ public:
     void submit(Request request);
     // Shorthand for keyless work with no end to tell.
     void post(std::function<void()> work) { submit({{}, std::move(work), {}}); }
+    // Runs `work` on the device thread after what is ahead of it and returns when it ran (at
+    // once on the device thread). For the few callers that need a device answer before they
+    // can go on (the macro screens' placing of a macro); false when the session was closed.
+    bool runAndWait(std::function<void()> work);
     // Library thread (or any): the event runs on the window thread after the work queued so far.
     void deliver(std::function<void()> onWindowThread);
 

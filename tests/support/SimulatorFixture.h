@@ -16,6 +16,7 @@
 #include "device/DLLFunctionManager.h"
 #include "platform/LibraryLoader.h"
 #include "sim/SimControl.h"
+#include "tests/support/OverlapTally.h"
 
 namespace testing_support {
 
@@ -78,6 +79,7 @@ protected:
     }
 
     void TearDown() override {
+        overlapTally() += overlapsOfAllFamilies();
         unloadAll();
         std::filesystem::remove_all(m_stateFolder);
     }
