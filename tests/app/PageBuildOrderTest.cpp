@@ -126,9 +126,14 @@ TEST_F(PageBuildOrderTest, HotPlugBeforeTheStartUpReadWaitsForItsEnd) {
     DeviceChange(platform::kDeviceRemoveComplete);
     EXPECT_FALSE(frame->isJobRunning()) << "an arrival read pages while the others were being built";
     ASSERT_TRUE(WaitForJobs());
-    const Calls calls = log.take();
+    Calls calls = log.take();
     ASSERT_GE(calls.size(), 12u);
-    EXPECT_EQ(calls[6], "ReadAll K30") << "the start-up read did not come first";
+    // Each family reads on its own session: the start-up read's six reads, in any order, first.
+    std::sort(calls.begin() + 6, calls.begin() + 12);
+    EXPECT_EQ(Calls(calls.begin() + 6, calls.begin() + 12),
+              (Calls{"ReadAll K30", "ReadAll M20", "ReadAll M20_Driver", "ReadAll M41", "ReadAll M43",
+                     "ReadAll M72"}))
+        << "the start-up read did not come first";
     EXPECT_EQ(Broadcasts().back(), "Update_Profile");
 }
 
