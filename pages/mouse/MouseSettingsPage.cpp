@@ -240,7 +240,6 @@ void MouseSettingsPage::requestJob(int job) {
 
 void MouseSettingsPage::onJobsFinished() {
     bool keepDisabled = false;
-    bool readBack = false;
     if (m_resultPending) {
         m_resultPending = false;
         const JobResult result = std::move(m_lastResult);
@@ -251,12 +250,8 @@ void MouseSettingsPage::onJobsFinished() {
         } else if (result.message == JobMessage::WrongImageSize && m_services.showMessage) {
             m_services.showMessage(ui::Text("*520"));
         } else if (std::string_view notice = refusedJobNotice(result.ran, result.ok, m_settings.connected);
-                   !notice.empty()) {
-            if (m_services.showMessage)
-                m_services.showMessage(ui::Text(notice));
-            // The controls show the refused choice: the device is read again, and the page then
-            // shows what the mouse kept.
-            readBack = true;
+                   !notice.empty() && m_services.showMessage) {
+            m_services.showMessage(ui::Text(notice));
         }
         for (KeySwitchOption option : result.deselected)
             if (auto* o = findAs<ui::COptionUI>(name(kKeySwitchOptionBases[static_cast<size_t>(option)])))
@@ -272,10 +267,6 @@ void MouseSettingsPage::onJobsFinished() {
     }
     if (!m_settings.connected || keepDisabled || m_settings.waitingForDevice()) {
         setRootEnabled(false);
-        return;
-    }
-    if (readBack) {
-        requestJob(kJobFullReadAfterRestart);
         return;
     }
     setRootEnabled(true);
