@@ -87,7 +87,9 @@ TEST_F(MainFrameTest, ArrivalReadsOnlyDisconnectedPagesUnlessAnM41ResetIsPending
     Broadcasts();
     DeviceChange(platform::kDeviceArrival);
     ASSERT_TRUE(WaitForJobs());
-    EXPECT_EQ(log.take(), (Calls{"ReadAll K30", "ReadAll M43"}));
+    Calls calls = log.take();  // each on its family's session: in any order
+    std::sort(calls.begin(), calls.end());
+    EXPECT_EQ(calls, (Calls{"ReadAll K30", "ReadAll M43"}));
     EXPECT_EQ(Broadcasts(), (Calls{"Update_Profile"}));
     EXPECT_EQ(system.Find("ReadProgress"), nullptr) << "an arrival reads without the progress window";
 
