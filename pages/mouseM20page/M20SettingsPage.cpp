@@ -208,7 +208,9 @@ ui::CControlUI* M20SettingsPage::CreateControl(std::string_view tag) {
 
 ui::CControlUI* M20SettingsPage::createEmbedded(std::string_view tag) {
     const Family family = m_traits.family;
-    MacroPageServices macroServices{.sync = m_settings.macroSync(), .storage = m_services.macroStorage};
+    MacroPageServices macroServices{.sync = m_settings.macroSync(),
+                                    .storage = m_services.macroStorage,
+                                    .showMessage = m_services.shared.showMessage};
     if (ui::EqualsIgnoreCase(tag, "MacroSettingFolderPage_" + std::string(m_traits.code)))
         return new MacroFolderPage(family, &m_owner, m_macroGroups, macroServices);
     if (ui::EqualsIgnoreCase(tag, "MacroSettingFilePage_" + std::string(m_traits.code)))
