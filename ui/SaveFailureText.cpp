@@ -25,6 +25,9 @@ std::string fillText(std::string_view format, std::initializer_list<std::string_
             out += format[i];
         }
     }
+    // A language file without the text still names every value.
+    for (; next != values.end(); ++next)
+        out += std::string(": ") + std::string(*next);
     return out;
 }
 

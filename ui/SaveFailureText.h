@@ -10,7 +10,8 @@
 
 namespace ui {
 
-// `format` with each "%s" replaced by the next of `values` (a "%s" without a value stays).
+// `format` with each "%s" replaced by the next of `values` (a "%s" without a value stays;
+// values without a "%s" follow the text, each after ": ").
 std::string fillText(std::string_view format, std::initializer_list<std::string_view> values);
 
 // "<file> could not be saved: <reason>. Your changes are kept and saved again with your next

@@ -85,7 +85,8 @@ protected:
                 .hooks = hooks,
                 .dialogs = dialogs,
                 .clock = clock,
-                .storage = {root.path(), root.path() / "program"}};
+                .storage = {root.path(), root.path() / "program"},
+                .showMessage = [this](const std::string& text) { messages.push_back(text); }};
     }
     MacroEditorPage& openPage(Family family, const std::string& tagBase,
                               std::function<MacroEditorPage*(testing_support::TestWindow&)> make) {
@@ -166,6 +167,7 @@ protected:
     MacroEditorPage* m_page = nullptr;
     MacroGroupMap groups;
     int randomTime = 0;
+    std::vector<std::string> messages;  // what the page showed in the message box
     testing_support::TestWindow* m_window = nullptr;
 };
 
