@@ -16,6 +16,7 @@
 #include "ui/Label.h"
 #include "ui/LayoutNotice.h"
 #include "ui/PaintManager.h"
+#include "ui/SaveFailureText.h"
 #include "ui/TextTable.h"
 #include "ui/XmlFile.h"
 
@@ -251,6 +252,9 @@ void M20SettingsPage::requestJob(int job) {
 void M20SettingsPage::onJobsFinished() {
     if (std::exchange(m_resultPending, false)) {
         const M20JobResult result = m_lastResult;
+        // A file the job could not write is named first; the device part is told after it.
+        if (!result.unsavedFile.empty() && m_services.shared.showMessage)
+            m_services.shared.showMessage(ui::saveFailureText(result.unsavedFile, result.fileError));
         if (result.message == M20JobMessage::WrongImageSize && m_services.shared.showMessage)
             m_services.shared.showMessage(ui::Text("*800"));
         else if (std::string_view notice = refusedJobNotice(result.ran, result.ok, m_settings.connected);
