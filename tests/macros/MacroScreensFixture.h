@@ -13,6 +13,7 @@
 #include "macros/MacroFilePage.h"
 #include "macros/MacroFolderPage.h"
 #include "macros/MacroListUI.h"
+#include "platform/Paths.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeFileDialogs.h"
 #include "platform/fake/FakeInputHooks.h"
@@ -21,6 +22,16 @@
 #include "ui/List.h"
 
 namespace macrotest {
+
+// The program's own skin: the source tree's in native tests, the one beside the test program
+// under Wine.
+inline std::filesystem::path macroSkinDir() {
+#ifdef TALVORAN_SKIN_DIR
+    return TALVORAN_SKIN_DIR;
+#else
+    return platform::programFolderPath() / "res" / "Skin";
+#endif
+}
 
 // What a page asked of the device, in order: "upload Name", "rename Name", "delete Name".
 class RecordingSync final : public IMacroDeviceSync {
@@ -56,8 +67,7 @@ protected:
     ~MacroPageTest() override { windows.clear(); }
 
     void SetUp() override {
-        for (const auto& entry :
-             std::filesystem::directory_iterator(std::filesystem::path(TALVORAN_SKIN_DIR) / "XML"))
+        for (const auto& entry : std::filesystem::directory_iterator(macroSkinDir() / "XML"))
             std::filesystem::copy_file(entry.path(), skin.Dir() / "XML" / entry.path().filename(),
                                        std::filesystem::copy_options::overwrite_existing);
     }
