@@ -38,7 +38,8 @@ DesktopServices systemDesktopServices() {
             .clock = &platform::systemClock(),
             .preferencesFile = {},
             .runningApps = &platform::systemRunningApps(),
-            .fileDialogs = &platform::systemFileDialogs()};
+            .fileDialogs = &platform::systemFileDialogs(),
+            .showMessage = {}};
 }
 
 ProfileAutomation::ProfileAutomation(MainFrame& frame, DesktopServices services)
