@@ -165,7 +165,7 @@ TEST_F(ProfileAutomationTest, SkippedLinesOfAHandEditedFileAreToldOnceAndTheFile
         "[General]\nlocked=1\nautoSwitch=perhaps\n[Rule1]\nname=Shooter\nexe=game.exe\n";
     std::ofstream(PreferencesPath(), std::ios::binary) << edited;
     OpenMainFrame();
-    system.PumpUntilIdle();
+    WaitForJobs();  // the notice waits for the read-all
     ASSERT_EQ(desktopMessages.size(), 1u);
     EXPECT_NE(desktopMessages[0].find("3"), std::string::npos) << desktopMessages[0];
     EXPECT_NE(desktopMessages[0].find("Talvoran.ini.bad"), std::string::npos) << desktopMessages[0];
@@ -178,13 +178,13 @@ TEST_F(ProfileAutomationTest, SkippedLinesOfAHandEditedFileAreToldOnceAndTheFile
     CloseAndForget();
     desktopMessages.clear();
     OpenMainFrame();
-    system.PumpUntilIdle();
+    WaitForJobs();
     EXPECT_TRUE(desktopMessages.empty()) << "told again: " << desktopMessages.front();
 }
 
 TEST_F(ProfileAutomationTest, APreferencesFileThatCannotBeWrittenIsNamedAndTheChoiceStays) {
     OpenMainFrame();
-    system.PumpUntilIdle();
+    WaitForJobs();
     std::filesystem::create_directories(PreferencesPath() / "held");  // the file is not free
     OpenTrayMenu(kTrayLock);
     ASSERT_EQ(desktopMessages.size(), 1u);
