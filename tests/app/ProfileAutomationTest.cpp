@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "pages/mouse/FamilySettings.h"
+#include "sessions/mouse/FamilySettings.h"
 #include "ui/Combo.h"
 
 namespace {

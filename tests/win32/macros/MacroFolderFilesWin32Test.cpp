@@ -6,7 +6,7 @@
 
 #include "macros/MacroGroups.h"
 #include "platform/Utf8Path.h"
-#include "tests/macros/MacroScreensFixture.h"
+#include "tests/screens/macros/MacroScreensFixture.h"
 
 namespace {
 
