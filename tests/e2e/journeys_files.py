@@ -5,7 +5,7 @@ in other capitals is refused without touching the other's macros."""
 import os
 import time
 
-from common import choose_in_list, control_in, journey, new_named, ok, open_tab, show_family
+from common import choose_in_list, control_in, journey, new_named, ok, open_tab, show_family, type_into_dialog
 from harness import check, wait_until
 from journeys_malformed import macro_folder, macro_record, start_ready
 
@@ -29,6 +29,18 @@ def tree_menu(p, tree, item):
     p.click(control_in(p, "MenuWnd", item))
 
 
+def name_typed(p, text):
+    """Types a name into the name dialog and checks it arrived whole: xdotool remaps a spare key
+    for each character outside the keyboard layout, and the first such key can be lost."""
+    dialog, edit = f"MacroEdit_{CODE}", f"result_value_{CODE}"
+    for _ in range(3):
+        type_into_dialog(p, dialog, edit, text)
+        if wait_until(lambda: (c := p.find(edit, window=dialog)) and c.text == text, 3):
+            break
+        p.keys("ctrl+a", "BackSpace")
+    ok(p, dialog, CODE)
+
+
 def remove_groups(p, names):
     p.stop()
     for name in names:
@@ -47,7 +59,7 @@ def groups_in_other_scripts(p):
         tree = macro_screen(p)
         for group in GROUPS:
             tree_menu(p, tree, "menu_Name_New_File")
-            new_named(p, CODE, group)
+            name_typed(p, group)
             check(wait_until(lambda: os.path.exists(group_file(group)), 10),
                   f"no file {group}.hex in {os.listdir(os.path.dirname(group_file(group)))}")
             # The new group is the last row: the macro goes into it.
