@@ -34,6 +34,51 @@ CControlUI* FindProbed(CPaintManagerUI& manager, const std::string& name) {
     return container ? container->GetItemAt(std::stoi(name.substr(hash + 1))) : nullptr;
 }
 
+BOOL CALLBACK CountWindow(HWND window, LPARAM context);
+
+// This window and its descendants, when it belongs to this process.
+void CountWindowTree(HWND window, DWORD& count) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId())
+        return;
+    ++count;
+    EnumChildWindows(window, CountWindow, reinterpret_cast<LPARAM>(&count));
+}
+
+// Children are enumerated with all their descendants already: each counts once.
+BOOL CALLBACK CountWindow(HWND, LPARAM context) {
+    ++*reinterpret_cast<DWORD*>(context);
+    return TRUE;
+}
+
+BOOL CALLBACK CountTopLevel(HWND window, LPARAM context) {
+    CountWindowTree(window, *reinterpret_cast<DWORD*>(context));
+    return TRUE;
+}
+
+DWORD CountUserObjects() {
+    if (DWORD n = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS))
+        return n;
+    DWORD count = 0;
+    EnumWindows(CountTopLevel, reinterpret_cast<LPARAM>(&count));
+    for (HWND window = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); window;
+         window = FindWindowExW(HWND_MESSAGE, window, nullptr, nullptr))
+        CountWindowTree(window, count);
+    return count;
+}
+
+DWORD CountGdiObjects() {
+    if (DWORD n = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS))
+        return n;
+    // Wine accepts a bare table index as a handle.
+    DWORD n = 0;
+    for (uintptr_t index = 1; index < 0x10000; ++index)
+        if (GetObjectType(reinterpret_cast<HGDIOBJ>(index)) != 0)
+            ++n;
+    return n;
+}
+
 }  // namespace
 
 bool AnswerProbe(HWND window, CPaintManagerUI& manager, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -42,8 +87,16 @@ bool AnswerProbe(HWND window, CPaintManagerUI& manager, WPARAM wParam, LPARAM lP
         return false;
     result = 0;
     const std::string name(static_cast<const char*>(request->lpData), request->cbData);
-    CControlUI* control = name.empty() ? nullptr : FindProbed(manager, name);
     const HWND asker = reinterpret_cast<HWND>(wParam);
+    if (name == "#objects" && IsWindow(asker)) {
+        std::string answer = std::to_string(CountGdiObjects()) + " " + std::to_string(CountUserObjects()) +
+                             " 0 0 0\tobjects\t";
+        COPYDATASTRUCT reply{kProbeAnswer, static_cast<DWORD>(answer.size()), answer.data()};
+        SendMessageW(asker, WM_COPYDATA, reinterpret_cast<WPARAM>(window), reinterpret_cast<LPARAM>(&reply));
+        result = 1;
+        return true;
+    }
+    CControlUI* control = name.empty() ? nullptr : FindProbed(manager, name);
     if (!control || !IsWindow(asker))
         return true;
     const AccessibleInfo info = DescribeAccessible(control);
