@@ -1,14 +1,12 @@
 #include "macros/MacroNames.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "macros/NameField.h"
+#include "platform/FileNameCase.h"
 
-bool sameMacroName(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
+bool sameMacroName(std::string_view a, std::string_view b) {
+    return platform::sameFileName(a, b);
 }
 
 std::string freeMacroName(const std::string& name, size_t maxUnits,
@@ -26,4 +24,44 @@ std::string freeMacroName(const std::string& name, size_t maxUnits,
         if (!taken(candidate))
             return candidate;
     }
+}
+
+bool macroNameTaken(const MacroList& list, std::string_view name, const MacroRecord* except) {
+    const std::string key = platform::fileNameKey(name);
+    for (const auto& macro : list)
+        if (macro.get() != except && platform::fileNameKey(macro->name) == key)
+            return true;
+    return false;
+}
+
+bool macroNameTaken(const MacroGroupMap& groups, std::string_view name, const MacroRecord* except) {
+    for (const auto& [key, macros] : groups)
+        if (macroNameTaken(macros, name, except))
+            return true;
+    return false;
+}
+
+namespace {
+
+template <typename Existing>
+bool namesFree(const MacroList& incoming, const Existing& existing) {
+    for (size_t i = 0; i < incoming.size(); ++i) {
+        const std::string& name = incoming[i]->name;
+        if (macroNameTaken(existing, name))
+            return false;
+        for (size_t j = 0; j < i; ++j)
+            if (platform::sameFileName(incoming[j]->name, name))
+                return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool macroNamesFree(const MacroList& incoming, const MacroList& existing) {
+    return namesFree(incoming, existing);
+}
+
+bool macroNamesFree(const MacroList& incoming, const MacroGroupMap& existing) {
+    return namesFree(incoming, existing);
 }

@@ -30,6 +30,11 @@ ui::CControlUI* MacroManger::CreateControl(std::string_view tag) {
         .dialogs = m_services.dialogs ? *m_services.dialogs : platform::systemFileDialogs(),
         .clock = m_services.clock ? *m_services.clock : platform::systemClock(),
         .storage = m_services.storage.root.empty() ? systemMacroStorage() : m_services.storage,
+        .showMessage =
+            [this](const std::string& text) {
+                if (m_services.showMessage)
+                    m_services.showMessage(this, text);
+            },
     };
     // The main window makes the macro folder at start-up; a manager opened without it (or
     // after the folder was removed) must still be able to save.

@@ -384,6 +384,11 @@ void MacroEditorPage::whileDialogOpen(const std::function<void()>& body) {
         container->SetEnabled(true);
 }
 
+void MacroEditorPage::tell(const std::string& text) {
+    if (m_services.showMessage)
+        whileDialogOpen([&] { m_services.showMessage(text); });
+}
+
 void MacroEditorPage::insertEvent(int index) {
     MacroRecord* macro = selectedMacro();
     if (!macro)

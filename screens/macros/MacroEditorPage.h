@@ -38,6 +38,8 @@ struct MacroPageServices {
     platform::FileDialogs& dialogs = platform::systemFileDialogs();
     platform::Clock& clock = platform::systemClock();
     MacroStorage storage = systemMacroStorage();
+    // The program's message box: a macro file that could not be written is named here.
+    std::function<void(const std::string& text)> showMessage;
 };
 
 class MacroEditorPage : public ui::CContainerUI, public ui::INotifyUI, public ui::IDialogBuilderCallback {
@@ -90,6 +92,8 @@ protected:
     void uploadAndSave();
     // Runs `body` with the edit container disabled (a dialog is open).
     void whileDialogOpen(const std::function<void()>& body);
+    // Shows `text` in the program's message box.
+    void tell(const std::string& text);
     void openMenu(ui::TNotifyUI& msg);
     ui::WindowImplBase* owner() const { return m_owner; }
     platform::FileDialogs& dialogs() { return m_services.dialogs; }

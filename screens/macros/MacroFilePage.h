@@ -30,7 +30,6 @@ protected:
 private:
     void refreshMacroNames();
     void saveAll();
-    bool nameTaken(const std::string& name) const;
     void newMacro();
     void renameMacro();
     void deleteMacro();

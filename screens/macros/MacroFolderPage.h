@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 
 #include "screens/macros/MacroEditorPage.h"
 #include "ui/TreeView.h"
@@ -60,7 +61,6 @@ private:
     Selection selection() const;
     std::filesystem::path groupPath(const std::string& key) const;
     void saveGroup(const std::string& key);
-    bool macroNameTaken(const std::string& name) const;
     void buildTree();
     void updateMacroNames(int selected);
     void collapseAll();
@@ -83,6 +83,8 @@ private:
     std::filesystem::path askPath(platform::FileDialogRequest::Kind kind);
 
     MacroGroupMap& m_groups;
+    // Groups whose last save failed; written again with the next save of any group.
+    std::set<std::string, FileNameLess> m_unsaved;
     RandomTimeBinding m_randomTime;
     MacroFolderTree* m_tree = nullptr;
     bool m_guard = false;

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <system_error>
 
 #include "device/DLLFunctionManager.h"
 #include "device/DeviceRecords.h"
@@ -43,6 +44,10 @@ struct M20JobResult {
     bool ran = false;  // the number is one of the six jobs
     bool ok = false;   // the job did what it was asked
     M20JobMessage message = M20JobMessage::None;
+    // A file the job had to write and could not (the M20_Driver record, a saved image): the
+    // page names it with the reason. Empty when every file was written.
+    std::filesystem::path unsavedFile;
+    std::error_code fileError;
 };
 
 // A change the user made on the mouse itself, delivered on the user-interface thread.
@@ -147,6 +152,11 @@ private:
     void applyDeviceChange(int newKeyMode, int newLevel);
     bool commit();
     bool save();
+    // Writes the M20_Driver record beside the macros; a failure is kept for the job's result
+    // (every later commit writes the record again).
+    void keepDriverRecord();
+    std::filesystem::path m_unsavedFile;
+    std::error_code m_fileError;
     M20JobResult importImage(const std::filesystem::path& file, int sourceFlag);
     M20JobResult resetFromFactoryFile(int k);
     void post(std::function<void()> write);

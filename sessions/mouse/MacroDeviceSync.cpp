@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "macros/NameField.h"
+#include "platform/FileNameCase.h"
 
 using contract::MouseExport;
 
@@ -17,10 +18,9 @@ int macroIndexOf(const KeyAssignment& a) {
     return a.p1 * 256 + a.p2;
 }
 
+// Without regard to case, as the macro screens keep names unique (platform/FileNameCase.h).
 bool sameName(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
+    return platform::sameFileName(a, b);
 }
 
 MacroList snapshotOf(const MacroList& list) {

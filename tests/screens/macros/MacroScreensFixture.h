@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "macros/MacroFile.h"
+#include "platform/Paths.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeFileDialogs.h"
 #include "platform/fake/FakeInputHooks.h"
@@ -21,6 +22,16 @@
 #include "ui/List.h"
 
 namespace macrotest {
+
+// The program's own skin: the source tree's in native tests, the one beside the test program
+// under Wine.
+inline std::filesystem::path macroSkinDir() {
+#ifdef TALVORAN_SKIN_DIR
+    return TALVORAN_SKIN_DIR;
+#else
+    return platform::programFolderPath() / "res" / "Skin";
+#endif
+}
 
 // What a page asked of the device, in order: "upload Name", "rename Name", "delete Name".
 class RecordingSync final : public IMacroDeviceSync {
@@ -68,8 +79,7 @@ protected:
     ~MacroPageTest() override { windows.clear(); }
 
     void SetUp() override {
-        for (const auto& entry :
-             std::filesystem::directory_iterator(std::filesystem::path(TALVORAN_SKIN_DIR) / "XML"))
+        for (const auto& entry : std::filesystem::directory_iterator(macroSkinDir() / "XML"))
             std::filesystem::copy_file(entry.path(), skin.Dir() / "XML" / entry.path().filename(),
                                        std::filesystem::copy_options::overwrite_existing);
     }
@@ -97,7 +107,8 @@ protected:
                 .hooks = hooks,
                 .dialogs = dialogs,
                 .clock = clock,
-                .storage = {root.path(), root.path() / "program"}};
+                .storage = {root.path(), root.path() / "program"},
+                .showMessage = [this](const std::string& text) { messages.push_back(text); }};
     }
     MacroEditorPage& openPage(Family family, const std::string& tagBase,
                               std::function<MacroEditorPage*(testing_support::TestWindow&)> make) {
@@ -178,6 +189,7 @@ protected:
     MacroEditorPage* m_page = nullptr;
     MacroGroupMap groups;
     int randomTime = 0;
+    std::vector<std::string> messages;  // what the page showed in the message box
     testing_support::TestWindow* m_window = nullptr;
 };
 
