@@ -129,6 +129,10 @@ script() {
 # The acceptance journeys: the exe driven with real X input, each journey counted.
 script "mingw: e2e journeys" "$LOGS/e2e.log" bash "$ROOT/tools/e2e.sh" --no-build
 
+# Three minutes of random real input over every screen, with devices unplugged, failing and
+# slow, then a check of every file the program wrote (tools/soak.sh; one test).
+script "mingw: soak" "$LOGS/soak.log" bash "$ROOT/tools/soak.sh" --no-build --minutes 3 --seed "${TALVORAN_SOAK_SEED:-1}"
+
 # The program at 150 % and 200 % display DPI, in a Wine session of its own.
 script "mingw: display dpi" "$LOGS/dpi-check.log" bash "$ROOT/tools/dpi-check.sh"
 

@@ -17,7 +17,10 @@ namespace ui::win32 {
 // WM_COPYDATA of dwData kProbeAnswer to that window holding one UTF-8 line:
 //   "left top width height states<TAB>name<TAB>value"
 // (screen pixels; states are the ui::AccessibleState bits), and returns 1; 0 when no control
-// has that name. Windows answer only when the environment variable TALVORAN_TEST_PROBE is
+// has that name. Two names ask for more than one control: "?controls" answers every shown,
+// enabled control a user can work as records "role left top width height states skin-name"
+// separated by tabs, and "?objects" the process's GDI and USER object counts ("gdi user").
+// Windows answer only when the environment variable TALVORAN_TEST_PROBE is
 // set, so a shipped program ignores the message.
 inline constexpr ULONG_PTR kProbeRequest = 0x54565051;  // "TVPQ"
 inline constexpr ULONG_PTR kProbeAnswer = 0x54565041;   // "TVPA"
