@@ -7,14 +7,14 @@
 #
 #   bash tools/soak.sh [--no-build] [--minutes N] [--seed S]     (defaults: 30 minutes, seed 1)
 #
-# Runs in a Wine prefix and on an Xvfb display of its own (build/soak/prefix), from a copy of
-# the program under build/soak/run/, which keeps its state folder, the files it wrote,
+# Runs in a Wine prefix (build/soak/prefix, or TALVORAN_SOAK_PREFIX: two runs at once need two)
+# and on an Xvfb display of its own, from a copy of the program under build/soak/run-<seed>/,
+# which keeps its state folder, the files it wrote,
 # actions.log (every action drawn), samples.tsv (the figures) and files.log. Prints one summary
 # line and ends with "1 passed, 0 failed" or "0 passed, 1 failed".
 set -uo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-WORK="$ROOT/build/soak/run"
 mkdir -p "$ROOT/build/logs"
 
 build=1 minutes=30 seed=1
@@ -27,6 +27,9 @@ while (($#)); do
     esac
     shift
 done
+
+WORK="$ROOT/build/soak/run-$seed"
+PREFIX="${TALVORAN_SOAK_PREFIX:-$ROOT/build/soak/prefix}"
 
 if ((build)); then
     { cmake --preset mingw && cmake --build "$ROOT/build/mingw" -j "${TALVORAN_JOBS:-2}" --target Talvoran \
@@ -44,7 +47,7 @@ fi
 unset DISPLAY WINEPREFIX
 source "$ROOT/tools/wine-env.sh"
 trap talvoran_wine_stop EXIT
-TALVORAN_WINEPREFIX="$ROOT/build/soak/prefix" talvoran_wine_up >"$ROOT/build/logs/soak-wine.log" 2>&1 || {
+TALVORAN_WINEPREFIX="$PREFIX" talvoran_wine_up >"$ROOT/build/logs/soak-wine.log" 2>&1 || {
     cat "$ROOT/build/logs/soak-wine.log"
     echo "0 passed, 1 failed"
     exit 1

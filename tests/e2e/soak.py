@@ -106,6 +106,7 @@ class Soak:
         self.same_dialog = 0
         self.last_top = None
         self.hanging = False
+        self.pointer = None
         self.journal = open(os.path.join(work, "actions.log"), "w")
         self.heartbeats = open(os.path.join(work, "samples.tsv"), "w")
         self.heartbeats.write("seconds\tworking_set_kb\tthreads\tgdi\tuser\tanswer_ms\n")
@@ -237,7 +238,10 @@ class Soak:
     def point(self, window, x, y):
         if not window.inside(x, y):
             raise RuntimeError(f"input at {x},{y} outside {window.cls}")
-        self.xdotool("mousemove", "--sync", x, y)
+        # "--sync" waits for the pointer to move: to where it already is, it would wait long.
+        if (x, y) != self.pointer:
+            self.xdotool("mousemove", "--sync", x, y)
+            self.pointer = (x, y)
 
     def click_at(self, window, x, y, button=1, repeat=1):
         self.point(window, x, y)
@@ -306,15 +310,11 @@ class Soak:
         return controls[min(int(pick * len(controls)), len(controls) - 1)] if controls else None
 
     def click(self, top, controls, pick, button=1, repeat=1):
-        c = self.choose(controls, pick)
+        # The close button is the restart action's own (drawn far more rarely).
+        c = self.choose([c for c in controls if not (top.cls == MAIN and c.name == CLOSE_BUTTON)], pick)
         if c is None:
             self.click_at(top, *top.center)
             self.note(f"{top.cls}: click at its centre (no controls)")
-            return
-        if c.name == CLOSE_BUTTON and top.cls == MAIN:
-            if now() - self.began >= RESTART_BEFORE_S:
-                return  # past the warm-up the process is kept for the figures
-            self.close_and_restart(top, controls)
             return
         x, y = self.somewhere_in(c)
         self.click_at(top, x, y, button, repeat)
@@ -393,7 +393,7 @@ class Soak:
             self.faults["fail-call"] += 1
         else:
             self.simctl(family, "latency", str(150 + int(pick * 1000) % 400))
-            self.pending.append((later, family, ("latency", "0")))
+            self.pending.append((later, family, ("latency", "2")))  # the simulators' own 2 ms
             self.faults["slow"] += 1
 
     def plug_back(self, everything=False):
