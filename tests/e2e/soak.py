@@ -40,6 +40,7 @@ ROWS = {LIST, LIST_ITEM, TREE, TREE_ITEM}
 # Windows of the program that take no input of their own.
 PASSIVE_CLASSES = {"UIShadow", "TalvoranLayered", "tooltips_class32", "ReadProgress"}
 SYSTEM_DIALOG = "#32770"
+SYSTEM_MENU = "#32768"  # the window menu a right click on the caption opens: its Close would end the run
 DROP_DOWN = "TalvoranDropDown"
 MAIN = "Talvoran"
 
@@ -107,6 +108,9 @@ class Soak:
         self.last_top = None
         self.hanging = False
         self.pointer = None
+        self.met = {}  # window class -> steps it was the topmost window
+        self.launched = {}  # pid -> the start's process, for its exit code
+        self.exits = 0
         self.journal = open(os.path.join(work, "actions.log"), "w")
         self.heartbeats = open(os.path.join(work, "samples.tsv"), "w")
         self.heartbeats.write("seconds\tworking_set_kb\tthreads\tgdi\tuser\tanswer_ms\n")
@@ -156,8 +160,9 @@ class Soak:
                 ["wine", os.path.join(self.p.bin, "talvoran_probe.exe"), "--serve", "--wait", "100"],
                 env=self.p.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.p.log, text=True,
                 encoding="utf-8", bufsize=1)
-        subprocess.Popen(["wine", os.path.join(self.p.bin, "Talvoran.exe")], env=self.p.env,
-                         stdin=subprocess.DEVNULL, stdout=self.p.log, stderr=self.p.log)
+        started = subprocess.Popen(["wine", os.path.join(self.p.bin, "Talvoran.exe")], env=self.p.env,
+                                   stdin=subprocess.DEVNULL, stdout=self.p.log, stderr=self.p.log)
+        self.launched[started.pid] = started
         end = now() + 60
         while now() < end:
             self.pid = self.find_pid()
@@ -216,7 +221,9 @@ class Soak:
             return w
         return None
 
-    def controls(self, window):
+    def controls(self, window, keep_close=False):
+        """What the walk may work in the window; the main window's close button only for the
+        restart and the final close (`keep_close`)."""
         line = "?controls" if window.cls == MAIN else f"?controls@{window.cls}"
         fields = self.ask(line)
         out = []
@@ -226,6 +233,8 @@ class Soak:
                 continue
             c = Shown(int(parts[0]), *(int(v) for v in parts[1:6]), parts[6])
             if c.name.startswith(NEVER) or not window.inside(*c.center):
+                continue
+            if window.cls == MAIN and c.name == CLOSE_BUTTON and not keep_close:
                 continue
             out.append(c)
         return out
@@ -273,10 +282,16 @@ class Soak:
         if top is None:
             self.recover()
             return
+        self.met[top.cls] = self.met.get(top.cls, 0) + 1
         self.same_dialog = self.same_dialog + 1 if top.cls != MAIN and self.last_top == top.cls else 0
         self.last_top = top.cls
         if top.cls == SYSTEM_DIALOG:
             self.system_dialog(top, pick, extra)
+            return
+        if top.cls == SYSTEM_MENU:
+            self.point(top, *top.center)
+            self.xdotool("key", "Escape")
+            self.note(f"{top.cls}: key Escape")
             return
         if top.cls == DROP_DOWN or self.same_dialog > 15:
             # A drop-down list takes keys and clicks; a dialog kept long is sent away.
@@ -291,7 +306,7 @@ class Soak:
         elif top.cls == MAIN and draw < 0.13:
             self.switch_language(top, controls, pick)
         elif top.cls == MAIN and draw < 0.135 and now() - self.began < RESTART_BEFORE_S:
-            self.close_and_restart(top, controls)
+            self.close_and_restart(top, self.controls(top, keep_close=True))
         elif draw < 0.35:
             self.key(top, controls, pick)
         elif draw < 0.42:
@@ -310,8 +325,7 @@ class Soak:
         return controls[min(int(pick * len(controls)), len(controls) - 1)] if controls else None
 
     def click(self, top, controls, pick, button=1, repeat=1):
-        # The close button is the restart action's own (drawn far more rarely).
-        c = self.choose([c for c in controls if not (top.cls == MAIN and c.name == CLOSE_BUTTON)], pick)
+        c = self.choose(controls, pick)
         if c is None:
             self.click_at(top, *top.center)
             self.note(f"{top.cls}: click at its centre (no controls)")
@@ -335,7 +349,7 @@ class Soak:
         self.click_at(top, *c.center)
         text = "".join(self.rng.choice(TYPED) for _ in range(1 + int(extra * 6)))
         self.xdotool("key", "ctrl+a")
-        self.xdotool("type", "--delay", 40, text)
+        self.xdotool("type", "--delay", 40, "--", text)
         end = ["Tab", "Return", "Escape", None][self.rng.randrange(4)]
         if end:
             self.xdotool("key", end)
@@ -430,17 +444,24 @@ class Soak:
         else:
             name = f"{FAMILIES[int(extra * 6) % 6]}_{self.actions}"
         self.xdotool("key", "ctrl+a")
-        self.xdotool("type", "--delay", 20, Program.windows_path(os.path.join(self.files, name)))
+        self.xdotool("type", "--delay", 20, "--", Program.windows_path(os.path.join(self.files, name)))
         self.xdotool("key", "Return")
         self.note(f"file dialog: {name}")
 
     def recover(self):
         """No window to work: the program ended (a crash unless the walk closed it) or hides
         (minimised, in the tray); a new start shows it."""
-        if not self.alive():
-            if self.pid is not None:
+        if not self.alive() and self.pid is not None:
+            # Wine runs the program in the process it started; its exit code tells a crash
+            # (an exception code) from an exit the walk reached (0).
+            started = self.launched.get(self.pid)
+            code = started.wait(10) if started else None
+            if code == 0:
+                self.exits += 1
+                self.note("the program ended with exit code 0 (an exit the walk reached)")
+            else:
                 self.crashes += 1
-                self.note("CRASH: the program ended")
+                self.note(f"CRASH: the program ended (exit code {code})")
         self.note("start (the window was not shown)")
         self.launch()
 
@@ -496,7 +517,7 @@ class Soak:
                 return True
             top = self.top_window()
             if top is not None and top.cls == MAIN:
-                close = next((c for c in self.controls(top) if c.name == CLOSE_BUTTON), None)
+                close = next((c for c in self.controls(top, keep_close=True) if c.name == CLOSE_BUTTON), None)
                 if close:
                     self.click_at(top, *close.center)
             elif top is None:
@@ -611,12 +632,13 @@ def main():
         a, b = growth[key]
         return f"{100.0 * (b - a) / a:+.1f} %" if percent else f"{b - a:+g} ({a:g} -> {b:g})"
 
+    print("soak: steps per topmost window:", ", ".join(f"{k} {v}" for k, v in sorted(soak.met.items())))
     slow = sum(1 for s in soak.samples if s["slow"])
     print(f"soak: seed {args.seed}: {soak.actions} actions in {minutes:.1f} minutes, {soak.crashes} crashes, "
           f"{soak.hangs} hangs, {len(damaged)} files damaged of {len(checked)} checked, "
           f"working set {grew('rss', True)}, GDI {grew('gdi')}, USER {grew('user')}, threads {grew('threads')} "
           f"from minute {start // 60} to the end; {slow} of {len(soak.samples)} samples answered late; "
-          f"{soak.restarts} restarts, faults {soak.faults}, {errors} walk errors; "
+          f"{soak.restarts} restarts, {soak.exits} other exits, faults {soak.faults}, {errors} walk errors; "
           f"closed {'normally' if closed else 'BY FORCE'}")
     ok = soak.crashes == 0 and soak.hangs == 0 and not damaged and closed and result.returncode in (0, 1)
     print("1 passed, 0 failed" if ok else "0 passed, 1 failed")
