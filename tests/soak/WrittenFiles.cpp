@@ -9,6 +9,7 @@
 #include "device/LibraryContract.h"
 #include "macros/MacroFamily.h"
 #include "macros/MacroFile.h"
+#include "pages/mouseM20/DriverLedCpiRecord.h"
 #include "profiles/PreferencesFile.h"
 
 namespace soak {
@@ -87,6 +88,11 @@ FileVerdict checkWrittenFile(const std::filesystem::path& file) {
         name == std::string(PreferencesFile::kFileName) + ".bak" ||
         name == std::string(PreferencesFile::kPortableFileName) + ".bak")
         return checkPreferences(file);
+    if (name == kDriverRecordFileName) {
+        // The M20_Driver's level-and-lighting record: read as four bytes, written as four.
+        const bool ok = std::filesystem::file_size(file) == std::tuple_size_v<DriverCode>;
+        return {true, !ok, "driver record of " + std::to_string(std::filesystem::file_size(file)) + " bytes"};
+    }
     if (extension == ".hex")
         return checkMacroFile(file);
     if (extension == ".bin")

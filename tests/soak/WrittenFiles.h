@@ -17,7 +17,8 @@ struct FileVerdict {
 // Talvoran.ini / portable.ini (and their ".bak"): the preferences file takes it, not its
 // backup or the defaults. "*.hex": macro records of the family its folder or name shows (any
 // family's record size otherwise), whole records within the read limit. "*.bin": a whole
-// configuration image of the family its header names.
+// configuration image of the family its header names, but the M20_Driver's four-byte record
+// "DriverTempCPIAndLedData.bin".
 FileVerdict checkWrittenFile(const std::filesystem::path& file);
 
 // A simulator's Corvane_<code>.image: the size and header of that family.

@@ -34,6 +34,8 @@ TEST(WrittenFiles, ConfigurationsAndMacroFilesAreJudgedByTheirFamily) {
         {"MacroMouseM72Data/group.hex", std::vector<uint8_t>(2 * m72Record, 0), false},
         {"MacroMouseM72Data/cut.hex", std::vector<uint8_t>(2 * m72Record - 7, 0), true},
         {"empty.hex", {}, false},
+        {"DriverTempCPIAndLedData.bin", {1, 2, 0xFF, 4}, false},
+        {"cut/DriverTempCPIAndLedData.bin", {1, 2}, true},
     };
     for (const Case& c : cases) {
         writeBytes(folder / c.name, c.bytes);
