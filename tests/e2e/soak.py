@@ -301,6 +301,11 @@ class Soak:
             self.note(f"{top.cls}: key {key}")
             return
         controls = self.controls(top)
+        if top.cls == MAIN and not controls:
+            # Minimised: nothing of it is shown. A second start brings it back, as for a user.
+            self.note("start (the window shows no controls: minimised)")
+            self.launch()
+            return
         if top.cls == MAIN and draw < 0.10:
             self.switch_family(top, controls, pick)
         elif top.cls == MAIN and draw < 0.13:
