@@ -113,7 +113,7 @@ class Soak:
         self.exits = 0
         self.journal = open(os.path.join(work, "actions.log"), "w")
         self.heartbeats = open(os.path.join(work, "samples.tsv"), "w")
-        self.heartbeats.write("seconds\tworking_set_kb\tthreads\tgdi\tuser\tanswer_ms\n")
+        self.heartbeats.write("seconds\tworking_set_kb\tthreads\tgdi\tuser\tanswer_ms\ttopmost\n")
 
     # ---- the program's process ----
 
@@ -491,6 +491,8 @@ class Soak:
         if not self.alive():
             return
         rss, threads = self.proc_figures()
+        top = self.top_window()
+        top = top.cls if top else "-"
         objects = self.ask("?objects")
         began = now()
         answered = self.ask("device_combo")
@@ -500,8 +502,8 @@ class Soak:
             gdi, user = (int(v) for v in objects[0].split())
         slow = not answered or answered == ["!"] or answer_ms > ANSWER_S * 1000
         self.samples.append({"t": now() - self.began, "rss": rss, "threads": threads, "gdi": gdi, "user": user,
-                             "answer_ms": answer_ms, "slow": slow})
-        self.heartbeats.write(f"{now() - self.began:.0f}\t{rss}\t{threads}\t{gdi}\t{user}\t{answer_ms}\n")
+                             "answer_ms": answer_ms, "slow": slow, "top": top})
+        self.heartbeats.write(f"{now() - self.began:.0f}\t{rss}\t{threads}\t{gdi}\t{user}\t{answer_ms}\t{top}\n")
         self.heartbeats.flush()
 
     # ---- the end ----
@@ -537,10 +539,14 @@ class Soak:
 
     def growth(self):
         """Figures from the 5th minute (the 1st in runs under 10 minutes) to the end: medians
-        of the samples of the two minutes from there and of the last three samples."""
+        of the samples of the two minutes from there and of the last three samples. Samples
+        taken while a dialog was open (its windows count as USER objects, its bitmaps as GDI
+        objects) are left out when there are others."""
         start = 300 if self.minutes >= 10 else 60
-        early = [s for s in self.samples if start <= s["t"] < start + 120]
-        late = self.samples[-3:]
+        plain = [s for s in self.samples if s["top"] == MAIN]
+        samples = plain if len([s for s in plain if s["t"] >= start]) >= 4 else self.samples
+        early = [s for s in samples if start <= s["t"] < start + 120]
+        late = samples[-3:]
         out = {}
         for key in ("rss", "gdi", "user", "threads"):
             a = [s[key] for s in early if s[key] is not None]
