@@ -118,7 +118,10 @@ class Soak:
     # ---- the program's process ----
 
     def find_pid(self):
+        """The program's process in this prefix; the oldest when a second start (which hands
+        over to the first and ends) runs beside it."""
         prefix = os.environ.get("WINEPREFIX", "")
+        found = []
         for pid in filter(str.isdigit, os.listdir("/proc")):
             try:
                 with open(f"/proc/{pid}/cmdline", "rb") as f:
@@ -128,13 +131,14 @@ class Soak:
                 with open(f"/proc/{pid}/environ", "rb") as f:
                     if f"WINEPREFIX={prefix}".encode() not in f.read().split(b"\0"):
                         continue
-                with open(f"/proc/{pid}/status") as f:
-                    if "zombie" in f.read():
-                        continue
-                return int(pid)
-            except (OSError, ValueError):
+                with open(f"/proc/{pid}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+                if fields[0] == "Z":
+                    continue
+                found.append((int(fields[19]), int(pid)))  # start time, pid
+            except (OSError, ValueError, IndexError):
                 continue
-        return None
+        return min(found)[1] if found else None
 
     def alive(self):
         if self.pid is None:
@@ -165,9 +169,9 @@ class Soak:
         self.launched[started.pid] = started
         end = now() + 60
         while now() < end:
-            self.pid = self.find_pid()
-            top = self.top_window()
-            if self.pid and top and any(w.cls == MAIN for w in self.windows()):
+            if not self.alive():  # a first start; a second one only shows the running program
+                self.pid = self.find_pid()
+            if self.pid and any(w.cls == MAIN for w in self.windows()):
                 return True
             time.sleep(0.5)
         return False
