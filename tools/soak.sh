@@ -45,6 +45,9 @@ fi
 # A session of its own even inside another one (ctest's): the walk's input must meet no other
 # program's windows, and the prefix's user folders hold only what this run wrote.
 unset DISPLAY WINEPREFIX
+# An earlier walk may have ticked "start with Windows": the session's start would then run
+# that run's copy of the program (without the probe), and this run's start would only show it.
+[[ -f "$PREFIX/user.reg" ]] && sed -i '/^"Talvoran"=/d' "$PREFIX/user.reg"
 source "$ROOT/tools/wine-env.sh"
 trap talvoran_wine_stop EXIT
 TALVORAN_WINEPREFIX="$PREFIX" talvoran_wine_up >"$ROOT/build/logs/soak-wine.log" 2>&1 || {
