@@ -627,7 +627,10 @@ def main():
     # Every file the program wrote, checked as the program would load it, and every image.
     roots = [program, users, soak.files]
     files = [f for f in written_files(roots, started) if not f.endswith((".exe", ".dll"))]
-    check = [os.path.join(soak.native_bin, "talvoran_filecheck"), *files]
+    check = [os.path.join(soak.native_bin, "talvoran_filecheck")]
+    for f in files:
+        # The walk names any file in any dialog: a macro list may be exported as "x.bin".
+        check += ["--chosen", f] if os.path.dirname(f) == soak.files else [f]
     for code in FAMILIES:
         check += ["--image", code, os.path.join(soak.p.state, f"Corvane_{code}.image")]
     result = subprocess.run(check, capture_output=True, text=True)

@@ -100,6 +100,16 @@ FileVerdict checkWrittenFile(const std::filesystem::path& file) {
     return {};
 }
 
+FileVerdict checkChosenFile(const std::filesystem::path& file) {
+    const FileVerdict configuration = checkConfiguration(file);
+    if (!configuration.damaged)
+        return configuration;
+    const FileVerdict macros = checkMacroFile(file);
+    if (!macros.damaged)
+        return macros;
+    return {true, true, configuration.detail + "; as macros: " + macros.detail};
+}
+
 FileVerdict checkSimulatorImage(const std::filesystem::path& file, const std::string& code) {
     for (Family family : kAllFamilies) {
         if (familyInfo(family).code != code)

@@ -21,6 +21,10 @@ struct FileVerdict {
 // "DriverTempCPIAndLedData.bin".
 FileVerdict checkWrittenFile(const std::filesystem::path& file);
 
+// A file the user named in a file dialog that may have been a macro screen's or a settings
+// page's: either a whole configuration image or whole macro records (an empty list included).
+FileVerdict checkChosenFile(const std::filesystem::path& file);
+
 // A simulator's Corvane_<code>.image: the size and header of that family.
 FileVerdict checkSimulatorImage(const std::filesystem::path& file, const std::string& code);
 

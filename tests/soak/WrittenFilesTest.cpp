@@ -45,6 +45,26 @@ TEST(WrittenFiles, ConfigurationsAndMacroFilesAreJudgedByTheirFamily) {
     }
 }
 
+TEST(WrittenFiles, AFileNamedInADialogMayHoldEitherKind) {
+    TempFolder folder;
+    const size_t k30Record = macroFamilyTraits(Family::K30).recordSize();
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"a.bin", image(4, 2048), false},
+        {"macros.bin", std::vector<uint8_t>(3 * k30Record, 0), false},
+        {"no macros.bin", {}, false},  // an empty list exported
+        {"cut.bin", image(4, 1999), true},
+    };
+    for (const Case& c : cases) {
+        writeBytes(folder / c.name, c.bytes);
+        EXPECT_EQ(soak::checkChosenFile(folder / c.name).damaged, c.damaged) << c.name;
+    }
+}
+
 TEST(WrittenFiles, PreferencesMustParseAndOtherFilesAreLeftUnchecked) {
     TempFolder folder;
     PreferencesFile good(folder / "Talvoran.ini");

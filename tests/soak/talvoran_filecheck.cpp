@@ -2,6 +2,8 @@
 //
 //   talvoran_filecheck FILE...              each file the program wrote
 //   talvoran_filecheck --image CODE FILE    a simulator's image
+//   talvoran_filecheck --chosen FILE        a file named in a file dialog: a configuration
+//                                           image or macro records
 //
 // One line per file: "ok", "DAMAGED" or "unchecked", the file and what was found. Exit code 0
 // when nothing is damaged, 1 otherwise, 2 for a bad command line.
@@ -21,6 +23,11 @@ int main(int argc, char** argv) {
             const std::string code = argv[++i];
             file = argv[++i];
             verdict = soak::checkSimulatorImage(file, code);
+        } else if (file == "--chosen") {
+            if (i + 1 >= argc)
+                return 2;
+            file = argv[++i];
+            verdict = soak::checkChosenFile(file);
         } else {
             verdict = soak::checkWrittenFile(file);
         }
