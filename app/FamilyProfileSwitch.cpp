@@ -3,9 +3,9 @@
 #include "app/MainFrame.h"
 #include "device/DLLFunctionManager.h"
 #include "device/UsbIdentity.h"
-#include "pages/keyboard/K30Store.h"
-#include "pages/mouse/FamilySettings.h"
-#include "pages/mouseM20/M20Settings.h"
+#include "sessions/k30/K30Store.h"
+#include "sessions/m20/M20Settings.h"
+#include "sessions/mouse/FamilySettings.h"
 
 namespace {
 

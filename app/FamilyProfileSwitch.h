@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "device/Family.h"
-#include "profiles/ProfileSwitchTarget.h"
+#include "rules/ProfileSwitchTarget.h"
 
 class MainFrame;
 

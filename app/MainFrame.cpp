@@ -11,7 +11,7 @@
 #include "macros/MacroRoot.h"
 #include "pages/profiles/ProfilesPage.h"
 #include "platform/Paths.h"
-#include "profiles/WindowPlacement.h"
+#include "settings/WindowPlacement.h"
 #include "ui/Combo.h"
 #include "ui/Container.h"
 #include "ui/DisplayScale.h"

@@ -10,9 +10,9 @@
 #include "app/JobChannel.h"
 #include "app/MainFrame.h"
 #include "app/ReadProgress.h"
-#include "pages/pointer/PointerSettings.h"
 #include "platform/SingleInstance.h"
 #include "platform/Thread.h"
+#include "settings/PointerSettings.h"
 
 namespace {
 

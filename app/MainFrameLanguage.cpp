@@ -4,7 +4,7 @@
 
 #include "app/LanguageService.h"
 #include "app/MainFrame.h"
-#include "assign/CurrentLanguage.h"
+#include "keys/CurrentLanguage.h"
 #include "ui/Button.h"
 #include "ui/Combo.h"
 #include "ui/Container.h"

@@ -5,8 +5,8 @@
 #include "app/MainFrame.h"
 #include "pages/profiles/ProfilesPage.h"
 #include "platform/Desktop.h"
-#include "profiles/LanguageChoice.h"
-#include "profiles/WindowPlacement.h"
+#include "settings/LanguageChoice.h"
+#include "settings/WindowPlacement.h"
 #include "ui/Button.h"
 #include "ui/PaintManager.h"
 

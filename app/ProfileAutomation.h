@@ -15,8 +15,8 @@
 #include "platform/Clock.h"
 #include "platform/ForegroundSource.h"
 #include "platform/TrayIcon.h"
-#include "profiles/AutoSwitcher.h"
-#include "profiles/PreferencesFile.h"
+#include "rules/AutoSwitcher.h"
+#include "settings/PreferencesFile.h"
 
 namespace ui {
 class CControlUI;

@@ -1,7 +1,7 @@
 #pragma once
 #include <span>
 
-#include "pages/mousepage/MouseEmbeddedPages.h"
+#include "pages/mouse/MouseEmbeddedPages.h"
 
 // Registers the layout tag of every family page that the program has, so the main window's
 // layout creates them. Tags of families without a page create nothing.

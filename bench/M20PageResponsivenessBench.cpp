@@ -15,7 +15,7 @@
 
 #include "app/MainFrame.h"
 #include "app/PageRegistry.h"
-#include "pages/mouseM20page/M20FamilyPages.h"
+#include "pages/m20/M20FamilyPages.h"
 #include "platform/LibraryLoader.h"
 #include "sim/SimControl.h"
 #include "ui/Slider.h"

@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
-#include "pages/mouseM20/M20Settings.h"
 #include "platform/LibraryLoader.h"
+#include "sessions/m20/M20Settings.h"
 #include "sim/SimControl.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include <memory>
 #include <sstream>
 
-#include "pages/keyboard/K30Store.h"
-#include "pages/mouse/FamilySettings.h"
-#include "pages/mouseM20/M20Settings.h"
 #include "platform/Clock.h"
 #include "platform/LibraryLoader.h"
 #include "platform/fake/FakePointerSystem.h"
+#include "sessions/k30/K30Store.h"
+#include "sessions/m20/M20Settings.h"
+#include "sessions/mouse/FamilySettings.h"
 #include "sim/Presets.h"
 #include "sim/SimControl.h"
 

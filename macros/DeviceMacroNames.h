@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "assign/MacroNameLookup.h"
+#include "keys/MacroNameLookup.h"
 #include "macros/MacroFamily.h"
 #include "macros/MacroRecord.h"
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "assign/MacroNameLookup.h"
+#include "keys/MacroNameLookup.h"
 #include "macros/MacroRecord.h"
 
 class IMacroDeviceSync {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "assign/KeyCodes.h"
+#include "keys/KeyCodes.h"
 #include "macros/MacroEncodings.h"
 #include "ui/TextTable.h"
 

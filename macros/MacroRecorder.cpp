@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "assign/KeyCodes.h"
+#include "keys/KeyCodes.h"
 #include "macros/MacroCodec.h"
 #include "macros/MacroEventCodes.h"
 

@@ -18,9 +18,9 @@
 #include <functional>
 #include <vector>
 
-#include "assign/KeyAssignment.h"
 #include "device/DLLFunctionManager.h"
 #include "device/DeviceWriter.h"
+#include "keys/KeyAssignment.h"
 #include "macros/DeviceMacroNames.h"
 #include "macros/IMacroDeviceSync.h"
 

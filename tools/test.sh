@@ -4,6 +4,7 @@
 #   native-tsan  the tests labelled "threads" under ThreadSanitizer
 #   mingw        the Windows build and its tests, run by ctest under Wine on a private Xvfb
 #   e2e          the acceptance journeys of tools/e2e.sh (ctest label "e2e", run here as a script)
+#   generated    the files tools/make_*.py write under res/ match their generators (one test)
 # Build and test logs go to build/logs/ and are shown only when a step fails. The last line is
 # "N passed, N failed" over all three suites (a setup, configure or build step that fails, or a
 # ctest run that fails outside any test case, counts as one failure; skipped and disabled tests
@@ -105,6 +106,13 @@ began_all=$SECONDS
 if ! run_step "setup" "$LOGS/setup.log" bash "$ROOT/tools/setup.sh"; then
     echo "0 passed, 1 failed"
     exit 1
+fi
+
+# The layouts and images tools/make_*.py write under res/ are what the generators write now.
+if run_step "generated files" "$LOGS/check-generated.log" bash "$ROOT/tools/check-generated.sh"; then
+    PASSED=$((PASSED + 1))
+else
+    FAILED=$((FAILED + 1))
 fi
 
 suite native native -j "$JOBS" --timeout 600 --no-tests=error

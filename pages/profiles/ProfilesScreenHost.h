@@ -6,7 +6,7 @@
 #include <string>
 
 #include "device/Family.h"
-#include "profiles/Preferences.h"
+#include "settings/Preferences.h"
 
 namespace platform {
 class FileDialogs;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "profiles/ProfileRule.h"
+#include "rules/ProfileRule.h"
 
 // "game.exe · C:\Games\* · full screen · keeps while running"; empty when no condition is given.
 std::string describeConditions(const ProfileRule& rule);

@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "device/UsbIdentity.h"
-#include "pages/mouse/FamilySettings.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakePointerSystem.h"
+#include "sessions/mouse/FamilySettings.h"
 #include "tests/support/MainFrameFixture.h"
 
 namespace testing_support {

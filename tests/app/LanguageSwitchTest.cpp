@@ -1,7 +1,7 @@
 #include "tests/support/MainFrameFixture.h"
 
-#include "assign/CurrentLanguage.h"
-#include "profiles/PreferencesFile.h"
+#include "keys/CurrentLanguage.h"
+#include "settings/PreferencesFile.h"
 #include "ui/Button.h"
 #include "ui/Combo.h"
 #include "ui/DialogBuilder.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/AppMessages.h"
-#include "profiles/PreferencesFile.h"
+#include "settings/PreferencesFile.h"
 #include "ui/DialogBuilder.h"
 #include "ui/Label.h"
 #include "ui/PaintManager.h"

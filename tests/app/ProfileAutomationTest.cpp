@@ -1,6 +1,6 @@
 #include "tests/support/MainFrameFixture.h"
 
-#include "pages/mouse/FamilySettings.h"
+#include "sessions/mouse/FamilySettings.h"
 #include "ui/Combo.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include <fstream>
 
-#include "pages/mouse/FamilySettings.h"
 #include "pages/profiles/ProfilesPage.h"
 #include "platform/Desktop.h"
 #include "platform/fake/FakeFileDialogs.h"
 #include "platform/fake/FakeRunningApps.h"
+#include "sessions/mouse/FamilySettings.h"
 #include "tests/support/MainFrameFixture.h"
 #include "ui/Combo.h"
 #include "ui/Edit.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/WarrningMessage.h"
-#include "colour/ColorPicker.h"
+#include "screens/colour/ColorPicker.h"
 #include "tests/support/ToolkitFixture.h"
 #include "ui/Combo.h"
 #include "ui/Container.h"

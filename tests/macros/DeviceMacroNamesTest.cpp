@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "assign/AssignmentText.h"
+#include "keys/AssignmentText.h"
 #include "macros/DeviceMacroNames.h"
 #include "macros/NameField.h"
 

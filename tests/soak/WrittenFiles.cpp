@@ -9,8 +9,8 @@
 #include "device/LibraryContract.h"
 #include "macros/MacroFamily.h"
 #include "macros/MacroFile.h"
-#include "pages/mouseM20/DriverLedCpiRecord.h"
-#include "profiles/PreferencesFile.h"
+#include "sessions/m20/DriverLedCpiRecord.h"
+#include "settings/PreferencesFile.h"
 
 namespace soak {
 

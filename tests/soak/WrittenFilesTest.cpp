@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "macros/MacroFamily.h"
-#include "profiles/PreferencesFile.h"
+#include "settings/PreferencesFile.h"
 #include "tests/soak/WrittenFiles.h"
 #include "tests/support/TempFolder.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "assign/CurrentLanguage.h"
+#include "keys/CurrentLanguage.h"
 #include "ui/TextTable.h"
 
 namespace testing_support {

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "pages/mouse/FamilySettings.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakePointerSystem.h"
+#include "sessions/mouse/FamilySettings.h"
 #include "tests/support/SimulatorFixture.h"
 #include "tests/support/TempFolder.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "colour/ColorPicker.h"
 #include "platform/Paths.h"
+#include "screens/colour/ColorPicker.h"
 #include "ui/Label.h"
 #include "ui/List.h"
 #include "ui/Slider.h"

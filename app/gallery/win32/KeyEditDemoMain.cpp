@@ -17,13 +17,13 @@
 #include <string>
 
 #include "app/WarrningMessage.h"
-#include "assign/CurrentLanguage.h"
-#include "assign/FireKeyEdit.h"
-#include "assign/MouseKeyEdit.h"
+#include "keys/CurrentLanguage.h"
 #include "macros/DeviceMacroNames.h"
-#include "pages/mouse/FamilySettings.h"
-#include "pages/mouse/MacroDeviceSync.h"
 #include "platform/Paths.h"
+#include "screens/keyedit/FireKeyEdit.h"
+#include "screens/keyedit/MouseKeyEdit.h"
+#include "sessions/mouse/FamilySettings.h"
+#include "sessions/mouse/MacroDeviceSync.h"
 #include "ui/TextTable.h"
 #include "ui/win32/Utf16.h"
 #include "ui/win32/Win32WindowSystem.h"

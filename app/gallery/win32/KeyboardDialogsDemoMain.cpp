@@ -19,10 +19,10 @@
 #include <string>
 
 #include "app/WarrningMessage.h"
-#include "assign/CurrentLanguage.h"
-#include "pages/keyboard/K30Store.h"
-#include "pages/keyboard/KeyboardDialogs.h"
+#include "keys/CurrentLanguage.h"
 #include "platform/Paths.h"
+#include "screens/k30/KeyboardDialogs.h"
+#include "sessions/k30/K30Store.h"
 #include "ui/TextTable.h"
 #include "ui/win32/Utf16.h"
 #include "ui/win32/Win32WindowSystem.h"

@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "macros/MacroFilePage.h"
-#include "macros/MacroFolderPage.h"
-#include "macros/MacroListUI.h"
 #include "platform/Clock.h"
 #include "platform/fake/FakeFileDialogs.h"
+#include "screens/macros/MacroFilePage.h"
+#include "screens/macros/MacroFolderPage.h"
+#include "screens/macros/MacroListUI.h"
 #include "tests/support/win32/Win32Fixture.h"
 #include "ui/TextTable.h"
 

@@ -5,8 +5,8 @@
 
 #include <oleacc.h>
 
-#include "colour/ColorPicker.h"
 #include "platform/Paths.h"
+#include "screens/colour/ColorPicker.h"
 #include "tests/support/win32/Win32Fixture.h"
 #include "ui/Slider.h"
 #include "ui/win32/GdiHandle.h"

@@ -1,0 +1,157 @@
+#pragma once
+// The settings page of the M41, M43 and M72 mice: keeps the controls of the family's layout
+// in step with its settings store, turns user actions into store changes and numbered write
+// jobs, and opens the colour picker and the key assignment dialog. One implementation; the
+// family classes (MouseFamilyPages.h) only choose the traits and the store.
+//
+// Sections of the implementation: construction, binding and jobs (MouseSettingsPage.cpp);
+// RefreshPage and tab looks (MouseSettingsPageRefresh.cpp); the notification tables
+// (MouseSettingsPageNotify.cpp).
+//
+// Threads: controls are touched only on the user-interface thread. ReadAll and RunJob run
+// on the main window's job thread and only touch the store; the page refreshes when the
+// main window broadcasts "Update_Profile" after the job. Device events reach the page as
+// tasks posted through its own async notification.
+
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/DevicePage.h"
+#include "pages/mouse/DpiValueTable.h"
+#include "pages/mouse/MousePageServices.h"
+#include "pages/mouse/MousePageTraits.h"
+#include "pages/mouse/PointerControls.h"
+#include "pages/mouse/TabLooks.h"
+#include "pages/mouse/UartLedEdit.h"
+#include "sessions/mouse/MouseSettings.h"
+#include "ui/Button.h"
+#include "ui/Container.h"
+#include "ui/DialogBuilder.h"
+#include "ui/WindowImplBase.h"
+
+class MouseSettingsPage : public ui::CContainerUI,
+                          public ui::INotifyUI,
+                          public ui::IDialogBuilderCallback,
+                          public IDevicePage {
+public:
+    // Builds the family's layout into the page with `owner`'s paint manager; the page is
+    // disabled until the first successful read.
+    MouseSettingsPage(const MousePageTraits& traits, MouseSettings& settings, ui::WindowImplBase& owner,
+                      MousePageServices services);
+    ~MouseSettingsPage() override;
+
+    // IDevicePage (job thread, or the hot-plug path on the user-interface thread).
+    bool ReadAll() override;
+    void RunJob(int job) override;
+    bool connected() const override { return m_settings.connected; }
+    int fireMacroFlag() const override { return m_settings.fireTabShown; }
+
+    void Notify(ui::TNotifyUI& msg) override;
+    ui::CControlUI* CreateControl(std::string_view tag) override;
+
+    // Copies the whole store into the controls.
+    void RefreshPage();
+    // What went wrong while building the layout, and the named controls it lacks.
+    const std::string& buildError() const { return m_buildError; }
+    const std::vector<std::string>& missingControls() const { return m_missing; }
+    const MousePageTraits& traits() const { return m_traits; }
+    MouseSettings& settings() { return m_settings; }
+    // What the embedded screens and the key dialog share with the page.
+    MousePageShared& shared() { return *m_shared; }
+
+    // Private job numbers the page sends itself for the M41's follow-up read after a restart.
+    static constexpr int kJobReadReportRateOnly = 100;
+    static constexpr int kJobFullReadAfterRestart = 101;
+    // The light-strip editor's effect table (UartLedEdit_M41::kJobWriteModeData).
+    static constexpr int kJobWriteStripModeData = UartLedEdit_M41::kJobWriteModeData;
+
+private:
+    struct IconLook {
+        ui::CButtonUI* icon = nullptr;
+        ui::ImageDesc normal, hot;
+    };
+
+    // Construction and binding
+    void initialise();
+    void checkRequiredControls();
+    std::string name(std::string_view base) const;  // base + "_" + code
+    std::string indexed(std::string_view before, int n, std::string_view after) const;
+    ui::CControlUI* find(std::string_view fullName) const;
+    template <typename T>
+    T* findAs(std::string_view fullName) const {
+        return dynamic_cast<T*>(find(fullName));
+    }
+    void setRootEnabled(bool enabled);
+
+    // Jobs
+    void requestJob(int job);
+    void onJobsFinished();
+    void onDeviceEvent(const MouseDeviceEvent& event);
+    void runPostedTasks();
+
+    // Refresh steps
+    void resetTabLooks();
+    void showTabSelected(ui::CButtonUI* tab);
+    void refreshKeyGrid();
+    void refreshFireSlots();
+    void refreshLevelsAndRate();
+    void refreshReportRateIcons();
+    void refreshLighting();
+    void refreshKeySwitch();
+    void refreshRandomTime();
+    void enableLevels();
+    void showSection(int section);
+
+    // Notification tables
+    void onClick(ui::CControlUI* sender, const std::string& name);
+    void onSelectChanged(ui::CControlUI* sender, const std::string& name);
+    void onValueChanged(ui::CControlUI* sender, const std::string& name);
+    void onValueChanging(ui::CControlUI* sender, const std::string& name);
+    void onHover(const std::string& name, bool enter);
+    void onTextChanged(ui::CControlUI* sender, const std::string& name);
+    void onKillFocus(ui::CControlUI* sender, const std::string& name);
+    void onBroadcast(const std::string& type);
+    void chooseKeyMode(int mode, bool sendJob);
+    void pickLevelColour(int level);
+    void assignKey(int position);
+    void clickReportIcon(int k);
+    void chooseConfigFile(bool save, int job);
+    void readKeySwitchOptions();
+    void sendDpiColorNotice();
+    // The number a sender name carries between `prefix` and `suffix` (lower case), or 0.
+    int numberIn(const std::string& name, std::string_view prefix, std::string_view suffix, int lo,
+                 int hi) const;
+
+    const MousePageTraits& m_traits;
+    MouseSettings& m_settings;
+    ui::WindowImplBase& m_owner;
+    ui::CPaintManagerUI& m_pm;
+    MousePageServices m_services;
+    PointerControls m_pointerControls;
+    std::unique_ptr<MousePageShared> m_shared;
+    ui::CControlUI* m_root = nullptr;  // "device_Mouse_<code>_page"
+    std::string m_buildError;
+    std::vector<std::string> m_missing;
+
+    bool m_singleProfile = false;
+    DpiValueTable m_dpiValueTable;
+    TabLooks m_tabLooks;
+    std::vector<IconLook> m_rateIcons;         // empty unless all four exist
+    UartLedEdit_M41* m_stripEditor = nullptr;  // M41: the embedded light-strip editor
+    int m_shownRate = -1;                      // the highlighted report-rate icon
+
+    // Written by the job thread, read on the user-interface thread after the job's end
+    // message (which orders the two).
+    JobResult m_lastResult;
+    bool m_resultPending = false;
+    bool m_followUpPending = false;
+    bool m_readPending = false;
+    bool m_languageChangePending = false;  // the language changed while the page was disabled
+    RestartFollowUp m_followUp = RestartFollowUp::FullRead;
+
+    std::mutex m_taskLock;
+    std::deque<std::function<void()>> m_tasks;
+};

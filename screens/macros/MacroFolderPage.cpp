@@ -1,0 +1,420 @@
+#include "screens/macros/MacroFolderPage.h"
+
+// Sections: tree; selection and saving; group and macro operations; import and export;
+// random time.
+
+#include <algorithm>
+#include <charconv>
+#include <system_error>
+
+#include "macros/MacroFile.h"
+#include "screens/macros/MacroEditDialog.h"
+#include "screens/macros/MacroListUI.h"
+#include "ui/Button.h"
+#include "ui/PaintManager.h"
+
+namespace {
+
+constexpr std::string_view kGroupExtension = ".hex";
+
+std::string groupKey(const std::string& name) {
+    return name + std::string(kGroupExtension);
+}
+
+std::string groupNameOf(const std::string& key) {
+    return key.substr(0, key.size() - kGroupExtension.size());
+}
+
+}  // namespace
+
+void MacroFolderTree::OnFolderToggled(ui::CTreeNodeUI* node) {
+    // The page rebuilds the tree around the item named here: the group the user just opened,
+    // else the selected item, so a click on a folder never closes what it opened.
+    const int index = node && node->IsExpanded() ? GetItemIndex(node) : GetCurSel();
+    Notify("Update_Macro_Name", static_cast<uintptr_t>(index), 0, true);
+}
+
+MacroFolderPage::MacroFolderPage(Family family, ui::WindowImplBase* owner, MacroGroupMap& groups,
+                                 MacroPageServices services, RandomTimeBinding randomTime)
+    : MacroEditorPage(family, owner, services), m_groups(groups), m_randomTime(std::move(randomTime)) {}
+
+ui::CControlUI* MacroFolderPage::CreateControl(std::string_view tag) {
+    if (tag == "MacroTree")
+        return new MacroFolderTree;
+    return MacroEditorPage::CreateControl(tag);
+}
+
+std::string MacroFolderPage::skinFile() const {
+    return "XML\\" + m_traits.name("MacroManagerFolder") + ".xml";
+}
+
+void MacroFolderPage::onBuilt() {
+    m_tree = dynamic_cast<MacroFolderTree*>(find("Macro_Info_list"));
+    if (!m_tree)
+        return;
+    // The sample node of the layout lends every node its text colours.
+    if (auto* sample = dynamic_cast<ui::CListElementUI*>(find("Macro_Info_list_sample"))) {
+        ui::ListInfo& info = m_tree->ListInfoRef();
+        if (sample->GetTextColor())
+            info.textColor = sample->GetTextColor();
+    }
+    buildTree();
+    RefreshRandomTime();
+}
+
+// ---- tree ----
+
+void MacroFolderPage::buildTree() {
+    if (!m_tree)
+        return;
+    m_tree->RemoveAll();
+    clearContent();
+    const std::string groupStyle = m_manager->GetDefaultAttributeList("filename_folder_style");
+    const std::string macroStyle = m_manager->GetDefaultAttributeList("macroname_folder_style");
+    for (const auto& [key, macros] : m_groups) {
+        auto* group = new ui::CTreeNodeUI;
+        group->SetText(groupNameOf(key));
+        if (!groupStyle.empty())
+            group->SetAttribute("folderattr", groupStyle);
+        m_tree->Add(group);
+        for (const auto& macro : macros) {
+            auto* node = new ui::CTreeNodeUI;
+            node->SetText(macro->name);
+            if (!macroStyle.empty())
+                node->SetAttribute("folderattr", macroStyle);
+            group->AddChildNode(node);
+        }
+    }
+    m_guard = true;
+    collapseAll();
+    m_guard = false;
+}
+
+void MacroFolderPage::collapseAll() {
+    for (int i = 0; i < m_tree->GetCount(); ++i)
+        if (auto* node = dynamic_cast<ui::CTreeNodeUI*>(m_tree->GetItemAt(i)); node && !node->GetParentNode())
+            node->SetExpanded(false);
+}
+
+void MacroFolderPage::updateMacroNames(int selected) {
+    std::string keep;
+    if (ui::CControlUI* item = m_tree->GetItemAt(selected)) {
+        auto* node = dynamic_cast<ui::CTreeNodeUI*>(item);
+        keep = groupKey(node && node->GetParentNode() ? node->GetParentNode()->GetText() : item->GetText());
+    }
+    buildTree();
+    m_guard = true;
+    collapseAll();
+    for (int i = 0; i < m_tree->GetCount(); ++i)
+        if (auto* node = dynamic_cast<ui::CTreeNodeUI*>(m_tree->GetItemAt(i));
+            node && !node->GetParentNode() && groupKey(node->GetText()) == keep)
+            node->SetExpanded(true);
+    // Stays set: later folder notifications are ignored until the next full rebuild.
+}
+
+// ---- selection and saving ----
+
+MacroFolderPage::Selection MacroFolderPage::selection() const {
+    if (!m_tree)
+        return {};
+    const int index = m_tree->GetCurSel();
+    auto* node = dynamic_cast<ui::CTreeNodeUI*>(m_tree->GetItemAt(index));
+    if (!node)
+        return {};
+    ui::CTreeNodeUI* parent = node->GetParentNode();
+    if (!parent)
+        return {groupKey(node->GetText()), -1};
+    return {groupKey(parent->GetText()), index - m_tree->GetItemIndex(parent) - 1};
+}
+
+MacroRecord* MacroFolderPage::selectedMacro() {
+    const Selection s = selection();
+    auto group = m_groups.find(s.group);
+    if (s.macro < 0 || group == m_groups.end() || s.macro >= static_cast<int>(group->second.size()))
+        return nullptr;
+    return group->second[s.macro].get();
+}
+
+std::filesystem::path MacroFolderPage::groupPath(const std::string& key) const {
+    return storage().root / std::string(macroFamilyTraits(m_traits.family).groupFolder) / key;
+}
+
+void MacroFolderPage::saveGroup(const std::string& key) {
+    auto group = m_groups.find(key);
+    if (group == m_groups.end())
+        return;
+    const MacroFamilyTraits& codec = macroFamilyTraits(m_traits.family);
+    std::error_code ignored;
+    std::filesystem::create_directories(groupPath(key).parent_path(), ignored);
+    SaveMacroFile(group->second, groupPath(key), codec.nameField, codec.dataField);
+}
+
+void MacroFolderPage::saveSelected() {
+    saveGroup(selection().group);
+}
+
+bool MacroFolderPage::macroNameTaken(const std::string& name) const {
+    for (const auto& [key, macros] : m_groups)
+        for (const auto& macro : macros)
+            if (macro->name == name)
+                return true;
+    return false;
+}
+
+bool MacroFolderPage::isSafeGroupName(const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || name.back() == '.' || name.back() == ' ')
+        return false;
+    for (unsigned char c : name)
+        if (c < 32 || std::string_view("\\/:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos)
+            return false;
+    // Windows reserves these device names whatever the extension.
+    std::string upper;
+    for (char c : name.substr(0, name.find('.')))
+        upper.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    for (std::string_view reserved : {"CON", "PRN", "AUX", "NUL"})
+        if (upper == reserved)
+            return false;
+    if (upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) && upper[3] >= '1' &&
+        upper[3] <= '9')
+        return false;
+    return true;
+}
+
+// ---- notifications ----
+
+bool MacroFolderPage::notifyPage(ui::TNotifyUI& msg, const std::string& base) {
+    const std::string& type = msg.sType;
+    if (type == "click" && base == "AddMacroButton")
+        newMacroInGroup();
+    else if (type == "click" && base == "DeleteMacroButton")
+        deleteNode();
+    else if (type == "itemselect" && base == "Macro_Info_list")
+        showMacro(selectedMacro());
+    else if (type == "Update_Macro_Name" && msg.pSender == m_tree) {
+        if (!m_guard)
+            updateMacroNames(static_cast<int>(msg.wParam));
+    } else if (type == "selectchanged" && base == "random_time_check")
+        onRandomCheck();
+    else if (type == "textchanged" && base == "random_time_edit")
+        onRandomEdit();
+    else if (msg.pSender != m_tree && msg.pSender != m_content)
+        return false;
+    else if (type == "menu_Name_New_File")
+        newGroup();
+    else if (type == "menu_Name_New")
+        newMacroInGroup();
+    else if (type == "menu_Name_ChangeName")
+        renameNode();
+    else if (type == "menu_Name_Delete")
+        deleteNode();
+    else if (type == "menu_Name_Export")
+        exportGroup();
+    else if (type == "menu_Name_Import")
+        importGroup();
+    else if (type == "menu_Name_Export_Single")
+        exportSelectedMacro();
+    else if (type == "menu_Name_Import_Single")
+        importIntoGroup();
+    else
+        return false;
+    return true;
+}
+
+// ---- group and macro operations ----
+
+std::optional<std::string> MacroFolderPage::askName(int editMode) {
+    std::optional<std::string> name;
+    whileDialogOpen([&] { name = MacroEditDialog::ShowForText(owner(), m_traits.family, editMode); });
+    if (name && name->empty())
+        return std::nullopt;
+    return name;
+}
+
+void MacroFolderPage::newGroup() {
+    auto name = askName(0);
+    // Group names become file names: unsafe ones are refused like duplicates.
+    if (!name || !isSafeGroupName(*name) || m_groups.contains(groupKey(*name)))
+        return;
+    m_groups[groupKey(*name)];
+    auto* node = new ui::CTreeNodeUI;
+    node->SetText(*name);
+    m_tree->Add(node);
+    saveGroup(groupKey(*name));
+}
+
+void MacroFolderPage::newMacroInGroup() {
+    const Selection s = selection();
+    if (s.group.empty())
+        return;
+    auto name = askName(0);
+    if (!name || macroNameTaken(*name))
+        return;
+    const int selected = m_tree->GetCurSel();
+    m_groups[s.group].push_back(std::make_unique<MacroRecord>(MacroRecord{*name, emptyStream(), -1}));
+    updateMacroNames(selected);
+    saveGroup(s.group);
+}
+
+void MacroFolderPage::renameNode() {
+    const Selection s = selection();
+    if (s.group.empty())
+        return;
+    auto name = askName(1);
+    if (!name || macroNameTaken(*name))
+        return;
+    ui::CControlUI* item = m_tree->GetItemAt(m_tree->GetCurSel());
+    if (s.macro >= 0) {
+        MacroRecord& macro = *m_groups[s.group][s.macro];
+        macro.name = *name;
+        item->SetText(*name);
+        sync().SetDeviceMacroName(macro);
+        saveGroup(s.group);
+        return;
+    }
+    // A group takes a new file name: refused when unsafe or when another group has it.
+    const std::string key = groupKey(*name);
+    if (!isSafeGroupName(*name) || m_groups.contains(key))
+        return;
+    std::error_code ec;
+    std::filesystem::rename(groupPath(s.group), groupPath(key), ec);
+    if (ec && std::filesystem::exists(groupPath(s.group)))
+        return;  // the file stays under its old name: so does the group
+    m_groups[key] = std::move(m_groups[s.group]);
+    m_groups.erase(s.group);
+    item->SetText(*name);
+    if (ec)
+        saveGroup(key);  // there was no file yet
+}
+
+void MacroFolderPage::deleteNode() {
+    bool confirmed = false;
+    whileDialogOpen([&] { confirmed = MacroEditDialog::Confirm(owner(), m_traits.family); });
+    const Selection s = selection();
+    if (!confirmed || s.group.empty())
+        return;
+    const int index = m_tree->GetCurSel();
+    MacroList& macros = m_groups[s.group];
+    if (s.macro >= 0) {
+        sync().DeleteDeviceMacro(*macros[s.macro]);
+        macros.erase(macros.begin() + s.macro);
+        m_tree->RemoveAt(index);
+        clearContent();
+        saveGroup(s.group);
+        return;
+    }
+    for (auto& macro : macros)
+        sync().DeleteDeviceMacro(*macro);
+    m_groups.erase(s.group);
+    if (auto* node = dynamic_cast<ui::CTreeNodeUI*>(m_tree->GetItemAt(index))) {
+        while (node->GetCountChild() > 0)
+            node->RemoveChildNode(node->GetChildNode(0));
+        m_tree->Remove(node);
+    }
+    clearContent();
+    std::error_code ignored;
+    std::filesystem::remove(groupPath(s.group), ignored);
+}
+
+// ---- import and export ----
+
+std::filesystem::path MacroFolderPage::askPath(platform::FileDialogRequest::Kind kind) {
+    std::filesystem::path path;
+    void* handle = owner() && owner()->GetHost() ? owner()->GetHost()->NativeHandle() : nullptr;
+    whileDialogOpen([&] { path = dialogs().ask(platform::macroFileDialog(kind, handle)); });
+    return path;
+}
+
+void MacroFolderPage::exportGroup() {
+    const auto path = askPath(platform::FileDialogRequest::Kind::Save);
+    const Selection s = selection();
+    if (path.empty() || s.group.empty())
+        return;
+    const MacroFamilyTraits& codec = macroFamilyTraits(m_traits.family);
+    SaveMacroFile(m_groups[s.group], path, codec.nameField, codec.dataField);
+}
+
+void MacroFolderPage::importGroup() {
+    const auto path = askPath(platform::FileDialogRequest::Kind::Open);
+    if (path.empty())
+        return;
+    const auto image = readMacroFileImage(path);
+    if (!image)
+        return;
+    Selection s = selection();
+    // Without a selection the file's records form (or extend) the group named after it.
+    const std::string key = s.group.empty() ? groupKey(path.stem().string()) : s.group;
+    if (s.group.empty() && !isSafeGroupName(path.stem().string()))
+        return;
+    appendMacroRecords(m_traits.family, *image, m_groups[key]);
+    buildTree();
+    saveGroup(key);
+}
+
+void MacroFolderPage::exportSelectedMacro() {
+    const auto path = askPath(platform::FileDialogRequest::Kind::Save);
+    MacroRecord* macro = selectedMacro();
+    if (path.empty() || !macro)
+        return;
+    ExportMacro(*macro, path, m_traits.family);
+}
+
+void MacroFolderPage::importIntoGroup() {
+    const auto path = askPath(platform::FileDialogRequest::Kind::Open);
+    const Selection s = selection();
+    if (path.empty() || s.group.empty() || !ImportMacro(path, m_traits.family, m_groups[s.group]))
+        return;
+    buildTree();
+    saveGroup(s.group);
+}
+
+// ---- random time ----
+
+void MacroFolderPage::RefreshRandomTime() {
+    if (!m_traits.hasRandomTime || !m_randomTime.get)
+        return;
+    auto* check = dynamic_cast<ui::CCheckBoxUI*>(find("random_time_check"));
+    ui::CControlUI* edit = find("random_time_edit");
+    if (!check || !edit)
+        return;
+    const int value = m_randomTime.get();
+    check->SetCheck(value != 0, false);
+    edit->SetEnabled(value != 0);
+    if (value != 0)
+        edit->SetText(std::to_string(value));
+}
+
+void MacroFolderPage::onRandomCheck() {
+    auto* check = dynamic_cast<ui::CCheckBoxUI*>(find("random_time_check"));
+    ui::CControlUI* edit = find("random_time_edit");
+    if (!check || !edit || !m_randomTime.set)
+        return;
+    const bool on = check->GetCheck();
+    edit->SetEnabled(on);
+    edit->SetText(on ? "10" : "0");
+    m_randomTime.set(on ? 10 : 0);
+    requestRandomTimeJob();
+}
+
+void MacroFolderPage::onRandomEdit() {
+    ui::CControlUI* edit = find("random_time_edit");
+    if (!edit || !m_randomTime.set)
+        return;
+    const std::string text = edit->GetText();
+    int value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range || (ec == std::errc() && value > 255)) {
+        edit->SetText("255");
+        value = 255;
+    } else if (ec != std::errc() || value < 1) {
+        edit->SetText("1");
+        value = 1;
+    }
+    m_randomTime.set(value);
+    requestRandomTimeJob();
+}
+
+void MacroFolderPage::requestRandomTimeJob() {
+    // Job 13 of the M72 writes the random time to the mouse.
+    if (m_manager)
+        m_manager->SendNotify(nullptr, "WRITE_M72DATA", 0, 13, true);
+}

@@ -1,0 +1,140 @@
+#pragma once
+// The K30 keyboard store, one per process: both profiles' key maps ("KB_%02X") and FN-layer
+// maps ("FN_1" .. "FN_12"), their lighting, the six macro slots and sixteen combinations the
+// keys point at, and the keyboard's macro library. It moves whole profile images (216 bytes)
+// and device images (2048 bytes) between itself, the device and files.
+//
+// Threads: ReadAll, RunJob, importImage and exportImage run on a job thread while the page
+// is disabled and its busy animation runs; the table operations run on the user-interface
+// thread. The store has no lock: the page never touches it while a job runs.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "device/DLLFunctionManager.h"
+#include "keys/KeyboardKeyRecord.h"
+#include "macros/MacroRecord.h"
+#include "macros/MacroRoot.h"
+#include "platform/Clock.h"
+
+// Control name -> key record, in ascending name order.
+using KeyboardKeyMap = std::map<std::string, KeyboardKeyRecord>;
+
+// One entry of the combination table: what the key shows and the value the keyboard plays.
+struct KeyboardCombination {
+    std::string text;
+    uint16_t value = 0;
+};
+
+// What an image transfer did; the page shows the text of anything but Done and Unreadable.
+enum class K30FileResult : uint8_t {
+    Done,
+    Unreadable,      // the file could not be read: nothing happens
+    WrongSize,       // not a 2048-byte image: "*800", the device is untouched
+    NotConnected,    // the keyboard did not open: "*081"
+    TransferFailed,  // the keyboard refused the transfer: "*083"
+};
+// The text id a page shows for a result; empty for Done and Unreadable.
+const char* textIdOf(K30FileResult result);
+
+struct K30StoreServices {
+    platform::Clock* clock = nullptr;     // the wait after a transfer
+    std::filesystem::path programFolder;  // holds "DefaultData_1.bin"
+    MacroStorage macroStorage;            // where "MacroKeyBoardData_M20.hex" is found
+};
+
+class K30Store {
+public:
+    static constexpr const char* kDefaultDataFile = "DefaultData_1.bin";
+    static constexpr const char* kMacroFile = "MacroKeyBoardData_M20.hex";
+    static constexpr size_t kImageSize = 2048;
+    static constexpr size_t kProfileImageSize = 216;
+    static constexpr size_t kMacroEventBytes = 144;
+    static constexpr int kFnKeys = 12;
+    static constexpr uint32_t kTransferSettleMs = 100;
+
+    K30Store(DLLFunctionManager& manager, K30StoreServices services = {});
+
+    // The process's keyboard store, bound to the process's libraries.
+    static K30Store& Instance();
+
+    // ---- the store ----
+    int keyCount = 0;  // key buttons of the page (KB_00 .. KB_<keyCount - 1>)
+    int currentProfile = 0;
+    std::array<KeyboardKeyMap, 2> keyMaps;
+    std::array<KeyboardKeyMap, 2> fnMaps;
+    std::array<std::array<uint8_t, 4>, 2> lighting{};  // type, speed, brightness, sync
+    MacroList macroSlots;                              // at most six; slot = position
+    std::vector<KeyboardCombination> combinations;     // at most sixteen; entry = position
+    MacroList macroLibrary;                            // the keyboard macro manager's list
+    bool connected = false;
+
+    // ---- operations ----
+    // Fills both profiles' key and FN maps from the default-data file in the program folder
+    // and loads the macro library. False when the default-data file could not be read.
+    bool loadDefaults();
+    // Opens the keyboard and reads both profiles, lighting and the active profile. True when
+    // everything was read; `connected` says whether the keyboard opened and gave both key
+    // profiles (without them the write-all refuses: it would overwrite keys it never read).
+    bool ReadAll();
+    // Writes everything: profiles, active profile, macro slots, lighting, then reloads.
+    // NotConnected when the keyboard did not open, TransferFailed when any write or the
+    // reload was refused (the keyboard may then hold part of it until the next write), or
+    // when a macro slot a key plays is still unreadable (nothing is written then).
+    K30FileResult RunJob();
+    // Writes a device image from a file and reads the keyboard back.
+    K30FileResult importImage(const std::filesystem::path& file);
+    // The page's reset: imports the default-data file.
+    K30FileResult resetToDefaults() { return importImage(defaultDataPath()); }
+    // Saves the keyboard's device image to a file (exactly 2048 bytes).
+    K30FileResult exportImage(const std::filesystem::path& file);
+
+    // ---- tables (the keyboard key dialog) ----
+    // The slot of the macro named like `macro`, added when missing and a slot is free.
+    // Nothing when all six are taken or its stream is longer than a slot's 144 bytes.
+    std::optional<int> findOrAddMacro(const MacroRecord& macro);
+    // The entry with this text, added when missing and an entry is free.
+    std::optional<int> findOrAddCombination(const std::string& text, uint16_t value);
+    // Assigns slots and entries anew from the keys that use them: profile 0 keys, profile 1
+    // keys, profile 0 FN keys, profile 1 FN keys, each in ascending name order. A combination
+    // key finds its entry by its display text and keeps the value it had before.
+    void rebuildTables();
+    // Makes `key` the combination `text` / `value` as entry 0 of an emptied table, then
+    // rebuilds both tables; every other combination key keeps its value under a new entry.
+    void enterCombination(KeyboardKeyRecord& key, const std::string& text, uint16_t value);
+
+    // ---- helpers ----
+    static std::string keyName(int index);  // "KB_%02X"
+    static std::string fnName(int index);   // "FN_1" for index 0
+    std::filesystem::path defaultDataPath() const;
+    DLLFunctionManager& manager() const { return m_manager; }
+
+private:
+    bool openDevice() const;
+    void applyProfileImage(int profile, const std::array<uint8_t, kProfileImageSize>& image);
+    bool classify(KeyboardKeyRecord& key, uint8_t code, const std::array<uint8_t, kProfileImageSize>& image);
+    std::array<uint8_t, kProfileImageSize> profileImage(int profile) const;
+    void refreshMacroSlots();
+    bool writeMacroSlots() const;
+    static bool isMacroSlotCode(uint32_t code);
+    // Reads macro slot `slot` into `key` (and the slot table); false when the keyboard refused.
+    bool takeMacroFromSlot(KeyboardKeyRecord& key, int slot);
+    // Reads again the slots of keys that point at a macro slot without a macro; false when one
+    // stays unreadable or finds no room in the table.
+    bool resolveUnreadMacroKeys();
+    void rebuildFrom(const std::vector<KeyboardCombination>& oldCombinations);
+
+    DLLFunctionManager& m_manager;
+    K30StoreServices m_services;
+    bool m_macroReadFailed = false;  // the last read-all met a macro slot it could not read
+    bool m_profilesUnread = false;   // the last read-all did not get both key profiles
+};
+
+// The text of a combination value: modifiers as "Ctrl+", "Shift+", "Alt+", "Win+" and the
+// key's name, or two key names joined by "+".
+std::string keyboardCombinationText(uint8_t first, uint8_t second);

@@ -1,0 +1,98 @@
+#include "sessions/m20/M20Settings.h"
+
+#include "device/UsbIdentity.h"
+#include "macros/MacroRoot.h"
+#include "platform/Paths.h"
+
+using contract::M20Export;
+
+M20Settings::M20Settings(Family family, DLLFunctionManager& manager, M20SettingsServices services)
+    : m_traits(m20FamilyTraits(family)),
+      m_manager(manager),
+      m_services(std::move(services)),
+      m_macroSync(family, manager, keyLists, &m_writer) {
+    if (!m_services.clock)
+        m_services.clock = &platform::systemClock();
+    if (!m_services.pointer)
+        m_services.pointer = &pointerSettings();
+    if (!m_services.pointerSystem)
+        m_services.pointerSystem = &platform::systemPointerSettings();
+    if (m_services.programFolder.empty())
+        m_services.programFolder = platform::programFolderPath();
+    if (!m_services.pressTypes)
+        m_services.pressTypes = &processPressTypes();
+}
+
+M20Settings::~M20Settings() {
+    // The library must not call into a model that is gone.
+    if (m_traits.deviceLighting)
+        m_manager.m20<M20Export::Device_SetCallBack>(family(), static_cast<contract::StatusCallback>(nullptr),
+                                                     static_cast<void*>(nullptr));
+    m_writer.drain();
+}
+
+M20Settings& M20Settings::Instance(Family family) {
+    // Like the libraries, the stores live until the process ends.
+    auto make = [](Family f) {
+        M20SettingsServices services;
+        services.macroFolder = MacroRoot();
+        return new M20Settings(f, DLLFunctionManager::GetInstance(), services);
+    };
+    if (family == Family::M20_Driver) {
+        static M20Settings* driver = make(Family::M20_Driver);
+        return *driver;
+    }
+    static M20Settings* m20 = make(Family::M20);
+    return *m20;
+}
+
+void M20Settings::setUiBridge(M20PostToUiThread post, M20DeviceEventHandler handler) {
+    m_post = std::move(post);
+    m_handler = std::move(handler);
+}
+
+std::filesystem::path M20Settings::factoryFilePath(int k) const {
+    if (k < 1 || k > 3)
+        return {};
+    return m_services.programFolder / m_traits.factoryFiles[static_cast<size_t>(k - 1)];
+}
+
+bool M20Settings::openDevice() const {
+    const uint16_t productId = usbIdentity(family()).productId.load();
+    if (m_traits.levelAndLightingRecord) {
+        // Every other open of the driver (the hot-plug probe) passes the same code.
+        publishDriverDeviceCode(driverRecord);
+        return m_manager.open(family(), productId, 0, driverRecord) == 0;
+    }
+    return m_manager.open(family(), productId) == 0;
+}
+
+void M20Settings::loadDriverRecord() {
+    driverRecord = ::loadDriverRecord(m_services.macroFolder, m_services.programFolder);
+    publishDriverDeviceCode(driverRecord);
+}
+
+// ---- the mouse reports a change ----
+
+void M20Settings::OnDeviceChange(int* keyMode, int* level, void* context) {
+    auto* self = static_cast<M20Settings*>(context);
+    if (!self || !keyMode || !level || !self->m_post)
+        return;
+    // Library thread: copy the values and leave the store to the user-interface thread.
+    const int newKeyMode = *keyMode;
+    const int newLevel = *level;
+    self->m_post([self, newKeyMode, newLevel] { self->applyDeviceChange(newKeyMode, newLevel); });
+}
+
+void M20Settings::applyDeviceChange(int newKeyMode, int newLevel) {
+    if (newKeyMode != keyMode) {
+        keyMode = newKeyMode;
+        if (m_handler)
+            m_handler(M20DeviceEvent::KeyModeChanged);
+    }
+    if (newLevel != levels.currentLevel) {
+        levels.currentLevel = newLevel;
+        if (m_handler)
+            m_handler(M20DeviceEvent::LevelChanged);
+    }
+}
