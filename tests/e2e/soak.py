@@ -11,8 +11,9 @@ action from the seed's generator: a click, double click or right click on a cont
 dragged, text typed into an edit, a key (Tab, arrows, Escape, Enter...), another family or
 language, a device unplugged and plugged back, one device call made to fail, a simulator slowed
 down, or (in the first four minutes) a close and a new start. Input only ever goes to a point
-inside the topmost window of the program. The same seed draws the same actions; which control
-an action meets depends on what the window shows at that moment.
+inside the topmost window of the program. The same seed draws the same actions (step n of a
+seed always draws the same numbers); which control an action meets depends on what the window
+shows at that moment.
 
 Every 30 s it records the working set and thread count of the process (from /proc), its GDI
 and USER object counts (the probe's "?objects") and whether the window answers within 2 s.
@@ -275,6 +276,9 @@ class Soak:
 
     def step(self):
         self.actions += 1
+        # Each step draws from a generator of its own, seeded by the run's seed and the step's
+        # number: step n draws the same whatever the steps before it met.
+        self.rng = random.Random(f"{self.seed}:{self.actions}")
         draw = self.rng.random()
         pick = self.rng.random()
         extra = self.rng.random()
