@@ -5,6 +5,8 @@
 #   mingw        the Windows build and its tests, run by ctest under Wine on a private Xvfb
 #   e2e          the acceptance journeys of tools/e2e.sh (ctest label "e2e", run here as a script)
 #   generated    the files tools/make_*.py write under res/ match their generators (one test)
+#   soak         three minutes of tools/soak.sh: random real input, device faults, then the
+#                written files checked (one test; TALVORAN_SOAK_SEED picks the seed, 1 by default)
 # Build and test logs go to build/logs/ and are shown only when a step fails. The last line is
 # "N passed, N failed" over all three suites (a setup, configure or build step that fails, or a
 # ctest run that fails outside any test case, counts as one failure; skipped and disabled tests
