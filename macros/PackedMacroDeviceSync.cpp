@@ -33,6 +33,10 @@ PackedMacroDeviceSync::PackedMacroDeviceSync(Family family, const DLLFunctionMan
     : m_family(family), m_manager(manager), m_keyLists(keyLists), m_writer(writer), m_map(family, *this) {}
 
 std::optional<DeviceMacroReader::Buffer> PackedMacroDeviceSync::readMacroBuffer(uint16_t address) {
+    // Only the family's device thread reads the device (the read-all fills the map there);
+    // elsewhere (the names a page paints, the macro screens) the map read last is all there is.
+    if (m_writer && !m_writer->session().onDeviceThread())
+        return std::nullopt;
     DeviceMacro macro;
     if (!m_manager.readM20Macro(m_family, address, macro))
         return std::nullopt;

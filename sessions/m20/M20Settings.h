@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "device/DLLFunctionManager.h"
 #include "device/DeviceRecords.h"
@@ -149,10 +150,12 @@ private:
     M20JobResult importImage(const std::filesystem::path& file, int sourceFlag);
     M20JobResult resetFromFactoryFile(int k);
     void post(std::function<void()> write);
+    void postToUi(std::function<void()> work);
 
     const M20FamilyTraits& m_traits;
     DLLFunctionManager& m_manager;
     M20SettingsServices m_services;
+    std::mutex m_bridgeMutex;
     M20PostToUiThread m_post;
     M20DeviceEventHandler m_handler;
     bool m_readingBack = false;  // a job's read-back: a blank device is not reset again

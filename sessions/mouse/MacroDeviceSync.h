@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Keeps the macro table of an M41, M43 or M72 mouse and the buttons that play its macros in
 // step when a macro page edits, renames or deletes a macro. The mouse addresses a macro by
 // its device index, which moves when an earlier macro is deleted, so after every change the
@@ -42,6 +43,13 @@ public:
     void ResetDeletedMacroAssignments(int deletedIndex, const MacroList& before);
 
 private:
+    void onDevice(const std::function<void()>& work);
+    void ReadDeviceMacrosOnDevice();
+    void UploadMacroOnDevice(MacroRecord& record);
+    void SetDeviceMacroNameOnDevice(const MacroRecord& record);
+    void DeleteDeviceMacroOnDevice(MacroRecord& record);
+    std::optional<int> PlaceMacroOnDevice(MacroRecord& record);
+    void ReleaseButtonMacroOnDevice(int list, uint32_t position);
     void reindex();
     int positionOf(int deviceIndex) const;
     void writeButton(int list, const KeyAssignment& a);

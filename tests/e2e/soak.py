@@ -16,7 +16,7 @@ seed always draws the same numbers); which control an action meets depends on wh
 shows at that moment.
 
 Every 30 s it records the working set and thread count of the process (from /proc), its GDI
-and USER object counts (the probe's "?objects") and whether the window answers within 2 s.
+and USER object counts (the probe's "#objects") and whether the window answers within 2 s.
 Ends with one summary line and "1 passed, 0 failed" or "0 passed, 1 failed" (a crash, a hang
 of 10 s, a damaged file or a program that could not be closed normally fails the run).
 """
@@ -501,13 +501,13 @@ class Soak:
         rss, threads = self.proc_figures()
         top = self.top_window()
         top = top.cls if top else "-"
-        objects = self.ask("?objects")
+        objects = self.ask("#objects")
         began = now()
         answered = self.ask("device_combo")
         answer_ms = int((now() - began) * 1000)
         gdi = user = None
-        if objects and len(objects[0].split()) == 2:
-            gdi, user = (int(v) for v in objects[0].split())
+        if objects and len(objects[0].split()) == 5:  # "gdi user 0 0 0"
+            gdi, user = (int(v) for v in objects[0].split()[:2])
         slow = not answered or answered == ["!"] or answer_ms > ANSWER_S * 1000
         self.samples.append({"t": now() - self.began, "rss": rss, "threads": threads, "gdi": gdi, "user": user,
                              "answer_ms": answer_ms, "slow": slow, "top": top})

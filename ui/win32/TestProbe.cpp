@@ -88,35 +88,49 @@ std::string ShownControls(HWND window, CPaintManagerUI& manager) {
     return out;
 }
 
-// "?objects": "gdi user" object counts of this process, for the soak run's leak figures.
-// Wine answers 0 to GetGuiResources; there the GDI table is walked by bare index (Wine takes
-// one as a handle) and the windows of this process stand for its USER objects.
-BOOL CALLBACK CountOwnWindow(HWND hwnd, LPARAM counter) {
+BOOL CALLBACK CountWindow(HWND window, LPARAM context);
+
+// This window and its descendants, when it belongs to this process.
+void CountWindowTree(HWND window, DWORD& count) {
     DWORD process = 0;
-    GetWindowThreadProcessId(hwnd, &process);
-    if (process == GetCurrentProcessId()) {
-        ++*reinterpret_cast<unsigned*>(counter);
-        EnumChildWindows(hwnd, CountOwnWindow, counter);
-    }
+    GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId())
+        return;
+    ++count;
+    EnumChildWindows(window, CountWindow, reinterpret_cast<LPARAM>(&count));
+}
+
+// Children are enumerated with all their descendants already: each counts once.
+BOOL CALLBACK CountWindow(HWND, LPARAM context) {
+    ++*reinterpret_cast<DWORD*>(context);
     return TRUE;
 }
 
-std::string ObjectCounts() {
-    DWORD gdi = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    if (gdi == 0)
-        for (uintptr_t index = 1; index < 0x10000; ++index)
-            if (GetObjectType(reinterpret_cast<HGDIOBJ>(index)) != 0)
-                ++gdi;
-    DWORD user = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
-    if (user == 0) {
-        unsigned windows = 0;
-        EnumWindows(CountOwnWindow, reinterpret_cast<LPARAM>(&windows));
-        for (HWND hwnd = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); hwnd;
-             hwnd = FindWindowExW(HWND_MESSAGE, hwnd, nullptr, nullptr))
-            CountOwnWindow(hwnd, reinterpret_cast<LPARAM>(&windows));
-        user = windows;
-    }
-    return std::to_string(gdi) + " " + std::to_string(user);
+BOOL CALLBACK CountTopLevel(HWND window, LPARAM context) {
+    CountWindowTree(window, *reinterpret_cast<DWORD*>(context));
+    return TRUE;
+}
+
+DWORD CountUserObjects() {
+    if (DWORD n = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS))
+        return n;
+    DWORD count = 0;
+    EnumWindows(CountTopLevel, reinterpret_cast<LPARAM>(&count));
+    for (HWND window = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); window;
+         window = FindWindowExW(HWND_MESSAGE, window, nullptr, nullptr))
+        CountWindowTree(window, count);
+    return count;
+}
+
+DWORD CountGdiObjects() {
+    if (DWORD n = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS))
+        return n;
+    // Wine accepts a bare table index as a handle.
+    DWORD n = 0;
+    for (uintptr_t index = 1; index < 0x10000; ++index)
+        if (GetObjectType(reinterpret_cast<HGDIOBJ>(index)) != 0)
+            ++n;
+    return n;
 }
 
 bool Reply(HWND window, HWND asker, const std::string& answer) {
@@ -134,8 +148,15 @@ bool AnswerProbe(HWND window, CPaintManagerUI& manager, WPARAM wParam, LPARAM lP
     result = 0;
     const std::string name(static_cast<const char*>(request->lpData), request->cbData);
     const HWND asker = reinterpret_cast<HWND>(wParam);
-    if ((name == "?controls" || name == "?objects") && IsWindow(asker)) {
-        Reply(window, asker, name == "?controls" ? ShownControls(window, manager) : ObjectCounts());
+    if (name == "?controls" && IsWindow(asker)) {
+        Reply(window, asker, ShownControls(window, manager));
+        result = 1;
+        return true;
+    }
+    if (name == "#objects" && IsWindow(asker)) {
+        Reply(window, asker,
+              std::to_string(CountGdiObjects()) + " " + std::to_string(CountUserObjects()) +
+                  " 0 0 0\tobjects\t");
         result = 1;
         return true;
     }
