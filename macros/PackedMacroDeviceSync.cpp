@@ -107,6 +107,29 @@ std::optional<int> PackedMacroDeviceSync::PlaceMacro(MacroRecord& record) {
     return record.deviceIndex;
 }
 
+MacroRoom PackedMacroDeviceSync::roomFor(const MacroRecord& record) {
+    MacroRoom room = measureMacro(record, DLLFunctionManager::macroDataLimit(m_family),
+                                  DLLFunctionManager::macroNameUnits(m_family));
+    std::vector<size_t> byteCounts;
+    for (const auto& [address, macro] : m_map.entries()) {  // ascending addresses
+        if (record.deviceIndex == address)
+            continue;
+        byteCounts.push_back(macro->bytes.size());
+    }
+    const PackedMacros packed = PackMacroMemory(m_family, byteCounts, record.bytes.size());
+    for (size_t i = 0; i < byteCounts.size(); ++i)
+        if (packed.addresses[i])
+            room.memoryUsed += kMacroBlockHead + byteCounts[i];
+    room.storedMacros = static_cast<int>(byteCounts.size());
+    // The layout lets the last block's stream reach the end of the memory; its name counts
+    // once another block follows it.
+    room.memoryNeeded = record.bytes.size();
+    room.memoryCapacity = macroMemoryCapacity(m_family);
+    if (room.fits() && !packed.addedAddress)
+        room.breaks = MacroRoomLimit::MemoryFull;
+    return room;
+}
+
 void PackedMacroDeviceSync::ReleaseButtonMacro(int list, uint32_t position) {
     if (list < 0 || list > 1)
         return;

@@ -46,6 +46,9 @@ public:
     std::optional<int> PlaceMacro(MacroRecord& record) override;
     // Drops the button's macro from the map when no other button plays it.
     void ReleaseButtonMacro(int list, uint32_t position) override;
+    // The memory laid out as the next placement would lay it: the others in address order,
+    // then the record last.
+    MacroRoom roomFor(const MacroRecord& record) override;
     MacroNameLookup& macroNames() override { return m_map; }
 
     DeviceMacroMap& deviceMacros() { return m_map; }

@@ -2,14 +2,18 @@
 
 #include "sessions/k30/K30Store.h"
 
-MacroManger::MacroManger(MacroList& macros, const KeyboardDialogServices& services)
-    : m_macros(macros), m_services(services) {}
+MacroManger::MacroManger(K30Store& store, const KeyboardDialogServices& services)
+    : m_store(store), m_services(services), m_noDevice(store) {}
+
+MacroRoom MacroManger::NoDevice::roomFor(const MacroRecord& record) {
+    return m_store.macroRoomFor(record);
+}
 
 MacroManger::~MacroManger() = default;
 
 void ShowKeyboardMacroManager(ui::WindowImplBase* parent, K30Store& store,
                               const KeyboardDialogServices& services) {
-    auto* window = new MacroManger(store.macroLibrary, services);
+    auto* window = new MacroManger(store, services);
     if (!window->Create(parent, "MacroManagerPage", ui::kStylePopup | ui::kStyleToolWindow, {0, 0, 0, 0})) {
         delete window;
         return;
@@ -31,7 +35,7 @@ ui::CControlUI* MacroManger::CreateControl(std::string_view tag) {
     // after the folder was removed) must still be able to save.
     createMacroRoot(services.storage);
     // The page lists the macros from the keyboard's list as it joins the window.
-    m_page = new MacroFilePage(Family::K30, this, m_macros, services);
+    m_page = new MacroFilePage(Family::K30, this, m_store.macroLibrary, services);
     return m_page;
 }
 

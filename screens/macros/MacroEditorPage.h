@@ -13,7 +13,9 @@
 
 #include "device/FamilyRegistry.h"
 #include "macros/IMacroDeviceSync.h"
+#include "macros/MacroBulkDelays.h"
 #include "macros/MacroCodec.h"
+#include "macros/MacroPreview.h"
 #include "macros/MacroRecorder.h"
 #include "macros/MacroRoot.h"
 #include "macros/MacroScreenTraits.h"
@@ -52,6 +54,16 @@ public:
     int delayMode() const { return m_recorder.delayMode(); }
     // Why the layout could not be built (empty when it was).
     const std::string& buildError() const { return m_buildError; }
+    // The room the selected macro takes on the device, as the page shows it now (an empty
+    // room without a selected macro).
+    const MacroRoom& room() const { return m_room; }
+    // The safe preview ("macro_try"): what has arrived in the test area, and whether it plays.
+    const MacroPreviewArea& previewArea() const { return m_previewArea; }
+    bool isPreviewing() const { return m_preview != nullptr; }
+
+    // The page drives the preview on a toolkit timer of its own.
+    static constexpr unsigned kPreviewTimer = 35;
+    void DoEvent(ui::TEventUI& event) override;
 
 protected:
     MacroEditorPage(Family family, ui::WindowImplBase* owner, MacroPageServices services);
@@ -84,6 +96,8 @@ protected:
     IMacroDeviceSync& sync() { return m_services.sync; }
     const MacroStorage& storage() const { return m_services.storage; }
     std::vector<uint8_t> emptyStream() const;
+    // Shows how much room the selected macro takes on the device.
+    void refreshRoom();
 
     const MacroScreenTraits& m_traits;
     MacroListUI* m_content = nullptr;
@@ -108,6 +122,13 @@ private:
     void addContentItem(const MacroEvent& event, int position);
     bool isKeyboardMoveY(int position) const;
     bool handleShared(ui::TNotifyUI& msg, const std::string& base);
+    void bulkDelays(BulkDelayOp op);
+    void replaceContent(const std::vector<MacroEvent>& events);
+    void startPreview();
+    void stopPreview();
+    void previewStep();
+    void showPreviewArea();
+    void setText(std::string_view base, const std::string& text);
 
     ui::WindowImplBase* m_owner;
     MacroPageServices m_services;
@@ -118,4 +139,7 @@ private:
     bool m_stop = false;  // encoding B: the stop/continue pair
     bool m_built = false;
     std::string m_buildError;
+    MacroRoom m_room;
+    std::unique_ptr<MacroPreview> m_preview;
+    MacroPreviewArea m_previewArea;
 };

@@ -1,6 +1,7 @@
 #include "screens/macros/MacroFilePage.h"
 
 #include "macros/MacroFile.h"
+#include "macros/MacroNames.h"
 #include "screens/macros/MacroEditDialog.h"
 #include "screens/macros/MacroListUI.h"
 #include "ui/List.h"
@@ -75,6 +76,8 @@ bool MacroFilePage::notifyPage(ui::TNotifyUI& msg, const std::string& base) {
         exportSelected();
     else if (type == "menu_Name_Import_Single" && m_traits.singleMacroFiles)
         importOne();
+    else if (type == "menu_Name_Duplicate")
+        duplicateMacro();
     else
         return false;
     return true;
@@ -159,5 +162,28 @@ void MacroFilePage::importOne() {
     if (path.empty() || !ImportMacro(path, m_traits.family, m_macros))
         return;
     refreshMacroNames();
+    saveAll();
+}
+
+void MacroFilePage::duplicateMacro() {
+    MacroRecord* macro = selectedMacro();
+    if (!macro)
+        return;
+    const std::string name =
+        freeMacroName(macro->name, static_cast<size_t>(m_traits.nameLength), [this](const std::string& n) {
+            for (const auto& m : m_macros)
+                if (sameMacroName(m->name, n))
+                    return true;
+            return false;
+        });
+    if (name.empty())
+        return;
+    // The copy follows its original and is on no device.
+    const int index = m_names->GetCurSel();
+    m_macros.insert(m_macros.begin() + index + 1,
+                    std::make_unique<MacroRecord>(MacroRecord{name, macro->bytes, -1}));
+    refreshMacroNames();
+    m_names->SelectItem(index + 1, false, false);
+    showMacro(selectedMacro());
     saveAll();
 }

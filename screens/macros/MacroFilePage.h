@@ -38,6 +38,7 @@ private:
     void importAll();
     void exportSelected();
     void importOne();
+    void duplicateMacro();
     std::filesystem::path askPath(platform::FileDialogRequest::Kind kind);
 
     MacroList& m_macros;

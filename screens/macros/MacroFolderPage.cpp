@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "macros/MacroFile.h"
+#include "macros/MacroNames.h"
 #include "screens/macros/MacroEditDialog.h"
 #include "screens/macros/MacroListUI.h"
 #include "ui/Button.h"
@@ -215,6 +216,10 @@ bool MacroFolderPage::notifyPage(ui::TNotifyUI& msg, const std::string& base) {
         exportSelectedMacro();
     else if (type == "menu_Name_Import_Single")
         importIntoGroup();
+    else if (type == "menu_Name_Duplicate")
+        duplicateMacro();
+    else if (type == "menu_Name_Move")
+        moveMacro();
     else
         return false;
     return true;
@@ -417,4 +422,62 @@ void MacroFolderPage::requestRandomTimeJob() {
     // Job 13 of the M72 writes the random time to the mouse.
     if (m_manager)
         m_manager->SendNotify(nullptr, "WRITE_M72DATA", 0, 13, true);
+}
+
+// ---- duplicating and moving macros ----
+
+void MacroFolderPage::selectMacroNode(const std::string& key, int index) {
+    for (int i = 0; i < m_tree->GetCount(); ++i) {
+        auto* node = dynamic_cast<ui::CTreeNodeUI*>(m_tree->GetItemAt(i));
+        if (!node || node->GetParentNode() || groupKey(node->GetText()) != key)
+            continue;
+        updateMacroNames(i);
+        m_tree->SelectItem(i + 1 + index, false, false);
+        showMacro(selectedMacro());
+        return;
+    }
+}
+
+void MacroFolderPage::duplicateMacro() {
+    const Selection s = selection();
+    MacroRecord* macro = selectedMacro();
+    if (!macro)
+        return;
+    const std::string name =
+        freeMacroName(macro->name, static_cast<size_t>(m_traits.nameLength), [this](const std::string& n) {
+            for (const auto& [key, macros] : m_groups)
+                for (const auto& m : macros)
+                    if (sameMacroName(m->name, n))
+                        return true;
+            return false;
+        });
+    if (name.empty())
+        return;
+    // The copy follows its original in the same group and is on no device.
+    MacroList& group = m_groups[s.group];
+    group.insert(group.begin() + s.macro + 1,
+                 std::make_unique<MacroRecord>(MacroRecord{name, macro->bytes, -1}));
+    saveGroup(s.group);
+    selectMacroNode(s.group, s.macro + 1);
+}
+
+void MacroFolderPage::moveMacro() {
+    const Selection s = selection();
+    if (!selectedMacro())
+        return;
+    auto name = askName(0);
+    // The group is named as the new-group dialog names one; a new name makes the group.
+    if (!name || !isSafeGroupName(*name))
+        return;
+    const std::string to = groupKey(*name);
+    if (to == s.group)
+        return;
+    MacroList& from = m_groups[s.group];
+    MacroList& target = m_groups[to];
+    target.push_back(std::move(from[static_cast<size_t>(s.macro)]));
+    from.erase(from.begin() + s.macro);
+    // The macro keeps its place on the device: only the files change.
+    saveGroup(s.group);
+    saveGroup(to);
+    selectMacroNode(to, static_cast<int>(target.size()) - 1);
 }

@@ -72,6 +72,10 @@ private:
     void importGroup();
     void exportSelectedMacro();
     void importIntoGroup();
+    void duplicateMacro();
+    void moveMacro();
+    // Selects the macro `index` of group `key` in the tree, its group expanded.
+    void selectMacroNode(const std::string& key, int index);
     void onRandomCheck();
     void onRandomEdit();
     void requestRandomTimeJob();

@@ -166,6 +166,20 @@ std::optional<int> MacroDeviceSync::PlaceMacroOnDevice(MacroRecord& record) {
     return deviceIndex;
 }
 
+MacroRoom MacroDeviceSync::roomFor(const MacroRecord& record) {
+    const Family family = m_settings.family();
+    MacroRoom room = measureMacro(record, DLLFunctionManager::macroDataLimit(family),
+                                  DLLFunctionManager::macroNameUnits(family));
+    for (const auto& entry : m_settings.deviceMacros) {
+        if (record.deviceIndex != -1 && entry->deviceIndex == record.deviceIndex)
+            continue;
+        room.memoryUsed += entry->bytes.size();
+        ++room.storedMacros;
+    }
+    room.memoryNeeded = room.bytes;
+    return room;
+}
+
 void MacroDeviceSync::ReleaseButtonMacroOnDevice(int list, uint32_t position) {
     if (list < 0 || list >= m_settings.keyProfileCount())
         return;

@@ -33,6 +33,9 @@ public:
     std::optional<int> PlaceMacro(MacroRecord& record) override;
     // The key dialog: deletes the button's macro when no other button of the lists plays it.
     void ReleaseButtonMacro(int list, uint32_t position) override;
+    // The device table's macros, but for the record's own entry. The table does not tell
+    // how much memory it has left: only the macro's own limits can be checked beforehand.
+    MacroRoom roomFor(const MacroRecord& record) override;
     MacroNameLookup& macroNames() override { return m_names; }
 
     // Points every macro button at the index its macro (by name, in `before`) has in `after`;

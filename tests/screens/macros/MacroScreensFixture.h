@@ -36,7 +36,19 @@ public:
     // The key dialog's part of the interface; the macro screens never call it.
     std::optional<int> PlaceMacro(MacroRecord&) override { return std::nullopt; }
     void ReleaseButtonMacro(int, uint32_t) override {}
+    // The room is the one macro's limits and a memory of `capacity` bytes that `stored`
+    // bytes of other macros use.
+    MacroRoom roomFor(const MacroRecord& r) override {
+        MacroRoom room = measureMacro(r, byteLimit, nameLimit);
+        room.memoryUsed = stored;
+        room.memoryNeeded = r.bytes.size();
+        room.memoryCapacity = capacity;
+        if (room.fits() && stored + r.bytes.size() > capacity)
+            room.breaks = MacroRoomLimit::MemoryFull;
+        return room;
+    }
     MacroNameLookup& macroNames() override { return m_names; }
+    size_t byteLimit = 488, nameLimit = 8, stored = 0, capacity = 992;
     std::vector<std::string> calls;
     std::vector<std::vector<uint8_t>> uploaded;
 
