@@ -1,6 +1,7 @@
 #include "ui/win32/TestProbe.h"
 
 #include <string>
+#include <vector>
 
 #include "ui/Accessibility.h"
 #include "ui/Container.h"
@@ -32,6 +33,59 @@ CControlUI* FindProbed(CPaintManagerUI& manager, const std::string& name) {
         return manager.FindControl(name);
     auto* container = dynamic_cast<CContainerUI*>(manager.FindControl(name.substr(0, hash)));
     return container ? container->GetItemAt(std::stoi(name.substr(hash + 1))) : nullptr;
+}
+
+bool Interactive(AccessibleRole role) {
+    switch (role) {
+        case AccessibleRole::PushButton:
+        case AccessibleRole::RadioButton:
+        case AccessibleRole::CheckBox:
+        case AccessibleRole::Slider:
+        case AccessibleRole::ComboBox:
+        case AccessibleRole::List:
+        case AccessibleRole::ListItem:
+        case AccessibleRole::Outline:
+        case AccessibleRole::OutlineItem:
+        case AccessibleRole::Edit:
+        case AccessibleRole::PageTabList:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CollectShown(CControlUI* parent, HWND window, const RECT& client, std::string& out) {
+    for (CControlUI* control : AccessibleChildrenOf(parent)) {
+        const AccessibleInfo info = DescribeAccessible(control);
+        if (info.states & kAccInvisible)
+            continue;
+        const Rect& b = info.bounds;
+        if (Interactive(info.role) && !(info.states & kAccUnavailable) && b.Width() > 0 && b.Height() > 0 &&
+            b.left >= client.left && b.top >= client.top && b.right <= client.right &&
+            b.bottom <= client.bottom) {
+            POINT origin{b.left, b.top};
+            ClientToScreen(window, &origin);
+            if (!out.empty())
+                out += '\t';
+            out += std::to_string(static_cast<int>(info.role)) + " " + std::to_string(origin.x) + " " +
+                   std::to_string(origin.y) + " " + std::to_string(b.Width()) + " " +
+                   std::to_string(b.Height()) + " " + std::to_string(info.states) + " " +
+                   (info.help.empty() ? "-" : OneField(info.help));
+        }
+        CollectShown(control, window, client, out);
+    }
+}
+
+// "?controls": every shown, enabled control a user can work, one record per control
+// ("role left top width height states skin-name", "-" for no name; records separated by
+// tabs): the soak run picks its clicks among them.
+std::string ShownControls(HWND window, CPaintManagerUI& manager) {
+    std::string out;
+    RECT client{};
+    GetClientRect(window, &client);
+    if (CControlUI* root = manager.GetRoot())
+        CollectShown(root, window, client, out);
+    return out;
 }
 
 BOOL CALLBACK CountWindow(HWND window, LPARAM context);
@@ -79,6 +133,12 @@ DWORD CountGdiObjects() {
     return n;
 }
 
+bool Reply(HWND window, HWND asker, const std::string& answer) {
+    COPYDATASTRUCT reply{kProbeAnswer, static_cast<DWORD>(answer.size()), const_cast<char*>(answer.data())};
+    SendMessageW(asker, WM_COPYDATA, reinterpret_cast<WPARAM>(window), reinterpret_cast<LPARAM>(&reply));
+    return true;
+}
+
 }  // namespace
 
 bool AnswerProbe(HWND window, CPaintManagerUI& manager, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -88,11 +148,15 @@ bool AnswerProbe(HWND window, CPaintManagerUI& manager, WPARAM wParam, LPARAM lP
     result = 0;
     const std::string name(static_cast<const char*>(request->lpData), request->cbData);
     const HWND asker = reinterpret_cast<HWND>(wParam);
+    if (name == "?controls" && IsWindow(asker)) {
+        Reply(window, asker, ShownControls(window, manager));
+        result = 1;
+        return true;
+    }
     if (name == "#objects" && IsWindow(asker)) {
-        std::string answer = std::to_string(CountGdiObjects()) + " " + std::to_string(CountUserObjects()) +
-                             " 0 0 0\tobjects\t";
-        COPYDATASTRUCT reply{kProbeAnswer, static_cast<DWORD>(answer.size()), answer.data()};
-        SendMessageW(asker, WM_COPYDATA, reinterpret_cast<WPARAM>(window), reinterpret_cast<LPARAM>(&reply));
+        Reply(window, asker,
+              std::to_string(CountGdiObjects()) + " " + std::to_string(CountUserObjects()) +
+                  " 0 0 0\tobjects\t");
         result = 1;
         return true;
     }
@@ -106,8 +170,7 @@ bool AnswerProbe(HWND window, CPaintManagerUI& manager, WPARAM wParam, LPARAM lP
                          std::to_string(info.bounds.Width()) + " " + std::to_string(info.bounds.Height()) +
                          " " + std::to_string(info.states) + "\t" + OneField(info.name) + "\t" +
                          OneField(info.value);
-    COPYDATASTRUCT reply{kProbeAnswer, static_cast<DWORD>(answer.size()), answer.data()};
-    SendMessageW(asker, WM_COPYDATA, reinterpret_cast<WPARAM>(window), reinterpret_cast<LPARAM>(&reply));
+    Reply(window, asker, answer);
     result = 1;
     return true;
 }
