@@ -68,7 +68,8 @@ TEST(WrittenFiles, AFileNamedInADialogMayHoldEitherKind) {
 TEST(WrittenFiles, PreferencesMustParseAndOtherFilesAreLeftUnchecked) {
     TempFolder folder;
     PreferencesFile good(folder / "Talvoran.ini");
-    ASSERT_TRUE(good.save(Preferences{}));
+    Preferences defaults;
+    ASSERT_TRUE(good.save(defaults));
     EXPECT_FALSE(soak::checkWrittenFile(folder / "Talvoran.ini").damaged);
 
     writeBytes(folder / "other" / "Talvoran.ini", {'[', 'G', 'e', 'n', '\n'});  // a section cut short
