@@ -4,14 +4,21 @@
 
 std::array<DpiLevelControls, kDpiLevelRows> bindDpiLevels(ui::ControlBinder& binder, std::string_view code) {
     std::array<DpiLevelControls, kDpiLevelRows> levels;
+    std::string suffix("_");
+    suffix += code;
     for (int n = 1; n <= kDpiLevelRows; ++n) {
-        const std::string row = "result_DPI" + std::to_string(n);
-        const std::string suffix = "_" + std::string(code);
+        auto named = [&](std::string_view part) {
+            std::string name("result_DPI");
+            name += std::to_string(n);
+            name += part;
+            name += suffix;
+            return name;
+        };
         DpiLevelControls& level = levels[static_cast<size_t>(n - 1)];
-        level.check = binder.Bind<ui::COptionUI>(row + "_check" + suffix);
-        level.slider = binder.Bind<ui::CSliderUI>(row + "_slider" + suffix);
-        level.colour = binder.Bind<ui::CButtonUI>(row + "_color" + suffix);
-        level.edit = binder.Bind<ui::CEditUI>(row + "_edit" + suffix);
+        level.check = binder.Bind<ui::COptionUI>(named("_check"));
+        level.slider = binder.Bind<ui::CSliderUI>(named("_slider"));
+        level.colour = binder.Bind<ui::CButtonUI>(named("_color"));
+        level.edit = binder.Bind<ui::CEditUI>(named("_edit"));
     }
     return levels;
 }
