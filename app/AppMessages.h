@@ -24,6 +24,11 @@ enum AppMessage : unsigned {
     kMsgRunPostedWork = 3000,
     // Builds the next family page not built yet (after the first paint, one page a message).
     kMsgBuildNextPage = 3100,  // clear of the tray icon's 3001
+    // Wakes the main window for what the device sessions hand it: ended requests, device
+    // events. Run at once, jobs or not.
+    kMsgSessionWork = 3101,
+    // Closing waited for the jobs as long as it may: the window closes now.
+    kMsgCloseNow = 3102,
 };
 
 // The window messages of a family: its data has been read, its device is lost.

@@ -69,7 +69,8 @@ constexpr FamilyTable<ProfileModelTraits> kProfileModels{
 
 bool FamilyProfileSwitch::ready() const {
     const IDevicePage* page = m_frame.page(m_family);
-    return page && page->connected() && !m_frame.isJobRunning();
+    // A busy family takes the switch after its work (its session queues it).
+    return page && page->connected();
 }
 
 int FamilyProfileSwitch::activeProfile() const {
@@ -85,7 +86,7 @@ void FamilyProfileSwitch::switchTo(int profile) {
     // ends, before the pages refresh.
     const ProfileModelTraits& traits = kProfileModels[m_family];
     auto post = m_frame.uiPoster();
-    m_frame.StartQuietJob([&traits, post, profile] {
+    m_frame.StartQuietJob(m_family, "profile", [&traits, post, profile] {
         if (traits.write(profile))
             post([&traits, profile] { traits.activeProfile() = profile; });
     });

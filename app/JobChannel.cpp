@@ -23,23 +23,27 @@ std::function<void()> JobChannel::takeWork() {
     return work;
 }
 
-void JobChannel::jobThreadStarting() {
+void JobChannel::postSessionWork(std::function<void()> work, unsigned wakeMessage) {
     std::lock_guard lock(m_mutex);
-    ++m_threads;
+    if (!m_window)
+        return;
+    m_sessionWork.push_back(std::move(work));
+    m_window->PostMessage(wakeMessage, 0, 0);
 }
 
-void JobChannel::jobThreadEnded() {
-    {
-        std::lock_guard lock(m_mutex);
-        --m_threads;
-    }
-    m_threadEnded.notify_all();
+std::function<void()> JobChannel::takeSessionWork() {
+    std::lock_guard lock(m_mutex);
+    if (m_sessionWork.empty())
+        return {};
+    std::function<void()> work = std::move(m_sessionWork.front());
+    m_sessionWork.pop_front();
+    return work;
 }
 
-void JobChannel::detachAndWait() {
-    std::deque<std::function<void()>> dropped;
-    std::unique_lock lock(m_mutex);
+void JobChannel::detach() {
+    std::deque<std::function<void()>> dropped, droppedSession;
+    std::lock_guard lock(m_mutex);
     m_window = nullptr;
     dropped.swap(m_work);
-    m_threadEnded.wait(lock, [&] { return m_threads == 0; });
+    droppedSession.swap(m_sessionWork);
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -7,10 +6,9 @@
 
 #include "ui/WindowHost.h"
 
-// What the main window shares with its job threads and with library threads. Job threads
-// hold it (not the window) so that it outlives the window: once the window detaches it,
-// nothing is posted any more, and the window waits here for the job threads to end before
-// its pages go away.
+// What the main window shares with the device sessions and library threads. They hold it
+// (not the window) so that it outlives the window: once the window detaches it, nothing is
+// posted any more.
 //
 // It also carries work for the window thread (device events from library callbacks): the
 // window runs that work only while no job holds the pages' stores.
@@ -26,19 +24,17 @@ public:
     // Window thread: the oldest queued work, or an empty function.
     std::function<void()> takeWork();
 
-    // The window thread counts a job thread in before starting it; the thread counts itself
-    // out after its last post.
-    void jobThreadStarting();
-    void jobThreadEnded();
+    // Any thread: work the window runs as soon as it takes `wakeMessage` (the device
+    // sessions' ended requests and events); and the window thread's side.
+    void postSessionWork(std::function<void()> work, unsigned wakeMessage);
+    std::function<void()> takeSessionWork();
 
-    // Window thread, as the window goes: posts stop, queued work is dropped, and this returns
-    // once every job thread has ended (jobs never wait for the window, so this ends).
-    void detachAndWait();
+    // Window thread, as the window goes: posts stop and queued work is dropped.
+    void detach();
 
 private:
     std::mutex m_mutex;
-    std::condition_variable m_threadEnded;
     ui::IWindowHost* m_window;
-    int m_threads = 0;
     std::deque<std::function<void()>> m_work;
+    std::deque<std::function<void()>> m_sessionWork;
 };

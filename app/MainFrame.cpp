@@ -1,5 +1,7 @@
 #include "app/MainFrame.h"
 
+#include <vector>
+
 #include <charconv>
 #include <utility>
 
@@ -221,6 +223,13 @@ void MainFrame::OnFinalMessage() {
         ReadProgress* progress = std::exchange(m_progress, nullptr);
         progress->ForgetOwner();
         progress->Close(1);
+    }
+    // A device thread abandoned inside a call may still come back to the pages: they (and this
+    // window with them) are left to the end of the process rather than freed under it.
+    if (m_abandonedThreads > 0) {
+        static auto* kept = new std::vector<MainFrame*>;
+        kept->push_back(this);
+        return;
     }
     delete this;
 }

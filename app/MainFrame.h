@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -51,7 +52,8 @@ public:
     IDevicePage* page(Family family) const { return m_pages[familyIndex(family)]; }
     // True once every family page of the layout is built (or failed to build).
     bool allPagesBuilt() const;
-    // A job thread holds the pages' stores until the main window has handled its end.
+    // A request on a device session holds the pages' stores until the main window has
+    // handled its end (the count of requests whose end it has not handled yet).
     bool isJobRunning() const { return m_jobThreads > 0; }
     // Runs work on the window thread, from any thread: at once when no job runs, otherwise
     // when the running job ends (in order, before that job's "Update_Profile"). Pages hand
@@ -66,9 +68,16 @@ public:
     // else English (a file name in the skin's language folder).
     std::string StartLanguageFile() const;
 
-    // Runs `body` on a job thread without the progress window (a profile switch): it holds
-    // the models like any job, and the pages refresh when it ends. False when a job runs.
-    bool StartQuietJob(std::function<void()> body);
+    // Runs `body` on the family's device session without the progress window (a profile
+    // switch): it holds the models like any job, and the pages refresh when it ends. Queued
+    // behind the family's work; a queued body of the same key gives way to this one. False
+    // only while the window closes.
+    bool StartQuietJob(Family family, std::string key, std::function<void()> body);
+    // How long closing waits for each busy session before it abandons its device thread
+    // (tests shorten it).
+    void setDrainLimit(std::chrono::milliseconds limit) { m_drainLimit = limit; }
+    // Device threads abandoned when the window went (a call that never returned).
+    int abandonedThreads() const { return m_abandonedThreads; }
     // Shows the window (from the tray or minimised) and brings it to the front.
     void BringToFront();
     // Ends the program, also when closing would only hide the window in the tray.
@@ -88,10 +97,10 @@ public:
     void ShowProfilesScreen(bool show);
 
 private:
-    enum class JobKind { ReadAll, Write, Quiet };
-
     // Jobs and messages
-    void StartJob(JobKind kind, Family only, int job, std::function<void()> quietBody = {});
+    // Queues `work` on the family's device session; `visible` shows the progress window.
+    void Submit(Family family, std::string key, std::function<void()> work, bool visible);
+    void StartReadAll();
     void OnJobFinished(uintptr_t mark);
     void RunPostedWork();
     // The progress window, once: the start-up read's from the first page built after the
@@ -161,22 +170,16 @@ private:
     std::filesystem::path m_macroFolder;
     std::filesystem::path m_programFolder;
     std::shared_ptr<JobChannel> m_channel;
-    // Jobs whose end the window has not handled yet; hot-plug events, device events, write
-    // requests made while device events are applied, and a close wait for them.
+    // Requests whose end the window has not handled yet; hot-plug events, device events and a
+    // close wait for them.
     int m_jobThreads = 0;
-    bool m_applyingPostedWork = false;
-    struct HeldWrite {
-        Family family;
-        int job;
-    };
-    std::optional<HeldWrite> m_heldWrite;
     std::optional<int> m_closeAfterJobs;
+    std::chrono::milliseconds m_drainLimit = std::chrono::milliseconds(2000);
+    int m_abandonedThreads = 0;
+    bool m_shutDown = false;
     std::unique_ptr<ProfileAutomation> m_automation;
     bool m_exiting = false;
     StartRequest m_startRequest;
     bool m_arrivalDeferred = false;
     bool m_removalDeferred = false;
-    // The running job is hot-plug's (an arrival's read, a removal's reopen): a write asked
-    // for meanwhile starts after it.
-    bool m_hotPlugJob = false;
 };

@@ -27,18 +27,6 @@ int reopenDevice(const RemovalProbe& probe) {
     return devices.open(probe.family, id.productId);
 }
 
-// Opens each family again; one that does not open has its lost message posted.
-template <class Post>
-void probeRemoval(const std::vector<RemovalProbe>& probes, Post post) {
-    for (const RemovalProbe& probe : probes) {
-        if (reopenDevice(probe) == 0)
-            continue;  // still there: simply reopened
-        if (probe.family == Family::M41)
-            platform::systemClock().sleepMs(100);
-        post(kFamilyMessages[probe.family].lostMessage);
-    }
-}
-
 }  // namespace
 
 intptr_t MainFrame::OnDeviceChange(uintptr_t event, intptr_t data) {
@@ -66,29 +54,25 @@ void MainFrame::HandleArrival() {
     // A restarting mouse announces itself too; its own reset handling reads it again.
     if (anyRestartPending())
         return;
-    // The reads run on a job thread like the start-up read, without the progress window, so
-    // the window keeps answering while a slow device is opened; the job's end refreshes every
-    // page with one "Update_Profile".
-    std::array<IDevicePage*, kFamilyCount> absent{};
-    for (size_t i = 0; i < m_pages.size(); ++i)
-        if (m_pages[i] && !m_pages[i]->connected())
-            absent[i] = m_pages[i];
-    m_hotPlugJob = true;
-    StartJob(JobKind::Quiet, Family::K30, 0, [absent] {
-        for (IDevicePage* page : absent)
-            if (page)
-                page->ReadAll();
-    });
-    if (!isJobRunning()) {  // no thread: nothing was read, the pages still refresh
-        m_hotPlugJob = false;
-        PostMessage(kMsgJobFinished, 0, 0);
+    // Each absent family is read on its own session, without the progress window, so the
+    // window keeps answering while a slow device is opened; the last end refreshes every page
+    // with one "Update_Profile".
+    bool any = false;
+    for (size_t i = 0; i < m_pages.size(); ++i) {
+        IDevicePage* page = m_pages[i];
+        if (!page || page->connected())
+            continue;
+        Submit(
+            kAllFamilies[i], {}, [page] { page->ReadAll(); }, false);
+        any = true;
     }
+    if (!any)
+        PostMessage(kMsgJobFinished, 0, 0);  // nothing to read: the pages still refresh
 }
 
 void MainFrame::RunRemovalProbe() {
-    // Which device left is not said: every connected family is opened again. The opens run on
-    // a job thread like an arrival's reads, so a slow device never holds the window; what a
-    // page knows is taken here, on the window thread.
+    // Which device left is not said: every connected family is opened again; what a page
+    // knows is taken here, on the window thread.
     std::vector<RemovalProbe> probes;
     for (const FamilyInfo& info : kFamilies)
         if (IDevicePage* page = m_pages[static_cast<int>(info.family)]; page && page->connected())
@@ -97,14 +81,18 @@ void MainFrame::RunRemovalProbe() {
         PostMessage(kMsgJobFinished, 0, 0);  // nothing to open: the pages still refresh
         return;
     }
+    // Each on its family's session, so a slow device never holds the window nor another
+    // family.
     Channel();
-    m_hotPlugJob = true;
-    StartJob(JobKind::Quiet, Family::K30, 0, [probes, channel = m_channel] {
-        probeRemoval(probes, [&channel](unsigned msg) { channel->post(msg, 0, 0); });
-    });
-    if (!isJobRunning()) {  // no thread: the opens run here rather than miss a lost device
-        m_hotPlugJob = false;
-        probeRemoval(probes, [this](unsigned msg) { PostMessage(msg, 0, 0); });
-        PostMessage(kMsgJobFinished, 0, 0);
-    }
+    for (const RemovalProbe& probe : probes)
+        Submit(
+            probe.family, "reopen",
+            [probe, channel = m_channel] {
+                if (reopenDevice(probe) == 0)
+                    return;  // still there: simply reopened
+                if (probe.family == Family::M41)
+                    platform::systemClock().sleepMs(100);
+                channel->post(kFamilyMessages[probe.family].lostMessage, 0, 0);
+            },
+            false);
 }

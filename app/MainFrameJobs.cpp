@@ -1,9 +1,15 @@
-// Device jobs: the read-all job at start and the write jobs pages ask for, each on its own
-// thread behind the progress window; and the messages jobs and hot-plug post back.
+// Device jobs: the read-all at start and the write jobs pages ask for, each a request on its
+// family's device session (sessions/core) behind the progress window; and the messages jobs
+// and hot-plug post back.
 //
-// A job owns the pages' stores from its start until the window has handled its end: device
-// events posted meanwhile wait in the channel and run at that end, before the one
-// "Update_Profile" that makes the pages refresh.
+// A request made while its family's session is busy waits behind what is ahead of it (never
+// dropped); families never wait for each other. Each request posts the job messages (1001 as
+// it starts, 1002 as it ends) from the device thread; the pages' stores are the jobs' until
+// the window has handled the last end: device events posted meanwhile wait in the channel and
+// run at that end, before the one "Update_Profile" that makes the pages refresh.
+#include <algorithm>
+#include <string>
+#include <thread>
 #include <utility>
 
 #include "app/AppMessages.h"
@@ -13,39 +19,9 @@
 #include "platform/SingleInstance.h"
 #include "platform/Thread.h"
 #include "settings/PointerSettings.h"
+#include "sessions/core/FamilySessions.h"
 
 namespace {
-
-// What a job thread needs: where to post and which pages it covers. It holds the channel,
-// never the window.
-struct JobRequest {
-    std::shared_ptr<JobChannel> channel;
-    int job;
-    std::array<IDevicePage*, 6> pages;
-    std::function<void()> quietBody;
-};
-
-void readAllBody(const JobRequest& request) {
-    request.channel->post(kMsgJobStarted, 0, 0);
-    ReadPointerSettings(pointerSettings());
-    for (IDevicePage* page : request.pages)
-        if (page)
-            page->ReadAll();  // a failing page does not stop the others
-    request.channel->post(kMsgJobFinished, kJobThreadMark, 0);
-}
-
-void quietBody(const JobRequest& request) {
-    request.quietBody();
-    request.channel->post(kMsgJobFinished, kJobThreadMark, 0);
-}
-
-void writeBody(const JobRequest& request) {
-    request.channel->post(kMsgJobStarted, 0, 0);
-    for (IDevicePage* page : request.pages)
-        if (page)
-            page->RunJob(request.job);
-    request.channel->post(kMsgJobFinished, kJobThreadMark, 0);
-}
 
 // Write requests and the family each one covers.
 struct WriteRequest {
@@ -64,8 +40,13 @@ constexpr WriteRequest kWriteRequests[] = {
 }  // namespace
 
 JobChannel& MainFrame::Channel() {
-    if (!m_channel)
+    if (!m_channel) {
         m_channel = std::make_shared<JobChannel>(GetHost());
+        // Ended requests and device events of every family reach this window.
+        sessions::setFamilyPoster([channel = m_channel](std::function<void()> work) {
+            channel->postSessionWork(std::move(work), kMsgSessionWork);
+        });
+    }
     return *m_channel;
 }
 
@@ -76,62 +57,70 @@ std::function<void(std::function<void()>)> MainFrame::uiPoster() {
     };
 }
 
+void MainFrame::Submit(Family family, std::string key, std::function<void()> work, bool visible) {
+    if (!GetHost())
+        return;
+    Channel();
+    if (visible)
+        ShowProgress();
+    ++m_jobThreads;
+    // The device thread posts the job's start and end; a request replaced by a later one of
+    // the same setting, or refused as the window closes, ends here instead.
+    sessions::familySession(family).submit({std::move(key),
+                                            [channel = m_channel, work = std::move(work)] {
+                                                channel->post(kMsgJobStarted, 0, 0);
+                                                work();
+                                                channel->post(kMsgJobFinished, kJobThreadMark, 0);
+                                            },
+                                            [channel = m_channel](sessions::RequestEnd end) {
+                                                if (end != sessions::RequestEnd::Ran)
+                                                    channel->post(kMsgJobFinished, kJobThreadMark, 0);
+                                            }});
+}
+
 bool MainFrame::StartWriteRequest(std::string_view notification, int job) {
     for (const WriteRequest& request : kWriteRequests) {
         if (notification != request.notification)
             continue;
-        // A request while a job runs is dropped, not queued; but hot-plug's jobs (an arrival's
-        // read, a removal's reopen) run with the page in view, so a change made meanwhile is
-        // kept for their end.
-        if ((isJobRunning() && !m_hotPlugJob) || m_closeAfterJobs)
+        if (m_closeAfterJobs || m_closing)
             return false;
-        // Asked for by a device event applied at a job's end (an M41 back from its restart):
-        // it starts after that job's "Update_Profile".
-        if (m_applyingPostedWork || m_hotPlugJob) {
-            if (m_heldWrite)
-                return false;
-            m_heldWrite = HeldWrite{request.family, job};
-            return true;
-        }
-        StartJob(JobKind::Write, request.family, job);
+        IDevicePage* page = m_pages[familyIndex(request.family)];
+        if (!page)
+            return false;
+        // Queued behind the family's work; a queued job of the same number that has not
+        // started is the same write (it reads the store when it runs) and gives way to this one.
+        Submit(
+            request.family, "job " + std::to_string(job), [page, job] { page->RunJob(job); }, true);
         return true;
     }
     return false;
 }
 
-bool MainFrame::StartQuietJob(std::function<void()> body) {
-    if (!GetHost() || isJobRunning() || m_closeAfterJobs)
+bool MainFrame::StartQuietJob(Family family, std::string key, std::function<void()> body) {
+    if (!GetHost() || m_closeAfterJobs || m_closing)
         return false;
-    StartJob(JobKind::Quiet, Family::K30, 0, std::move(body));
+    // A quiet job (a profile switch while a game runs) never puts a window in front.
+    Submit(family, std::move(key), std::move(body), false);
     return true;
 }
 
-void MainFrame::StartJob(JobKind kind, Family only, int job, std::function<void()> quietWork) {
-    if (!GetHost())
-        return;
-    JobRequest request{nullptr, job, {}, std::move(quietWork)};
-    Channel();
-    request.channel = m_channel;
-    if (kind == JobKind::ReadAll)
-        request.pages = m_pages;
-    else if (kind == JobKind::Write)
-        request.pages[familyIndex(only)] = m_pages[familyIndex(only)];
-    // A quiet job (a profile switch while a game runs) never puts a window in front.
-    if (kind != JobKind::Quiet)
-        ShowProgress();
-    auto body = kind == JobKind::ReadAll ? readAllBody : kind == JobKind::Quiet ? quietBody : writeBody;
-    request.channel->jobThreadStarting();
-    ++m_jobThreads;
-    const bool started = platform::startDetachedThread(
-        [body, request] {
-            body(request);
-            request.channel->jobThreadEnded();  // after its last post
-        },
-        true);
-    if (!started) {
-        request.channel->jobThreadEnded();
-        if (--m_jobThreads == 0)
-            CloseProgress();
+void MainFrame::StartReadAll() {
+    // Each family's read on its own session, so a slow device holds only its own family.
+    bool first = true;
+    for (Family family : kAllFamilies) {
+        IDevicePage* page = m_pages[familyIndex(family)];
+        if (!page && !first)
+            continue;
+        Submit(
+            family, {},
+            [page, first] {
+                if (first)
+                    ReadPointerSettings(pointerSettings());
+                if (page)
+                    page->ReadAll();  // a failing page does not stop the others
+            },
+            true);
+        first = false;
     }
 }
 
@@ -180,31 +169,22 @@ void MainFrame::OnJobFinished(uintptr_t mark) {
         return;
     }
     if (isJobRunning())
-        return;  // another job still holds the stores
-    m_hotPlugJob = false;
+        return;  // another request still holds the stores
     CloseProgress();
-    // Device events that came in during the job, in order, then one refresh for all.
-    m_applyingPostedWork = true;
+    // Device events that came in during the jobs, in order, then one refresh for all.
     RunPostedWork();
-    m_applyingPostedWork = false;
     Broadcast("Update_Profile");
     if (m_closeAfterJobs) {
-        m_heldWrite.reset();
         Close(*m_closeAfterJobs);
         return;
     }
-    // Hot-plug events that came in while a job thread used the pages run now.
+    // Hot-plug events that came in while the sessions used the pages run now.
     bool arrival = m_arrivalDeferred, removal = m_removalDeferred;
     m_arrivalDeferred = m_removalDeferred = false;
     if (removal)
         RunRemovalProbe();
     if (arrival)
         HandleArrival();
-    // A write held for this end starts now, or after the arrival read just started.
-    if (m_heldWrite && !isJobRunning()) {
-        const HeldWrite held = *std::exchange(m_heldWrite, std::nullopt);
-        StartJob(JobKind::Write, held.family, held.job);
-    }
     // The pages not built yet waited for this job.
     if (m_buildAfterJob && !isJobRunning()) {
         m_buildAfterJob = false;
@@ -220,15 +200,33 @@ void MainFrame::RequestClose(int result) {
     }
     m_closing = true;  // no more pages are built, no read starts
     if (isJobRunning()) {
-        m_closeAfterJobs = result;  // the progress window stays up until the job ends
+        // The progress window stays up until the jobs end, but not longer than each busy
+        // session's drain limit: a device call that does not return keeps nobody.
+        m_closeAfterJobs = result;
+        int busy = 0;
+        for (Family family : kAllFamilies)
+            busy += sessions::familySession(family).busy() ? 1 : 0;
+        const auto limit = m_drainLimit * std::max(busy, 1);
+        platform::startDetachedThread(
+            [channel = m_channel, limit] {
+                std::this_thread::sleep_for(limit);
+                channel->post(kMsgCloseNow, 0, 0);
+            },
+            false);
         return;
     }
     Close(result);
 }
 
 void MainFrame::ShutDownJobs() {
+    // No more posts; then each session drains within its limit. A device thread whose call
+    // does not return is abandoned: the program still ends.
+    if (std::exchange(m_shutDown, true))
+        return;
     if (m_channel)
-        m_channel->detachAndWait();
+        m_channel->detach();
+    sessions::setFamilyPoster({});
+    m_abandonedThreads = sessions::closeFamilySessions(m_drainLimit);
 }
 
 intptr_t MainFrame::HandleCustomMessage(unsigned msg, uintptr_t wParam, intptr_t lParam, bool& handled) {
@@ -259,6 +257,22 @@ intptr_t MainFrame::HandleCustomMessage(unsigned msg, uintptr_t wParam, intptr_t
     }
     if (msg == kMsgJobFinished) {
         OnJobFinished(wParam);
+        return 0;
+    }
+    if (msg == kMsgSessionWork) {
+        handled = true;
+        while (std::function<void()> work = Channel().takeSessionWork())
+            work();
+        return 0;
+    }
+    if (msg == kMsgCloseNow) {
+        handled = true;
+        if (m_closeAfterJobs) {
+            // A job did not end within the drain limit: what is still queued gets a short
+            // last chance as the window goes, the hung call none.
+            m_drainLimit = std::min(m_drainLimit, std::chrono::milliseconds(200));
+            Close(*m_closeAfterJobs);
+        }
         return 0;
     }
     if (msg == kMsgBuildNextPage) {

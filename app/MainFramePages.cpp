@@ -66,5 +66,5 @@ void MainFrame::BuildNextPage() {
     }
     // Every page is there: the start-up read covers all of them.
     m_startReadStarted = true;
-    StartJob(JobKind::ReadAll, Family::K30, 0);
+    StartReadAll();
 }

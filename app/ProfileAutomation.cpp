@@ -1,11 +1,14 @@
 #include "app/ProfileAutomation.h"
 
 #include "app/MainFrame.h"
+#include "app/WarrningMessage.h"
 #include "platform/Desktop.h"
 #include "platform/FileDialogs.h"
 #include "platform/Paths.h"
 #include "platform/RunningApps.h"
+#include "platform/Utf8Path.h"
 #include "ui/Control.h"
+#include "ui/SaveFailureText.h"
 #include "ui/TextTable.h"
 
 namespace {
@@ -20,8 +23,7 @@ std::filesystem::path preferencesPath(const DesktopServices& services) {
 }
 
 std::string utf8Path(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
+    return platform::utf8FromPath(path);
 }
 
 std::string profileText(int profile) {
@@ -36,7 +38,8 @@ DesktopServices systemDesktopServices() {
             .clock = &platform::systemClock(),
             .preferencesFile = {},
             .runningApps = &platform::systemRunningApps(),
-            .fileDialogs = &platform::systemFileDialogs()};
+            .fileDialogs = &platform::systemFileDialogs(),
+            .showMessage = {}};
 }
 
 ProfileAutomation::ProfileAutomation(MainFrame& frame, DesktopServices services)
@@ -60,7 +63,29 @@ ProfileAutomation::~ProfileAutomation() {
 }
 
 bool ProfileAutomation::save() {
-    return m_file.save(m_preferences);
+    // The preferences stay in memory when the file cannot be written; every later change
+    // writes them all again.
+    const Preferences before = m_preferences;
+    std::error_code error;
+    const bool saved = m_file.save(m_preferences, &error);
+    if (!(m_preferences == before))
+        applyPreferences();  // another copy's changes were merged in
+    if (!saved)
+        tell(ui::saveFailureText(m_file.failedFile(), error));
+    return saved;
+}
+
+void ProfileAutomation::tell(const std::string& text) {
+    if (m_services.showMessage)
+        m_services.showMessage(text);
+    else
+        WarrningMessage::Ask(&m_frame, text);
+}
+
+void ProfileAutomation::applyPreferences() {
+    m_switcher->setRules(m_preferences.rules, m_preferences.defaultProfiles);
+    m_switcher->setEnabled(m_preferences.autoSwitch);
+    m_switcher->setLocked(m_preferences.locked);
 }
 
 bool ProfileAutomation::rulesChanged() {
@@ -88,9 +113,7 @@ void ProfileAutomation::start() {
     if (m_started)
         return;
     m_started = true;
-    m_switcher->setRules(m_preferences.rules, m_preferences.defaultProfiles);
-    m_switcher->setEnabled(m_preferences.autoSwitch);
-    m_switcher->setLocked(m_preferences.locked);
+    applyPreferences();
     void* window = m_frame.GetHost() ? m_frame.GetHost()->NativeHandle() : nullptr;
     m_trayIcon = m_services.tray->addIcon(window, kMsgTrayIcon, tooltip());
     auto post = m_frame.uiPoster();
@@ -105,6 +128,16 @@ void ProfileAutomation::start() {
         return false;
     });
     m_frame.GetPaintManager().SetTimer(m_timerTarget.get(), kTickTimer, kTickMs);
+    // A hand-edited file had lines that could not be taken: the user hears of it once, as
+    // the first rewrite keeps the file as it was beside it.
+    if (!m_file.skippedLines().empty()) {
+        std::string lines;
+        for (int line : m_file.skippedLines())
+            lines += (lines.empty() ? "" : ", ") + std::to_string(line);
+        const std::string text =
+            ui::fillText(ui::Text("*792"), {utf8Path(m_file.path()), utf8Path(m_file.badCopyPath()), lines});
+        post([this, text] { tell(text); });
+    }
 }
 
 void ProfileAutomation::stop() {

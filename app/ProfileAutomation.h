@@ -5,6 +5,7 @@
 // foreground and process watchers post to it through the window's poster.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,6 +34,9 @@ struct DesktopServices {
     // The Profiles screen's sources of programs; null: the system's.
     platform::RunningApps* runningApps = nullptr;
     platform::FileDialogs* fileDialogs = nullptr;
+    // The message box (a preferences file that could not be written or had lines skipped);
+    // empty: the program's own over the main window.
+    std::function<void(const std::string& text)> showMessage;
 };
 DesktopServices systemDesktopServices();
 
@@ -89,6 +93,9 @@ private:
     void tick();
     void watchProcess(uint32_t processId);
     void refreshTooltip();
+    void tell(const std::string& text);
+    // The switcher follows the preferences (after a save merged another copy's changes).
+    void applyPreferences();
     std::vector<Family> connectedFamilies() const;
 
     MainFrame& m_frame;

@@ -59,8 +59,12 @@ MousePageServices programServices(MainFrame& frame) {
         return ShowKeyEdit(context);
     };
     services.createEmbeddedPage = [&frame](std::string_view tag, MousePageShared& shared) {
-        return createEmbeddedPage(embeddedMousePages(), tag,
-                                  {.family = shared.settings.family(), .owner = frame, .shared = shared});
+        return createEmbeddedPage(
+            embeddedMousePages(), tag,
+            {.family = shared.settings.family(),
+             .owner = frame,
+             .shared = shared,
+             .showMessage = [&frame](const std::string& text) { WarrningMessage::Ask(&frame, text); }});
     };
     return services;
 }

@@ -119,6 +119,11 @@ public:
     // Keys 0..keyCount-1 of one profile (0-based); stops at the first failure.
     bool readKeyAssignments(Family family, int profile, int keyCount, std::vector<KeyBytes>& records) const;
     bool readMacros(Family family, std::vector<DeviceMacro>& macros) const;
+    // What one macro may hold as the macro writes pass it to a family's library: its event
+    // bytes (a longer macro is refused or would be cut) and the UTF-16 units of its name
+    // (a longer name is cut).
+    static size_t macroDataLimit(Family family);
+    static size_t macroNameUnits(Family family);
     // Index -1 appends.
     bool writeMacro(Family family, int index, const DeviceMacro& macro) const;
     bool deleteMacro(Family family, int position) const;

@@ -188,8 +188,7 @@ bool DLLFunctionManager::readM20Macro(Family family, int address, DeviceMacro& m
 void DLLFunctionManager::writeM20Macro(Family family, int address, const DeviceMacro& macro) const {
     std::array<uint8_t, contract::kM20MacroNameSize> name{};
     writeBigEndianName(macro.name, name.data(), name.size());
-    const size_t bufferSize = family == Family::M20_Driver ? contract::kDriverMacroEventWriteSize
-                                                           : contract::kM20MacroEventWriteSize;
+    const size_t bufferSize = macroDataLimit(family);
     std::vector<uint8_t> events(bufferSize, 0);
     std::copy_n(macro.data.begin(), std::min(macro.data.size(), bufferSize), events.begin());
     m20<M20Export::Device_Set_Macro_Buffer>(family, address, name.data(), events.data());

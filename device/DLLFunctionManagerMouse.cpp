@@ -122,11 +122,42 @@ bool DLLFunctionManager::readMacros(Family family, std::vector<DeviceMacro>& mac
     return true;
 }
 
+size_t DLLFunctionManager::macroDataLimit(Family family) {
+    switch (family) {
+        case Family::M72:
+            return contract::kM72MacroDataSize;
+        case Family::M41:
+        case Family::M43:
+            return contract::kM41M43MacroDataSize;
+        case Family::M20:
+            return contract::kM20MacroEventWriteSize;
+        case Family::M20_Driver:
+            return contract::kDriverMacroEventWriteSize;
+        case Family::K30:
+            return contract::kK30MacroEventSize;
+    }
+    return 0;
+}
+
+size_t DLLFunctionManager::macroNameUnits(Family family) {
+    switch (family) {
+        case Family::M72:
+        case Family::M41:
+        case Family::M43:
+            return contract::kMacroNameSize / 2;
+        case Family::M20:
+        case Family::M20_Driver:
+            return contract::kM20MacroNameSize / 2;
+        case Family::K30:
+            return contract::kK30MacroNameSize / 2;
+    }
+    return 0;
+}
+
 bool DLLFunctionManager::writeMacro(Family family, int index, const DeviceMacro& macro) const {
     std::array<uint8_t, contract::kMacroNameSize> name{};
     writeBigEndianName(macro.name, name.data(), name.size());
-    const size_t dataSize =
-        family == Family::M72 ? contract::kM72MacroDataSize : contract::kM41M43MacroDataSize;
+    const size_t dataSize = macroDataLimit(family);
     if (macro.data.size() > dataSize)
         return false;
     std::vector<uint8_t> data(dataSize, 0);

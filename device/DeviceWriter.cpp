@@ -1,49 +1,22 @@
 #include "device/DeviceWriter.h"
 
+DeviceWriter::DeviceWriter()
+    : m_own(std::make_unique<sessions::DeviceSession>("writer")), m_session(m_own.get()) {}
+
+DeviceWriter::DeviceWriter(sessions::DeviceSession& session) : m_session(&session) {}
+
 DeviceWriter::~DeviceWriter() {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
-    m_wake.notify_all();
-    if (m_thread.joinable())
-        m_thread.join();
+    drain();
 }
 
 void DeviceWriter::post(std::function<void()> write) {
-    {
-        std::lock_guard lock(m_mutex);
-        m_queue.push_back(std::move(write));
-        if (!m_thread.joinable())
-            m_thread = std::thread([this] { run(); });
-    }
-    m_wake.notify_one();
+    m_session->post(std::move(write));
 }
 
 void DeviceWriter::drain() {
-    std::unique_lock lock(m_mutex);
-    m_drained.wait(lock, [this] { return m_queue.empty() && !m_busy; });
+    m_session->drain();
 }
 
 size_t DeviceWriter::pending() const {
-    std::lock_guard lock(m_mutex);
-    return m_queue.size() + (m_busy ? 1 : 0);
-}
-
-void DeviceWriter::run() {
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
-        if (m_queue.empty())
-            return;  // stopping with nothing left to write
-        std::function<void()> write = std::move(m_queue.front());
-        m_queue.pop_front();
-        m_busy = true;
-        lock.unlock();
-        write();
-        lock.lock();
-        m_busy = false;
-        if (m_queue.empty())
-            m_drained.notify_all();
-    }
+    return m_session->pending();
 }

@@ -1,21 +1,24 @@
 #pragma once
-// One background thread that makes a family's device writes in the order they were asked
-// for, so the window that asks never waits for the device. A job of the same family first
-// drains the writer, so a read-all or a commit never interleaves with a queued write.
+// A family's device writes, made in the order they were asked for on the family's device
+// session, so the window that asks never waits for the device and the writes never run beside
+// a job or read of the same family (they share the session's one device thread).
 //
-// post() and drain() may be called from any thread; writes run one at a time on the
-// writer's own thread. The destructor runs what is queued, then stops the thread.
+// post() and drain() may be called from any thread; drain() on the session's own thread
+// returns at once (what was ahead of the caller has run). The destructor waits for what is
+// queued.
 
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <functional>
-#include <mutex>
-#include <thread>
+#include <memory>
+
+#include "sessions/core/DeviceSession.h"
 
 class DeviceWriter {
 public:
-    DeviceWriter() = default;
+    // Writes on a session of its own (tests of a single model).
+    DeviceWriter();
+    // Writes on the family's session.
+    explicit DeviceWriter(sessions::DeviceSession& session);
     ~DeviceWriter();
     DeviceWriter(const DeviceWriter&) = delete;
     DeviceWriter& operator=(const DeviceWriter&) = delete;
@@ -24,17 +27,11 @@ public:
     void post(std::function<void()> write);
     // Returns when every write posted before the call has run.
     void drain();
-    // Writes posted and not yet finished.
+    // Requests of the session queued and not yet finished.
     size_t pending() const;
+    sessions::DeviceSession& session() const { return *m_session; }
 
 private:
-    void run();
-
-    mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_drained;
-    std::deque<std::function<void()>> m_queue;
-    bool m_busy = false;
-    bool m_stop = false;
-    std::thread m_thread;  // started by the first post
+    std::unique_ptr<sessions::DeviceSession> m_own;
+    sessions::DeviceSession* m_session;
 };

@@ -15,6 +15,7 @@
 
 #include "keys/MacroNameLookup.h"
 #include "macros/MacroRecord.h"
+#include "macros/MacroRoom.h"
 
 class IMacroDeviceSync {
 public:
@@ -38,6 +39,10 @@ public:
     // The key dialog, before button `position` of key list `list` gets another function:
     // when that button is the last one playing its macro, the macro leaves the device.
     virtual void ReleaseButtonMacro(int list, uint32_t position) = 0;
+    // Whether `record`, with the bytes and name it has now, would fit on the device beside
+    // the other macros stored there (its own copy on the device does not count), by the
+    // limits this sync places macros by; and how much of the device's macro memory they use.
+    virtual MacroRoom roomFor(const MacroRecord& record) = 0;
     // Where the texts of macro buttons find their names (encoding B reads a macro from the
     // device the first time its address is shown).
     virtual MacroNameLookup& macroNames() = 0;

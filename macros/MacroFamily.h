@@ -28,5 +28,7 @@ struct MacroFamilyTraits {
 
 const MacroFamilyTraits& macroFamilyTraits(Family family);
 
-// The largest macro file the program reads; bytes past it are ignored.
-inline constexpr size_t kMacroFileReadLimit = 204800;
+// Macro files are read whole, so every record a save wrote comes back. A file larger than this
+// (64 MiB, some 30 000 records of the largest kind) is no macro file the program wrote: it is
+// neither read nor ever overwritten.
+inline constexpr size_t kMacroFileReadLimit = 64u << 20;

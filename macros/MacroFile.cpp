@@ -29,21 +29,15 @@ void appendRecord(std::vector<uint8_t>& out, const MacroRecord& macro, size_t na
 
 }  // namespace
 
-std::filesystem::path wholeCopyPath(const std::filesystem::path& path) {
-    std::filesystem::path whole = path;
-    whole += ".full";
-    return whole;
-}
-
 std::optional<std::vector<uint8_t>> readMacroFileImage(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return std::nullopt;
     const std::streamoff size = in.tellg();
     in.seekg(0);
-    if (size < 0 || !in)
+    if (size < 0 || !in || static_cast<std::uintmax_t>(size) > kMacroFileReadLimit)
         return std::nullopt;
-    std::vector<uint8_t> image(std::min<size_t>(static_cast<size_t>(size), kMacroFileReadLimit));
+    std::vector<uint8_t> image(static_cast<size_t>(size));
     in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));
     image.resize(static_cast<size_t>(in.gcount()));  // the file may have shrunk meanwhile
     return image;
@@ -84,23 +78,26 @@ bool LoadMacroFile(Family family, const std::filesystem::path& nameOrPath, Macro
 }
 
 bool SaveMacroFile(const MacroList& list, const std::filesystem::path& path, size_t nameField,
-                   size_t dataField) {
-    // A file longer than reads take holds records the list never had: the whole file goes to a
-    // copy beside it before the rewrite, or the rewrite does not happen, so none is lost.
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size > kMacroFileReadLimit &&
-        !std::filesystem::copy_file(path, wholeCopyPath(path),
-                                    std::filesystem::copy_options::overwrite_existing, error))
+                   size_t dataField, std::error_code* error) {
+    std::error_code ignored;
+    std::error_code& result = error ? *error : ignored;
+    // A file too large to be read holds records the list never had: it is left alone.
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+    if (!sizeError && size > kMacroFileReadLimit) {
+        result = std::make_error_code(std::errc::file_too_large);
         return false;
-    return platform::writeFileAtomically(path, serializeMacroRecords(list, nameField, dataField));
+    }
+    return platform::writeFileAtomically(path, serializeMacroRecords(list, nameField, dataField), result);
 }
 
-bool ExportMacro(const MacroRecord& record, const std::filesystem::path& path, Family family) {
+bool ExportMacro(const MacroRecord& record, const std::filesystem::path& path, Family family,
+                 std::error_code* error) {
     const MacroFamilyTraits& traits = macroFamilyTraits(family);
     std::vector<uint8_t> out;
     appendRecord(out, record, traits.nameField, traits.dataField);
-    return platform::writeFileAtomically(path, out);
+    std::error_code ignored;
+    return platform::writeFileAtomically(path, out, error ? *error : ignored);
 }
 
 bool ImportMacro(const std::filesystem::path& path, Family family, MacroList& list) {

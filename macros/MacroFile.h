@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <system_error>
 #include <vector>
 
 #include "macros/MacroFamily.h"
@@ -11,12 +12,10 @@
 
 // Macro files ("*.hex") are fixed records of [name field][data field] in the family's sizes,
 // with no header: the all-macros file, the group files and single-macro exports alike.
-// Reads stop at 204800 bytes; a partial last record is ignored; rewrites are atomic.
+// Files are read whole (up to kMacroFileReadLimit); a partial last record is ignored; rewrites
+// are atomic.
 
-// Where SaveMacroFile keeps a file it replaces that held more than reads take: "<path>.full".
-std::filesystem::path wholeCopyPath(const std::filesystem::path& path);
-
-// Reads at most kMacroFileReadLimit bytes of a file; nothing when it cannot be opened.
+// The whole file; nothing when it cannot be opened or is larger than kMacroFileReadLimit.
 std::optional<std::vector<uint8_t>> readMacroFileImage(const std::filesystem::path& path);
 
 // Appends the non-empty records of a file image to `list` (names decoded, streams trimmed,
@@ -32,13 +31,15 @@ std::vector<uint8_t> serializeMacroRecords(const MacroList& list, size_t nameFie
 bool LoadMacroFile(Family family, const std::filesystem::path& nameOrPath, MacroList& list,
                    const MacroStorage& storage = systemMacroStorage());
 
-// Rewrites a file with one record per macro. False when it cannot be written. A file longer
-// than reads take is first copied whole to wholeCopyPath(path).
+// Rewrites a file with one record per macro. False when it cannot be written, with the reason
+// in `error` when one is given; a file larger than reads take is never replaced (its records
+// were not all read): file_too_large.
 bool SaveMacroFile(const MacroList& list, const std::filesystem::path& path, size_t nameField,
-                   size_t dataField);
+                   size_t dataField, std::error_code* error = nullptr);
 
 // Writes exactly one record of the family's sizes, replacing the file.
-bool ExportMacro(const MacroRecord& record, const std::filesystem::path& path, Family family);
+bool ExportMacro(const MacroRecord& record, const std::filesystem::path& path, Family family,
+                 std::error_code* error = nullptr);
 
 // Appends the first record of a file (an empty name becomes " "). Files shorter than one
 // record change nothing. No check for a duplicate name is made.

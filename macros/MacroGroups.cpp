@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "macros/MacroFile.h"
+#include "platform/Utf8Path.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ void readGroupFile(Family family, const std::filesystem::path& file, MacroGroupM
     std::optional<std::vector<uint8_t>> image = readMacroFileImage(file);
     if (!image)
         return;
-    const std::u8string key = file.filename().u8string();
-    appendMacroRecords(family, *image, groups[std::string(key.begin(), key.end())]);
+    appendMacroRecords(family, *image, groups[platform::utf8FromPath(file.filename())]);
 }
 
 }  // namespace
@@ -41,14 +41,15 @@ void readGroupFile(Family family, const std::filesystem::path& file, MacroGroupM
 void LoadMacroGroups(Family family, std::string_view folderName, MacroGroupMap& groups,
                      const MacroStorage& storage) {
     groups.clear();
-    const std::filesystem::path folder = storage.root / folderName;
+    const std::filesystem::path folder = storage.root / platform::pathFromUtf8(folderName);
     std::error_code error;
     if (std::filesystem::is_directory(folder, error)) {
         for (const auto& file : hexFilesIn(folder))
             readGroupFile(family, file, groups);
         return;
     }
-    const std::vector<std::filesystem::path> defaults = hexFilesIn(storage.programFolder / folderName);
+    const std::vector<std::filesystem::path> defaults =
+        hexFilesIn(storage.programFolder / platform::pathFromUtf8(folderName));
     std::filesystem::create_directories(folder, error);
     for (const auto& source : defaults) {
         const std::filesystem::path copy = folder / source.filename();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileNameCase.h"
+
 // One macro: its display name, the byte stream the device receives, and where the device
 // keeps it (-1 when it is not on the device). Lists own their records one by one, so a
 // pointer to a record stays valid while the list changes around it.
@@ -16,8 +18,17 @@ struct MacroRecord {
 
 using MacroList = std::vector<std::unique_ptr<MacroRecord>>;
 
-// The macro folder page's groups: group file name ("<group>.hex") -> its macros, in name order.
-using MacroGroupMap = std::map<std::string, MacroList>;
+// Orders group file names as Windows tells them apart: "Shooter.hex" and "SHOOTER.hex" are one
+// file there, so they are one key here.
+struct FileNameLess {
+    bool operator()(const std::string& a, const std::string& b) const {
+        return platform::fileNameKey(a) < platform::fileNameKey(b);
+    }
+};
+
+// The macro folder page's groups: group file name ("<group>.hex") -> its macros, in name order
+// without regard to case.
+using MacroGroupMap = std::map<std::string, MacroList, FileNameLess>;
 
 // One event of a macro as the editors hold it: an event code and its value (see MacroCodec.h).
 struct MacroEvent {

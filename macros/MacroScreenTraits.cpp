@@ -1,5 +1,7 @@
 #include "macros/MacroScreenTraits.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::string_view kRecA = "Image\\MacroBtnS_03.png";
@@ -136,4 +138,13 @@ static_assert([] {
 
 const MacroScreenTraits& macroScreenTraits(Family family) {
     return kTraits[static_cast<size_t>(family)];
+}
+
+int MacroScreenTraits::pauseMs(long long ms) const {
+    const long long clamped = std::clamp<long long>(ms, 0, maxPauseMs);
+    return static_cast<int>(clamped / delayDialogUnitMs * delayDialogUnitMs);
+}
+
+int MacroScreenTraits::pauseFromEntry(long long entry) const {
+    return pauseMs(std::clamp<long long>(entry, 0, delayDialogMax) * delayDialogUnitMs);
 }

@@ -37,6 +37,13 @@ struct MacroScreenTraits {
     std::span<const std::string_view> recordingLocks;
     bool singleMacroFiles;  // the name menu exports and imports single macros too
 
+    // The pause an entry of the delay dialog (in its units) stands for: the entry clamped to
+    // the dialog's range, then to what the stream's delay field holds.
+    int pauseFromEntry(long long entry) const;
+    // A pause in milliseconds brought into what the stream's delay field holds: 0 .. maxPauseMs,
+    // down to a whole number of the dialog's units.
+    int pauseMs(long long ms) const;
+
     // "circle_edit" -> "circle_edit_M72"
     std::string name(std::string_view base) const { return std::string(base) + std::string(suffix); }
 };

@@ -19,6 +19,10 @@ const MacroMemoryTraits& macroMemoryTraits(Family family) {
     return kTraits[family];
 }
 
+size_t macroMemoryCapacity(Family family) {
+    return static_cast<size_t>(macroMemoryTraits(family).limit + kWriteSlack - kMacroMemoryStart);
+}
+
 PackedMacros PackMacroMemory(Family family, std::span<const size_t> byteCounts,
                              std::optional<size_t> addedByteCount) {
     const MacroMemoryTraits& traits = macroMemoryTraits(family);

@@ -26,6 +26,9 @@ inline constexpr int kMacroBlockHead = 32;  // the name in front of a macro's by
 // (the family table has no entry for it).
 const MacroMemoryTraits& macroMemoryTraits(Family family);
 
+// The bytes the memory holds from offset 256 (names included).
+size_t macroMemoryCapacity(Family family);
+
 // Addresses of a layout; a macro that does not fit has none.
 struct PackedMacros {
     std::vector<std::optional<uint16_t>> addresses;  // one per entry of byteCounts, in order

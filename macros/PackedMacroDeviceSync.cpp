@@ -33,6 +33,10 @@ PackedMacroDeviceSync::PackedMacroDeviceSync(Family family, const DLLFunctionMan
     : m_family(family), m_manager(manager), m_keyLists(keyLists), m_writer(writer), m_map(family, *this) {}
 
 std::optional<DeviceMacroReader::Buffer> PackedMacroDeviceSync::readMacroBuffer(uint16_t address) {
+    // Only the family's device thread reads the device (the read-all fills the map there);
+    // elsewhere (the names a page paints, the macro screens) the map read last is all there is.
+    if (m_writer && !m_writer->session().onDeviceThread())
+        return std::nullopt;
     DeviceMacro macro;
     if (!m_manager.readM20Macro(m_family, address, macro))
         return std::nullopt;
@@ -101,6 +105,29 @@ std::optional<int> PackedMacroDeviceSync::PlaceMacro(MacroRecord& record) {
         return std::nullopt;
     record.deviceIndex = *placed;
     return record.deviceIndex;
+}
+
+MacroRoom PackedMacroDeviceSync::roomFor(const MacroRecord& record) {
+    MacroRoom room = measureMacro(record, DLLFunctionManager::macroDataLimit(m_family),
+                                  DLLFunctionManager::macroNameUnits(m_family));
+    std::vector<size_t> byteCounts;
+    for (const auto& [address, macro] : m_map.entries()) {  // ascending addresses
+        if (record.deviceIndex == address)
+            continue;
+        byteCounts.push_back(macro->bytes.size());
+    }
+    const PackedMacros packed = PackMacroMemory(m_family, byteCounts, record.bytes.size());
+    for (size_t i = 0; i < byteCounts.size(); ++i)
+        if (packed.addresses[i])
+            room.memoryUsed += kMacroBlockHead + byteCounts[i];
+    room.storedMacros = static_cast<int>(byteCounts.size());
+    // The layout lets the last block's stream reach the end of the memory; its name counts
+    // once another block follows it.
+    room.memoryNeeded = record.bytes.size();
+    room.memoryCapacity = macroMemoryCapacity(m_family);
+    if (room.fits() && !packed.addedAddress)
+        room.breaks = MacroRoomLimit::MemoryFull;
+    return room;
 }
 
 void PackedMacroDeviceSync::ReleaseButtonMacro(int list, uint32_t position) {

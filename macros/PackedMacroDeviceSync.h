@@ -11,8 +11,9 @@
 // overwritten.
 //
 // Device writes go through the family's DeviceWriter when one is given (they then run in
-// order after the writes already queued), else at once. Reads of a macro the map does not
-// hold yet happen at once, on the calling thread.
+// order after the writes already queued), else at once. With a writer, a macro the map does
+// not hold is read only on the writer's device thread (the read-all); elsewhere the map is
+// the snapshot of the last read. Without one, reads happen at once on the calling thread.
 
 #include <array>
 #include <functional>
@@ -45,6 +46,9 @@ public:
     std::optional<int> PlaceMacro(MacroRecord& record) override;
     // Drops the button's macro from the map when no other button plays it.
     void ReleaseButtonMacro(int list, uint32_t position) override;
+    // The memory laid out as the next placement would lay it: the others in address order,
+    // then the record last.
+    MacroRoom roomFor(const MacroRecord& record) override;
     MacroNameLookup& macroNames() override { return m_map; }
 
     DeviceMacroMap& deviceMacros() { return m_map; }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <system_error>
 
 namespace platform {
 
@@ -10,5 +11,8 @@ namespace platform {
 // is flushed, and is renamed over it. Returns false (and leaves the target as it was) when
 // the folder cannot be written.
 bool writeFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> data);
+// The same, with why it failed in `error` (the system's code; cleared on success).
+bool writeFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> data,
+                         std::error_code& error);
 
 }  // namespace platform

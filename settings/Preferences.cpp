@@ -1,5 +1,6 @@
 #include "settings/Preferences.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -10,11 +11,15 @@ namespace {
 
 constexpr std::string_view kWindow = "Window", kGeneral = "General", kDefault = "Default", kRule = "Rule";
 
+}  // namespace
+
 bool sameRule(const ProfileRule& a, const ProfileRule& b) {
     return a.name == b.name && a.exeName == b.exeName && a.exePath == b.exePath && a.folder == b.folder &&
            a.title == b.title && a.windowClass == b.windowClass && a.onlyFullScreen == b.onlyFullScreen &&
            a.keepWhileRunning == b.keepWhileRunning && a.profiles == b.profiles;
 }
+
+namespace {
 
 std::string_view trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
@@ -183,25 +188,35 @@ std::string encodePreferences(const Preferences& p) {
     return out;
 }
 
-std::optional<Preferences> decodePreferences(std::string_view text) {
-    Preferences p;
-    // Rules are numbered sections; they are kept in the order of their numbers.
-    std::map<int, ProfileRule> rules;
+PreferencesReading readPreferencesText(std::string_view text) {
+    PreferencesReading reading;
+    Preferences& p = reading.preferences;
+    // Rules are numbered sections, kept in the order of their numbers; a number given twice
+    // keeps both rules, in file order.
+    std::map<int, std::vector<ProfileRule>> rules;
     WindowPlace window;
-    bool sawWindow = false;
-    Setter setter = [](std::string_view, std::string_view) { return true; };  // before any section
+    int windowLine = 0;
+    const Setter ignore = [](std::string_view, std::string_view) { return true; };
+    const Setter refuse = [](std::string_view, std::string_view) { return false; };
+    Setter setter = refuse;  // a key before any section belongs nowhere
+    int number = 0;
     while (!text.empty()) {
+        ++number;
         const size_t end = text.find('\n');
         std::string_view line = trim(text.substr(0, end));
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         if (line.empty() || line.front() == ';' || line.front() == '#')
             continue;
         if (line.front() == '[') {
-            if (line.back() != ']')
-                return std::nullopt;
+            // The keys of a section whose header cannot be read belong nowhere: each is skipped.
+            setter = refuse;
+            if (line.back() != ']') {
+                reading.skippedLines.push_back(number);
+                continue;
+            }
             const std::string_view section = line.substr(1, line.size() - 2);
             if (section == kWindow) {
-                sawWindow = true;
+                windowLine = number;
                 setter = [&window](std::string_view k, std::string_view v) {
                     return setWindow(window, k, v);
                 };
@@ -213,30 +228,45 @@ std::optional<Preferences> decodePreferences(std::string_view text) {
                     return setProfile(p.defaultProfiles, k, v, known);
                 };
             } else if (section.starts_with(kRule)) {
-                const std::optional<int> number = parseInt(section.substr(kRule.size()));
-                if (!number || *number < 1 || rules.count(*number))
-                    return std::nullopt;
-                ProfileRule& rule = rules[*number];
-                setter = [&rule](std::string_view k, std::string_view v) { return setRule(rule, k, v); };
+                const std::optional<int> ruleNumber = parseInt(section.substr(kRule.size()));
+                if (!ruleNumber || *ruleNumber < 1) {
+                    reading.skippedLines.push_back(number);
+                    continue;
+                }
+                std::vector<ProfileRule>& numbered = rules[*ruleNumber];
+                numbered.emplace_back();
+                setter = [&numbered, index = numbered.size() - 1](std::string_view k, std::string_view v) {
+                    return setRule(numbered[index], k, v);
+                };
             } else {
-                setter = [](std::string_view, std::string_view) {
-                    return true;
-                };  // a section of a later version
+                setter = ignore;  // a section of a later version
             }
             continue;
         }
         const size_t equals = line.find('=');
-        if (equals == std::string_view::npos || equals == 0)
-            return std::nullopt;
-        if (!setter(trim(line.substr(0, equals)), trim(line.substr(equals + 1))))
-            return std::nullopt;
+        if (equals == std::string_view::npos || equals == 0 ||
+            !setter(trim(line.substr(0, equals)), trim(line.substr(equals + 1)))) {
+            reading.skippedLines.push_back(number);
+            continue;
+        }
+        ++reading.takenLines;
     }
-    if (sawWindow) {
-        if (window.width <= 0 || window.height <= 0)
-            return std::nullopt;
-        p.window = window;
+    if (windowLine != 0) {
+        if (window.width > 0 && window.height > 0)
+            p.window = window;
+        else
+            reading.skippedLines.push_back(windowLine);  // a place without its size
     }
-    for (auto& [number, rule] : rules)
-        p.rules.push_back(std::move(rule));
-    return p;
+    std::sort(reading.skippedLines.begin(), reading.skippedLines.end());
+    for (auto& [ruleNumber, numbered] : rules)
+        for (ProfileRule& rule : numbered)
+            p.rules.push_back(std::move(rule));
+    return reading;
+}
+
+std::optional<Preferences> decodePreferences(std::string_view text) {
+    PreferencesReading reading = readPreferencesText(text);
+    if (!reading.skippedLines.empty())
+        return std::nullopt;
+    return std::move(reading.preferences);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What the program remembers between runs, and its text form (an INI file the user may
-// read and edit). Reading is strict: a file that does not parse gives nothing, so the caller
-// can fall back instead of running on half-read settings.
+// read and edit). A hand-edited file loses nothing valid: each line that cannot be taken (a
+// value out of range, a line that is no "key=value", the keys of a section with a bad header)
+// is skipped on its own and reported by number.
 
 #include <optional>
 #include <string>
@@ -28,7 +29,15 @@ struct Preferences {
     bool operator==(const Preferences&) const;
 };
 
+bool sameRule(const ProfileRule& a, const ProfileRule& b);
+
+struct PreferencesReading {
+    Preferences preferences;        // every line that could be taken
+    std::vector<int> skippedLines;  // 1-based numbers of those that could not
+    int takenLines = 0;             // "key=value" lines taken
+};
+
 std::string encodePreferences(const Preferences& preferences);
-// Nothing when the text is not a preferences file: a line that is neither a section, a
-// comment nor "key=value", or a known key with a value out of its range.
+PreferencesReading readPreferencesText(std::string_view text);
+// Strict: nothing when any line had to be skipped.
 std::optional<Preferences> decodePreferences(std::string_view text);

@@ -5,19 +5,18 @@
 #include <system_error>
 
 #include "platform/AtomicFile.h"
+#include "settings/PreferencesMerge.h"
 
 namespace {
 
 std::optional<std::string> readText(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::optional<Preferences> readPreferences(const std::filesystem::path& path) {
-    const std::optional<std::string> text = readText(path);
-    return text ? decodePreferences(*text) : std::nullopt;
 }
 
 }  // namespace
@@ -50,30 +49,75 @@ std::filesystem::path PreferencesFile::backupPath() const {
     return backup;
 }
 
-Preferences PreferencesFile::load() {
-    if (std::optional<Preferences> preferences = readPreferences(m_path)) {
-        m_source = Source::File;
-        return *preferences;
-    }
-    if (std::optional<Preferences> preferences = readPreferences(backupPath())) {
-        m_source = Source::Backup;
-        return *preferences;
-    }
-    m_source = Source::Defaults;
-    return Preferences{};
+std::filesystem::path PreferencesFile::badCopyPath() const {
+    std::filesystem::path bad = m_path;
+    bad += ".bad";
+    return bad;
 }
 
-bool PreferencesFile::save(const Preferences& preferences) {
-    std::error_code error;
+Preferences PreferencesFile::load() {
+    m_skippedLines.clear();
+    m_badCopy.reset();
+    m_knownText = readText(m_path);
+    if (m_knownText) {
+        PreferencesReading reading = readPreferencesText(*m_knownText);
+        if (!reading.skippedLines.empty()) {
+            m_skippedLines = reading.skippedLines;
+            m_badCopy = *m_knownText;
+        }
+        if (reading.takenLines > 0 || reading.skippedLines.empty()) {
+            m_source = Source::File;
+            m_base = reading.preferences;
+            return m_base;
+        }
+    }
+    if (const std::optional<std::string> backup = readText(backupPath())) {
+        PreferencesReading reading = readPreferencesText(*backup);
+        if (reading.takenLines > 0 || reading.skippedLines.empty()) {
+            m_source = Source::Backup;
+            m_base = reading.preferences;
+            return m_base;
+        }
+    }
+    m_source = Source::Defaults;
+    m_base = Preferences{};
+    return m_base;
+}
+
+bool PreferencesFile::write(const std::filesystem::path& path, std::string_view text,
+                            std::error_code& error) {
+    if (platform::writeFileAtomically(
+            path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error))
+        return true;
+    m_failedFile = path;
+    return false;
+}
+
+bool PreferencesFile::save(Preferences& preferences, std::error_code* errorOut) {
+    std::error_code ignored;
+    std::error_code& error = errorOut ? *errorOut : ignored;
+    error.clear();
+    m_failedFile.clear();
     std::filesystem::create_directories(m_path.parent_path(), error);
+    const std::optional<std::string> current = readText(m_path);
+    // Another copy of the program wrote the file since this one read or wrote it: its
+    // changes and ours both stay.
+    if (current && current != m_knownText)
+        preferences = mergePreferences(m_base, preferences, readPreferencesText(*current).preferences);
+    // The hand-edited file as it was, before anything of it is lost to the rewrite.
+    if (m_badCopy) {
+        if (!write(badCopyPath(), *m_badCopy, error))
+            return false;
+        m_badCopy.reset();
+    }
     // Only a file that parses becomes the backup: a damaged file must not replace the last
     // good copy the user could still go back to.
-    if (std::optional<std::string> current = readText(m_path); current && decodePreferences(*current)) {
-        const std::span bytes(reinterpret_cast<const uint8_t*>(current->data()), current->size());
-        if (!platform::writeFileAtomically(backupPath(), bytes))
-            return false;
-    }
+    if (current && decodePreferences(*current) && !write(backupPath(), *current, error))
+        return false;
     const std::string text = encodePreferences(preferences);
-    return platform::writeFileAtomically(
-        m_path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    if (!write(m_path, text, error))
+        return false;
+    m_knownText = text;
+    m_base = preferences;
+    return true;
 }

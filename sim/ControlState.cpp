@@ -24,6 +24,7 @@ std::string ControlState::serialize() const {
         << "fail_call=" << failCall << '\n'
         << "unplug_call=" << unplugCall << '\n'
         << "fail_export=" << failExport << '\n'
+        << "hang_export=" << hangExport << '\n'
         << "variant=" << variant << '\n'
         << "blank_requests=" << blankRequests << '\n'
         << "dpi_presses=" << dpiPresses << '\n'
@@ -57,6 +58,8 @@ ControlState ControlState::parse(const std::string& text) {
             parseNumber(value, state.unplugCall);
         } else if (key == "fail_export") {
             state.failExport = value;
+        } else if (key == "hang_export") {
+            state.hangExport = value;
         } else if (key == "variant") {
             parseNumber(value, state.variant);
         } else if (key == "blank_requests") {
@@ -76,6 +79,10 @@ ControlState ControlState::parse(const std::string& text) {
 
 std::string controlFilePath(const std::string& folder, const std::string& code) {
     return folder + "/Corvane_" + code + ".control";
+}
+
+std::string overlapFilePath(const std::string& folder, const std::string& code) {
+    return folder + "/Corvane_" + code + ".overlaps";
 }
 
 std::string imageFilePath(const std::string& folder, const std::string& code) {

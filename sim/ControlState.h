@@ -15,6 +15,7 @@ struct ControlState {
     int failCall = 0;        // the n-th call from now fails (0: off)
     int unplugCall = 0;      // the device is unplugged as the n-th call from now goes out (0: off)
     std::string failExport;  // every call of this export fails (empty: off)
+    std::string hangExport;  // every call of this export never returns (empty: off)
     int variant = 0;         // M41 hardware variant (0: no light strip)
     // Actions requested from outside: each increment is one request.
     unsigned blankRequests = 0;
@@ -28,5 +29,7 @@ struct ControlState {
 
 std::string controlFilePath(const std::string& folder, const std::string& code);
 std::string imageFilePath(const std::string& folder, const std::string& code);
+// The count of overlapping calls a loaded library saw (one number; absent means 0).
+std::string overlapFilePath(const std::string& folder, const std::string& code);
 
 }  // namespace sim

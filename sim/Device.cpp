@@ -1,5 +1,6 @@
 #include "sim/Device.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "device/FamilyRegistry.h"
@@ -54,6 +55,7 @@ Device::~Device() {
     }
     m_wake.notify_all();
     m_reported.notify_all();
+    m_unhang.notify_all();
     if (m_thread.joinable())
         m_thread.join();
 }
@@ -83,6 +85,30 @@ void Device::saveControlLocked() {
     const std::string text = m_control.serialize();
     ++m_controlSaves;
     writeFileAtomically(controlFilePath(m_folder, m_spec.code), text.data(), text.size());
+}
+
+Device::CallDepth::CallDepth(Device& device) : m_device(device) {
+    if (m_device.m_depth.fetch_add(1) > 0)
+        m_device.noteOverlap();
+}
+
+Device::CallDepth::~CallDepth() {
+    m_device.m_depth.fetch_sub(1);
+}
+
+void Device::noteOverlap() {
+    const uint64_t count = m_overlaps.fetch_add(1) + 1;
+    std::lock_guard lock(m_mutex);
+    if (!m_folder.empty()) {
+        const std::string text = std::to_string(count) + "\n";
+        writeFileAtomically(overlapFilePath(m_folder, m_spec.code), text.data(), text.size());
+    }
+}
+
+void Device::hangIfAsked(const char* exportName) {
+    std::unique_lock lock(m_mutex);
+    m_unhang.wait(
+        lock, [&] { return m_stop || m_control.hangExport.empty() || m_control.hangExport != exportName; });
 }
 
 void Device::latency() {
@@ -176,6 +202,7 @@ void Device::applyPresenceLocked(bool wasPresent) {
 }
 
 int Device::setStatusCallback(contract::StatusCallback callback, void* context) {
+    const CallDepth inside(*this);
     std::lock_guard lock(m_mutex);
     m_statusCallback = callback;
     m_statusContext = context;
@@ -192,6 +219,7 @@ void Device::awaitImmediateRestartLocked(std::unique_lock<std::mutex>& lock) {
 }
 
 int Device::setResetCallback(contract::ResetCallback callback, void* context) {
+    const CallDepth inside(*this);
     std::lock_guard lock(m_mutex);
     m_resetCallback = callback;
     m_resetContext = context;
@@ -240,7 +268,11 @@ void Device::reset() {
     m_hook = nullptr;
     m_hookContext = nullptr;
     m_reportedKeyMode = m_reportedLevel = 0;
+    m_overlaps.store(0);
+    if (!m_folder.empty())
+        std::remove(overlapFilePath(m_folder, m_spec.code).c_str());
     m_reported.notify_all();
+    m_unhang.notify_all();
 }
 
 void Device::pressButton(Button button) {
@@ -287,6 +319,13 @@ void Device::failExport(const std::string& exportName) {
     saveControlLocked();
 }
 
+void Device::hangExport(const std::string& exportName) {
+    std::lock_guard lock(m_mutex);
+    m_control.hangExport = exportName;
+    saveControlLocked();
+    m_unhang.notify_all();
+}
+
 void Device::setVariant(int variant) {
     std::lock_guard lock(m_mutex);
     m_control.variant = variant;
@@ -325,6 +364,7 @@ void Device::applyOutsideControl(const ControlState& outside) {
     if (outside.unplugCall != m_control.unplugCall && outside.unplugCall > 0)
         m_callsUntilUnplug = outside.unplugCall;
     m_control = outside;
+    m_unhang.notify_all();
     applyPresenceLocked(wasPresent);
     if (blanks > 0) {
         m_stored.assign(m_stored.size(), 0);

@@ -5,6 +5,7 @@
 // and keeps a log of the calls. A thread of the library's own delivers the status callback,
 // the end of a restart and presence changes, and watches the control file.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -44,6 +45,8 @@ public:
     // Runs one export. `body` gets the working image and returns the export's result.
     template <typename Body>
     int call(const char* exportName, Access access, Body&& body) {
+        const CallDepth inside(*this);
+        hangIfAsked(exportName);
         latency();
         std::unique_lock lock(m_mutex);
         if (!admit(exportName, access))
@@ -69,6 +72,21 @@ public:
     int variantLocked() const { return m_control.variant; }
     const FamilyTraits& traits() const { return m_spec; }
 
+    // Counts the calls made while another thread was inside the library: the program promises
+    // one thread per family, so anything but 0 is its fault. Kept in the state folder as
+    // Corvane_<code>.overlaps for the command-line tool.
+    class CallDepth {
+    public:
+        explicit CallDepth(Device& device);
+        ~CallDepth();
+        CallDepth(const CallDepth&) = delete;
+        CallDepth& operator=(const CallDepth&) = delete;
+
+    private:
+        Device& m_device;
+    };
+    uint64_t overlaps() const { return m_overlaps.load(); }
+
     int setStatusCallback(contract::StatusCallback callback, void* context);
     int setResetCallback(contract::ResetCallback callback, void* context);
 
@@ -84,6 +102,8 @@ public:
     void failCall(int callNumber);
     void unplugAtCall(int callNumber);
     void failExport(const std::string& exportName);
+    // Every call of that export never returns (until the switch changes or the library resets).
+    void hangExport(const std::string& exportName);
     void setVariant(int variant);
     std::string callLog();
     void clearCallLog();
@@ -94,6 +114,8 @@ private:
     using SteadyClock = std::chrono::steady_clock;
 
     void latency();
+    void hangIfAsked(const char* exportName);
+    void noteOverlap();
     // A restart of zero time with a reset callback registered is reported before the call
     // that restarted the device returns: the quickest ordering a real device can produce.
     void awaitImmediateRestartLocked(std::unique_lock<std::mutex>& lock);
@@ -113,6 +135,9 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::condition_variable m_unhang;
+    std::atomic<int> m_depth{0};
+    std::atomic<uint64_t> m_overlaps{0};
     Bytes m_stored;   // what survives a power cycle
     Bytes m_working;  // what the calls see; differs from m_stored only while writes are staged
     bool m_opened = false;

@@ -13,6 +13,8 @@
 //   Sim_UnplugAtCall(n)         the device is unplugged as the n-th call from now goes out
 //                               (that call fails; it stays away until plugged in; 0: off)
 //   Sim_FailExport(name)        every call of that export fails (null or "": off)
+//   Sim_HangExport(name)        every call of that export never returns (null or "": off)
+//   Sim_GetOverlapCount()       calls made while another thread was inside this library
 //   Sim_SetVariant(v)           M41 hardware variant (0 without, 1 with light strip)
 //   Sim_GetCallLog(buf, size)   names of the calls so far, one per line; returns the length
 //   Sim_ClearCallLog()
@@ -31,6 +33,8 @@ using SimSetRestartTimeFn = int(int milliseconds);
 using SimFailCallFn = int(int callNumber);
 using SimUnplugAtCallFn = int(int callNumber);
 using SimFailExportFn = int(const char* exportName);
+using SimHangExportFn = int(const char* exportName);
+using SimGetOverlapCountFn = int();
 using SimSetVariantFn = int(int variant);
 using SimGetCallLogFn = int(char* buffer, int size);
 using SimClearCallLogFn = int();

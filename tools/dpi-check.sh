@@ -55,6 +55,8 @@ for dpi in 144 192; do
     wineserver -k 2>/dev/null; wineserver -w 2>/dev/null
     talvoran_wineserver_start
 
+    # A window place remembered from a start at another scale would decide the size instead.
+    rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Talvoran
     wine "$BIN/Talvoran.exe" >"$ROOT/build/logs/dpi-main.log" 2>&1 </dev/null &
     if id=$(wait_window 'Talvoran' 30); then
         sleep 2  # the start-up read and the first paint

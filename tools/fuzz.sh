@@ -9,7 +9,7 @@ SECONDS_PER_TARGET="${1:-60}"
 shift || true
 TARGETS=("$@")
 if ((${#TARGETS[@]} == 0)); then
-  TARGETS=(DecodeMacroFuzzer TrimMacroBytesFuzzer LoadMacroFileFuzzer LayoutFuzzer)
+  TARGETS=(DecodeMacroFuzzer TrimMacroBytesFuzzer LoadMacroFileFuzzer LayoutFuzzer PreferencesFuzzer)
 fi
 
 cd "$ROOT"
@@ -27,6 +27,9 @@ for target in "${TARGETS[@]}"; do
   printf '\xfd\x03\x81\x01\xfe\x00\x14\x82\x04\x02\x04\x01\x01\xfc\x00' >"$corpus/seed-a"
   printf '\x01\x04\xfd\x00\xfc\xa7' >"$corpus/seed-b"
   printf '\x07\x05\xff\x81\x82\x81\x04\x01\x04\x01\x82\x06' >"$corpus/seed-c"
+  if [[ $target == PreferencesFuzzer ]]; then
+    printf '; Talvoran preferences\n[General]\nlanguage=English.xml\nlastFamily=M72\ncloseToTray=1\n[Window]\nx=-10\ny=20\nwidth=900\nheight=600\nmaximised=0\n[Default]\nM72=1\n[Rule1]\nname=Game\nexe=game.exe\ntitle=Game *\nfullScreen=1\nM43=2\n[Rule1]\nname=Twice\n[RuleX]\nM20=9\n' >"$corpus/seed-ini"
+  fi
   if [[ $target == LayoutFuzzer ]]; then
     cp res/Skin/XML/*.xml res/Skin/Languages/English.xml "$corpus/" 2>/dev/null || true
   fi

@@ -87,7 +87,7 @@ def editor_column(f, loops, stop_pair):
     lines += [f'    <Combo name="macro_insert_combo{s}" text="%{{*416}}" width="300">']
     for text in ("*412", "*413", "*414", "*054", "*055", "*056", "*415"):
         lines.append(f'      <ListLabelElement text="%{{{text}}}"/>')
-    lines += ['    </Combo>', '  </VerticalLayout>', '</VerticalLayout>']
+    lines += ['    </Combo>'] + try_area(f) + ['  </VerticalLayout>', '</VerticalLayout>']
     return lines
 
 
@@ -107,10 +107,36 @@ def names_column(f, tree):
 
 
 def content_column(f):
-    return [f'<VerticalLayout width="260" childpadding="6" inset="12,0,0,0">',
+    """The events, the bulk delay commands for the selected events, and the room the open
+    macro takes on the device."""
+    s = suffix(f)
+    return [f'<VerticalLayout width="280" childpadding="5" inset="12,0,0,0">',
             f'  <Label text="%{{*401}}" {HEADING}/>',
             f'  <MacroList name="{content_list(f)}" menu="true" vscrollbar="true" itemshowhtml="true"/>',
+            f'  <HorizontalLayout height="26" childpadding="4">',
+            # The entry counts in the delay dialog's units (steps of 8 ms on the M20) for
+            # "set", in percent for "scale".
+            f'    <Edit name="delay_bulk_edit{s}" text="50" numberonly="true" maxchar="5" width="40" tooltip="%{{*420}}"/>',
+            f'    <Button name="delay_bulk_set{s}" text="%{{*441}}" width="56"/>',
+            f'    <Button name="delay_bulk_scale{s}" text="%{{*442}}" width="70"/>',
+            f'    <Button name="delay_bulk_remove{s}" text="%{{*443}}" width="84"/>',
+            f'  </HorizontalLayout>',
+            f'  <Label name="macro_room_memory{s}" {MUTED} height="18"/>',
+            f'  <Progress name="macro_room_bar{s}" width="268" height="8" max="1000" tooltip="%{{*431}}"/>',
+            f'  <Label name="macro_room_macro{s}" {MUTED} height="18"/>',
+            f'  <Label name="macro_room_verdict{s}" {MUTED} height="18"/>',
             '</VerticalLayout>']
+
+
+def try_area(f):
+    """The safe preview: the open macro plays into this box and click target, never into
+    another program."""
+    s = suffix(f)
+    return [f'    <HorizontalLayout height="28" childpadding="6">',
+            f'      <Button name="macro_try{s}" text="%{{*444}}" width="70"/>',
+            f'      <Label name="macro_try_target{s}" text="" width="212" {MUTED} bordersize="1" bordercolor="#FF3A404A" textpadding="6,0,4,0" tooltip="%{{*466}}"/>',
+            f'    </HorizontalLayout>',
+            f'    <Edit name="macro_try_text{s}" width="300" height="26" readonly="true" tooltip="%{{*449}}"/>']
 
 
 def page(f, tree):
@@ -214,10 +240,12 @@ def main():
     (OUT / "MacroNameMenu.xml").write_text(menu("The context menu of the macro name lists.", [
         ("menu_Name_New", "*421"), ("menu_Name_New_File", "*422"), ("menu_Name_ChangeName", "*423"),
         ("menu_Name_Delete", "*424"), ("menu_Name_Export", "*425"), ("menu_Name_Import", "*426"),
-        ("menu_Name_Export_Single", "*427"), ("menu_Name_Import_Single", "*428")]), encoding="utf-8")
+        ("menu_Name_Export_Single", "*427"), ("menu_Name_Import_Single", "*428"),
+        ("menu_Name_Duplicate", "*447"), ("menu_Name_Move", "*448")]), encoding="utf-8")
     (OUT / "MacroNameMenuKeyboard.xml").write_text(menu("The context menu of the keyboard macro manager's name list.", [
         ("menu_Name_New", "*421"), ("menu_Name_ChangeName", "*423"), ("menu_Name_Delete", "*424"),
-        ("menu_Name_Export", "*425"), ("menu_Name_Import", "*426")]), encoding="utf-8")
+        ("menu_Name_Export", "*425"), ("menu_Name_Import", "*426"), ("menu_Name_Duplicate", "*447")]),
+        encoding="utf-8")
     (OUT / "MacroContentMenu.xml").write_text(menu("The context menu of the macro content lists.", [
         ("menu_Content_Edit", "*429"), ("menu_Content_Delete", "*430")]), encoding="utf-8")
     (OUT / "MacroEmptyMenu.xml").write_text(menu("The menu of a list that has none.", []), encoding="utf-8")

@@ -10,7 +10,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config dpkg-dev ccache
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
   wine wine64 fonts-wine xvfb xauth x11-utils xdotool imagemagick
-  googletest libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev libstb-dev
   clang clang-format libclang-rt-14-dev
   fonts-liberation fonts-dejavu-core fonts-noto-cjk fonts-thai-tlwg
   python3

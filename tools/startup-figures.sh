@@ -2,8 +2,10 @@
 # Start-up figures of the Windows build under Wine, side by side with a bare Win32 window
 # (tests/win32/e2e/bare_window.cpp) in the same Wine session: time from launch to the first
 # paint of the main window (median of N runs each, alternating) and the working set and peak
-# working set at that paint; and the size of the shipped folder. Prints ratios (absolute times
-# on shared machines are noise). Expects a built mingw tree (Talvoran, bare_window).
+# working set at that paint; the size of the shipped folder; then tools/wine_figures.py (the
+# working set after the start-up read and after every page, N pairs). Ends with the four
+# ratios side by side (absolute times on shared machines are noise). Expects a built mingw
+# tree (Talvoran, bare_window).
 #
 #   bash tools/startup-figures.sh [runs]      (default 10)
 set -uo pipefail
@@ -21,6 +23,9 @@ talvoran_wine_up >"$ROOT/build/logs/bench-wine.log" 2>&1 || { cat "$ROOT/build/l
 run_once() {
     local exe="$1" class="$2" record="$3" began line
     : >"$record"
+    # Every start begins without the program's settings (last family shown, language, window
+    # place), as a first start does: the page shown first is always the first family's.
+    rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Talvoran
     began=$(date +%s%N)
     TALVORAN_FIRST_PAINT_FILE="$(sed 's|/|\\|g; s|^|Z:|' <<<"$record")" wine "$BIN/$exe" >/dev/null 2>&1 </dev/null &
     local pid=$! i
@@ -63,7 +68,7 @@ mb() { awk -v a="$1" 'BEGIN {printf "%.1f MB", a / 1048576}'; }
 # Where the program's start goes: the median time since launch and working set at each step.
 if [[ -s "$WORK/stages-Talvoran.exe.txt" ]]; then
     echo "start steps of Talvoran.exe (median ms since launch, working set):"
-    for step in entry toolkit com window; do
+    for step in entry toolkit window; do
         at=$(awk -v s="$step" '$1 == s {print $2}' "$WORK/stages-Talvoran.exe.txt" | median)
         sws=$(awk -v s="$step" '$1 == s {print $3}' "$WORK/stages-Talvoran.exe.txt" | median)
         [[ -n "$at" ]] && echo "  $step: ${at} ms, $(mb "$sws")"
@@ -77,6 +82,18 @@ echo "working set at first paint: Talvoran $(mb "$ws_app"), bare window $(mb "$w
 echo "peak working set at first paint: Talvoran $(mb "$pk_app"), bare window $(mb "$pk_bare"): $(ratio "$pk_app" "$pk_bare")x"
 echo "shipped folder (exe, device libraries, factory images, skin, languages): $(mb "$shipped")"
 
-# Working set after the start-up read and after every page, and the window's answers while a
-# slow read runs (tools/wine_figures.py), in the same Wine session.
-python3 "$ROOT/tools/wine_figures.py" "$BIN" "$ROOT/build/bench/wine"
+# Working set after the start-up read and after every page (RUNS pairs with the bare window),
+# and the window's answers while a slow read runs (tools/wine_figures.py), in the same Wine
+# session.
+python3 "$ROOT/tools/wine_figures.py" "$BIN" "$ROOT/build/bench/wine" "$RUNS" | tee "$WORK/wine-figures.txt"
+status=${PIPESTATUS[0]}
+
+# The four ratios of this run side by side, each against the bare window in this session.
+ratio_of() { awk -v k="$1" '$1 == "ratio:" && $2 == k {print $3}' "$WORK/wine-figures.txt"; }
+echo
+echo "ratios against the bare window, medians of $RUNS pairs (goal):"
+printf '  %-52s %sx (1.3x)\n' "launch to first paint" "$(ratio "$t_app" "$t_bare")"
+printf '  %-52s %sx (1.5x)\n' "working set at first paint" "$(ratio "$ws_app" "$ws_bare")"
+printf '  %-52s %sx (1.6x)\n' "working set after the start-up read, first page only" "$(ratio_of read)"
+printf '  %-52s %sx (2.0x)\n' "working set after every page was shown" "$(ratio_of pages)"
+exit "$status"

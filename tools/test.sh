@@ -5,6 +5,8 @@
 #   mingw        the Windows build and its tests, run by ctest under Wine on a private Xvfb
 #   e2e          the acceptance journeys of tools/e2e.sh (ctest label "e2e", run here as a script)
 #   generated    the files tools/make_*.py write under res/ match their generators (one test)
+#   soak         three minutes of tools/soak.sh: random real input, device faults, then the
+#                written files checked (one test; TALVORAN_SOAK_SEED picks the seed, 1 by default)
 # Build and test logs go to build/logs/ and are shown only when a step fails. The last line is
 # "N passed, N failed" over all three suites (a setup, configure or build step that fails, or a
 # ctest run that fails outside any test case, counts as one failure; skipped and disabled tests
@@ -136,6 +138,10 @@ script() {
 
 # The acceptance journeys: the exe driven with real X input, each journey counted.
 script "mingw: e2e journeys" "$LOGS/e2e.log" bash "$ROOT/tools/e2e.sh" --no-build
+
+# Three minutes of random real input over every screen, with devices unplugged, failing and
+# slow, then a check of every file the program wrote (tools/soak.sh; one test).
+script "mingw: soak" "$LOGS/soak.log" bash "$ROOT/tools/soak.sh" --no-build --minutes 3 --seed "${TALVORAN_SOAK_SEED:-1}"
 
 # The program at 150 % and 200 % display DPI, in a Wine session of its own.
 script "mingw: display dpi" "$LOGS/dpi-check.log" bash "$ROOT/tools/dpi-check.sh"

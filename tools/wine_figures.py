@@ -2,15 +2,19 @@
 """Figures of the running program under Wine, beside a bare Win32 window in the same session
 (tools/bench.sh runs this after tools/startup-figures.sh):
 
-  - working set (resident memory of the Wine process, and its peak) after the start-up read,
-    and after every page has been shown, against the bare window after its start;
+  - working set (resident memory of the Wine process, and its peak) after the start-up read
+    with only the first page shown, and after every page has been shown, against the bare
+    window after its start;
   - how fast the window answers while the start-up read runs with every simulator at 40 ms per
     call (and, before it, while the pages not shown at start are built), against the same when
     idle: the round trip of a question to the window (the test
     probe's message, answered on the window thread), and a key press in the family combo
     until the combo shows the next family.
 
-    python3 tools/wine_figures.py BIN_DIR WORK_DIR     (inside a Wine session: tools/wine-env.sh)
+    python3 tools/wine_figures.py BIN_DIR WORK_DIR [RUNS]   (inside a Wine session: tools/wine-env.sh)
+
+The working sets are the medians of RUNS (default 10) pairs of a fresh start of the program
+and a start of the bare window, alternating.
 """
 
 import os
@@ -110,8 +114,64 @@ def describe(label, samples):
     return f"{label}: median {statistics.median(samples):.0f} ms, worst {max(samples):.0f} ms (n={len(samples)})"
 
 
+def forget_settings():
+    """The program's own settings in the prefix (last family, language, window place): each
+    measured start begins from none, as a first start does."""
+    users = os.path.join(os.environ.get("WINEPREFIX", ""), "drive_c", "users")
+    for user in os.listdir(users) if os.path.isdir(users) else []:
+        shutil.rmtree(os.path.join(users, user, "AppData", "Roaming", "Talvoran"), ignore_errors=True)
+
+
+def memory_run(p):
+    """One start from a fresh state: the working set once the start-up read is over with only
+    the first family's page shown, then after every family's page was shown and the first
+    shown again; (resident, peak) pairs, or None."""
+    forget_settings()
+    p.start()
+    try:
+        last = page_root(COMBO_ORDER[-1])
+        if not wait_until(lambda: (r := p.find(last)) and r.enabled, 180):
+            return None
+        time.sleep(2)  # the last paint, and the progress window gone
+        after_read = process_memory("Talvoran.exe")
+        for code in COMBO_ORDER[1:]:
+            show_family(p, code)
+            time.sleep(1.5)  # the page paints
+        focus_family_combo(p)  # back to the first family, the keyboard
+        p.wait_enabled("device_keyboard_page")
+        time.sleep(1.5)
+        return after_read, process_memory("Talvoran.exe")
+    finally:
+        p.stop()
+
+
+def memory_pairs(p, runs):
+    """`runs` pairs of a program start and a bare window start, alternating; prints the
+    medians and their ratios (resident and peak), and one "ratio:" line for each."""
+    figures = {"after the start-up read": [], "after every page was shown": [], "bare": []}
+    for _ in range(runs):
+        measured = memory_run(p)
+        bare = bare_window_memory(p)
+        if not (measured and all(measured) and bare):
+            print("working set: not measured (a process was not found)")
+            return 1
+        figures["after the start-up read"].append(measured[0])
+        figures["after every page was shown"].append(measured[1])
+        figures["bare"].append(bare)
+    median = lambda pairs, i: statistics.median(pair[i] for pair in pairs)  # noqa: E731
+    bare_resident, bare_peak = median(figures["bare"], 0), median(figures["bare"], 1)
+    for label, key in (("after the start-up read", "read"), ("after every page was shown", "pages")):
+        resident, peak = median(figures[label], 0), median(figures[label], 1)
+        print(f"working set {label} (median of {runs} pairs): Talvoran {mb(resident)}, bare window "
+              f"{mb(bare_resident)}: {resident / bare_resident:.2f}x; peak {mb(peak)} vs {mb(bare_peak)}: "
+              f"{peak / bare_peak:.2f}x")
+        print(f"ratio: {key} {resident / bare_resident:.2f}")
+    return 0
+
+
 def main():
     bin_dir, work = sys.argv[1], sys.argv[2]
+    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 10
     os.makedirs(work, exist_ok=True)
     with open(os.path.join(work, "figures.log"), "w") as log:
         p = Program(bin_dir, work, log)
@@ -154,30 +214,9 @@ def main():
             print(describe("family combo answers a key when idle", idle_keys))
             if len(busy_keys) < 3:
                 print(f"  (the read ended after {len(busy_keys)} key presses)")
-
-            # Memory: after the start (the read is over) and after every page has been shown.
-            time.sleep(2)
-            after_start = process_memory("Talvoran.exe")
-            log.write(f"memory after the read: {after_start}\n")
-            for code in COMBO_ORDER[1:]:
-                show_family(p, code)
-                time.sleep(1.5)  # the page paints
-                log.write(f"memory with {code} shown: {process_memory('Talvoran.exe')}\n")
-            focus_family_combo(p)  # back to the first family, the keyboard
-            p.wait_enabled("device_keyboard_page")
-            time.sleep(1.5)
-            after_pages = process_memory("Talvoran.exe")
         finally:
             p.stop()
-        bare = bare_window_memory(p)
-        if not (after_start and after_pages and bare):
-            print("working set: not measured (a process was not found)")
-            return 1
-        for label, (resident, peak) in (("after the start-up read", after_start),
-                                        ("after every page was shown", after_pages)):
-            print(f"working set {label}: Talvoran {mb(resident)}, bare window {mb(bare[0])}: "
-                  f"{resident / bare[0]:.2f}x; peak {mb(peak)} vs {mb(bare[1])}: {peak / bare[1]:.2f}x")
-    return 0
+        return memory_pairs(p, runs)
 
 
 if __name__ == "__main__":

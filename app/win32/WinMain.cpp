@@ -2,10 +2,8 @@
 // the first and ends), a crash dump on an unhandled exception, the skin folder
 // beside the program, the main window, and the message loop until it closes.
 #include "ui/win32/WinApi.h"
-// COM and OLE after the Windows headers.
-#include <objbase.h>
-#include <ole2.h>
-#include <shellapi.h>
+
+#include <cstdlib>
 
 #include "app/LanguageService.h"
 #include "app/MainFrame.h"
@@ -22,42 +20,12 @@
 
 namespace {
 
-// COM and OLE for this thread, released in reverse order.
-class ComApartment {
-public:
-    ComApartment() {
-        m_com = SUCCEEDED(CoInitialize(nullptr));
-        m_ole = SUCCEEDED(OleInitialize(nullptr));
-        // The module's own COM support asks for the apartment once more; failing here means
-        // COM is unusable and the program cannot run.
-        m_ready = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-    }
-    ~ComApartment() {
-        if (m_ready)
-            CoUninitialize();
-        if (m_ole)
-            OleUninitialize();
-        if (m_com)
-            CoUninitialize();
-    }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-    bool ready() const { return m_ready; }
-
-private:
-    bool m_com = false;
-    bool m_ole = false;
-    bool m_ready = false;
-};
-
-// The arguments after the program's path, in UTF-8.
+// The arguments after the program's path, in UTF-8. The C runtime has split the command line
+// already (the program has a wide entry point), so the shell library is not needed for it.
 std::vector<std::string> startArguments() {
-    int count = 0;
-    LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> arguments;
-    for (int i = 1; words && i < count; ++i)
-        arguments.push_back(platform::win32::narrow(words[i]));
-    LocalFree(words);
+    for (int i = 1; __wargv && i < __argc; ++i)
+        arguments.push_back(platform::win32::narrow(__wargv[i]));
     return arguments;
 }
 
@@ -87,12 +55,9 @@ int WINAPI wWinMain(HINSTANCE module, HINSTANCE, PWSTR, int) {
     ui::win32::Win32WindowSystem windows(module);
     ui::CPaintManagerUI::SetResourcePath(platform::programFolderPath() / "res" / "Skin");
     // No control of the toolkit is a rich edit, so the rich-edit library is not loaded: under
-    // Wine it alone cost seconds and about 10 MB before the first paint.
+    // Wine it alone cost seconds and about 10 MB before the first paint. COM and OLE are set up
+    // by what needs them, at their first use (platform/win32/ComApartment.h).
     ui::win32::RecordStartupStage(L"toolkit");
-    ComApartment com;
-    if (!com.ready())
-        return 0;
-    ui::win32::RecordStartupStage(L"com");
 
     RegisterPages();
     auto* frame = new (std::nothrow) MainFrame;

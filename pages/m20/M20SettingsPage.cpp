@@ -16,6 +16,7 @@
 #include "ui/Label.h"
 #include "ui/LayoutNotice.h"
 #include "ui/PaintManager.h"
+#include "ui/SaveFailureText.h"
 #include "ui/TextTable.h"
 #include "ui/XmlFile.h"
 
@@ -202,7 +203,9 @@ ui::CControlUI* M20SettingsPage::CreateControl(std::string_view tag) {
 
 ui::CControlUI* M20SettingsPage::createEmbedded(std::string_view tag) {
     const Family family = m_traits.family;
-    MacroPageServices macroServices{.sync = m_settings.macroSync(), .storage = m_services.macroStorage};
+    MacroPageServices macroServices{.sync = m_settings.macroSync(),
+                                    .storage = m_services.macroStorage,
+                                    .showMessage = m_services.shared.showMessage};
     if (ui::EqualsIgnoreCase(tag, "MacroSettingFolderPage_" + std::string(m_traits.code)))
         return new MacroFolderPage(family, &m_owner, m_macroGroups, macroServices);
     if (ui::EqualsIgnoreCase(tag, "MacroSettingFilePage_" + std::string(m_traits.code)))
@@ -243,6 +246,9 @@ void M20SettingsPage::requestJob(int job) {
 void M20SettingsPage::onJobsFinished() {
     if (std::exchange(m_resultPending, false)) {
         const M20JobResult result = m_lastResult;
+        // A file the job could not write is named first; the device part is told after it.
+        if (!result.unsavedFile.empty() && m_services.shared.showMessage)
+            m_services.shared.showMessage(ui::saveFailureText(result.unsavedFile, result.fileError));
         if (result.message == M20JobMessage::WrongImageSize && m_services.shared.showMessage)
             m_services.shared.showMessage(ui::Text("*800"));
         else if (std::string_view notice = refusedJobNotice(result.ran, result.ok, m_settings.connected);

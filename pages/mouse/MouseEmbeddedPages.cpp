@@ -19,7 +19,8 @@ MacroPageServices macroServices(const EmbeddedPageRequest& r) {
             .hooks = r.hooks,
             .dialogs = r.dialogs,
             .clock = r.clock,
-            .storage = r.storage};
+            .storage = r.storage,
+            .showMessage = r.showMessage};
 }
 
 }  // namespace

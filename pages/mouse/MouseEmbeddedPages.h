@@ -19,6 +19,8 @@ struct EmbeddedPageRequest {
     platform::FileDialogs& dialogs = platform::systemFileDialogs();
     platform::Clock& clock = platform::systemClock();
     MacroStorage storage = systemMacroStorage();
+    // The program's message box (a macro file that could not be written).
+    std::function<void(const std::string& text)> showMessage;
 };
 
 using EmbeddedPageFactory = ui::CControlUI* (*)(const EmbeddedPageRequest&);

@@ -17,13 +17,15 @@
 #include "screens/keyedit/KeyEditContext.h"
 #include "sessions/mouse/MacroDeviceSync.h"
 #include "sessions/mouse/MouseSettings.h"
+#include "sessions/core/FamilySessions.h"
 
 class FireKeyEdit;
 class MacroFolderPage;
 
 class MousePageShared {
 public:
-    explicit MousePageShared(MouseSettings& settings) : settings(settings), macroSync(settings) {}
+    explicit MousePageShared(MouseSettings& settings)
+        : settings(settings), macroSync(settings), writer(sessions::familySession(settings.family())) {}
     MousePageShared(const MousePageShared&) = delete;
     MousePageShared& operator=(const MousePageShared&) = delete;
 

@@ -151,7 +151,11 @@ void ProfilesPage::editProfile(Family family, int item) {
 }
 
 void ProfilesPage::rulesEdited() {
+    const size_t shown = rules().size();
     m_services.host->rulesChanged();
+    // The save merged rules another copy of the program wrote to the same file: show them.
+    if (rules().size() != shown)
+        fillRulesList();
     // The switcher starts over with new rules: what matched last is judged again.
     m_lastMatchShown = false;
     showLastMatch();

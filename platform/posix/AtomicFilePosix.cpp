@@ -52,14 +52,29 @@ bool writeAll(int fd, std::span<const uint8_t> data) {
 }  // namespace
 
 bool writeFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> data) {
+    std::error_code ignored;
+    return writeFileAtomically(target, data, ignored);
+}
+
+bool writeFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> data,
+                         std::error_code& error) {
+    error.clear();
+    const auto fail = [&error] {
+        error.assign(errno, std::generic_category());
+        return false;
+    };
     const std::string temp = temporaryNameFor(target);
     Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (fd.get() < 0)
-        return false;
+        return fail();
     bool ok = writeAll(fd.get(), data) && ::fsync(fd.get()) == 0;
+    if (!ok)
+        fail();
     ok = fd.close() && ok;
     if (ok && std::rename(temp.c_str(), target.c_str()) == 0)
         return true;
+    if (!error)
+        fail();
     ::unlink(temp.c_str());
     return false;
 }

@@ -31,16 +31,31 @@ bool writeAll(HANDLE file, std::span<const uint8_t> data) {
 }  // namespace
 
 bool writeFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> data) {
+    std::error_code ignored;
+    return writeFileAtomically(target, data, ignored);
+}
+
+bool writeFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> data,
+                         std::error_code& error) {
+    error.clear();
+    const auto fail = [&error] {
+        error.assign(static_cast<int>(GetLastError()), std::system_category());
+        return false;
+    };
     const std::wstring temp = temporaryNameFor(target);
     UniqueHandle file(
         CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
-        return false;
+        return fail();
     bool ok = writeAll(file.get(), data) && FlushFileBuffers(file.get());
+    if (!ok)
+        fail();
     ok = file.reset() && ok;
     if (ok && MoveFileExW(temp.c_str(), target.wstring().c_str(),
                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
+    if (!error)
+        fail();
     DeleteFileW(temp.c_str());
     return false;
 }

@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "platform/Desktop.h"
+#include "platform/win32/ComApartment.h"
+#include "platform/win32/LateLibrary.h"
 #include "platform/win32/UniqueOwner.h"
 #include "platform/win32/WideText.h"
 
@@ -32,11 +34,14 @@ BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM context) {
 }  // namespace
 
 std::filesystem::path userSettingsFolder() {
+    using KnownFolder = HRESULT(WINAPI*)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
+    static const KnownFolder knownFolder =
+        win32::lateEntry<KnownFolder>(L"shell32.dll", "SHGetKnownFolderPath");
     PWSTR roaming = nullptr;
     std::filesystem::path folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_CREATE, nullptr, &roaming)))
+    if (knownFolder && SUCCEEDED(knownFolder(FOLDERID_RoamingAppData, KF_FLAG_CREATE, nullptr, &roaming)))
         folder = std::filesystem::path(roaming) / L"Talvoran";
-    CoTaskMemFree(roaming);
+    win32::comFree(roaming);
     if (folder.empty())
         return folder;
     std::error_code ignored;

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/FileDialogs.h"
+#include "platform/win32/ComApartment.h"
+#include "platform/win32/LateLibrary.h"
 #include "platform/win32/WideText.h"
 
 namespace platform {
@@ -25,7 +27,7 @@ struct CommonDialogs {
 const CommonDialogs& commonDialogs() {
     static const CommonDialogs dialogs = [] {
         CommonDialogs d;
-        if (HMODULE library = LoadLibraryW(L"comdlg32.dll")) {
+        if (HMODULE library = win32::lateLibrary(L"comdlg32.dll")) {
             d.open = reinterpret_cast<FileNameDialogFn>(
                 reinterpret_cast<void*>(GetProcAddress(library, "GetOpenFileNameW")));
             d.save = reinterpret_cast<FileNameDialogFn>(
@@ -64,6 +66,8 @@ public:
                          : (OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST);
         // Without the library no file can be chosen: the same as a cancel.
         const FileNameDialogFn dialog = save ? commonDialogs().save : commonDialogs().open;
+        // The dialog hosts the shell's folder views, which expect COM and OLE on this thread.
+        win32::ensureComApartment(true);
         if (!dialog || !dialog(&ofn))
             return {};
         return std::filesystem::path(std::wstring(path));

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/ForegroundSource.h"
+#include "platform/win32/LateLibrary.h"
 #include "platform/win32/UniqueOwner.h"
 #include "platform/win32/WideText.h"
 
@@ -40,8 +41,10 @@ std::string exePathOf(DWORD processId) {
 }
 
 bool systemReportsFullScreen() {
+    using Query = HRESULT(WINAPI*)(QUERY_USER_NOTIFICATION_STATE*);
+    static const Query query = win32::lateEntry<Query>(L"shell32.dll", "SHQueryUserNotificationState");
     QUERY_USER_NOTIFICATION_STATE state{};
-    if (FAILED(SHQueryUserNotificationState(&state)))
+    if (!query || FAILED(query(&state)))
         return false;
     return state == QUNS_BUSY || state == QUNS_RUNNING_D3D_FULL_SCREEN || state == QUNS_PRESENTATION_MODE;
 }

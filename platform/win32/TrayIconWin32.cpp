@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/TrayIcon.h"
+#include "platform/win32/LateLibrary.h"
 #include "platform/win32/WideText.h"
 
 namespace platform {
@@ -13,6 +14,13 @@ namespace {
 
 constexpr UINT kIconId = 1;
 constexpr int kIconResource = 1;  // the program's icon in its resources
+
+// The shell's notification-area call, looked up when the first icon is made.
+BOOL notifyIcon(DWORD message, NOTIFYICONDATAW* data) {
+    using Notify = BOOL(WINAPI*)(DWORD, PNOTIFYICONDATAW);
+    static const Notify notify = win32::lateEntry<Notify>(L"shell32.dll", "Shell_NotifyIconW");
+    return notify ? notify(message, data) : FALSE;
+}
 
 void copyTip(NOTIFYICONDATAW& data, const std::string& text) {
     const std::wstring wide = win32::widen(text);
@@ -37,14 +45,14 @@ public:
         copyTip(m_data, tooltip);
     }
     ~Win32TrayIcon() override {
-        Shell_NotifyIconW(NIM_DELETE, &m_data);
+        notifyIcon(NIM_DELETE, &m_data);
         if (m_data.hIcon)
             DestroyIcon(m_data.hIcon);  // harmless for the shared system icon
     }
-    bool add() { return Shell_NotifyIconW(NIM_ADD, &m_data) != FALSE; }
+    bool add() { return notifyIcon(NIM_ADD, &m_data) != FALSE; }
     void setTooltip(const std::string& text) override {
         copyTip(m_data, text);
-        Shell_NotifyIconW(NIM_MODIFY, &m_data);
+        notifyIcon(NIM_MODIFY, &m_data);
     }
     bool readd() override { return add(); }
 

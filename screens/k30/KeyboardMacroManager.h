@@ -11,7 +11,7 @@
 
 class MacroManger : public ui::WindowImplBase {
 public:
-    MacroManger(MacroList& macros, const KeyboardDialogServices& services);
+    MacroManger(K30Store& store, const KeyboardDialogServices& services);
     ~MacroManger() override;
 
     std::string GetWindowClassName() const override { return "MacroManagerPage"; }
@@ -25,9 +25,11 @@ public:
     MacroFilePage* page() const { return m_page; }
 
 private:
-    // The manager's macros are on no device: every device step is nothing.
+    // The manager's macros reach the keyboard only through the page's slot table: every
+    // device step is nothing, and the room is the slot table's.
     class NoDevice final : public IMacroDeviceSync, public MacroNameLookup {
     public:
+        explicit NoDevice(const K30Store& store) : m_store(store) {}
         void ReadDeviceMacros() override {}
         void UploadMacro(MacroRecord&) override {}
         void SetDeviceMacroName(const MacroRecord&) override {}
@@ -36,9 +38,13 @@ private:
         void ReleaseButtonMacro(int, uint32_t) override {}
         MacroNameLookup& macroNames() override { return *this; }
         std::optional<std::string> macroName(uint16_t) override { return std::nullopt; }
+        MacroRoom roomFor(const MacroRecord& record) override;
+
+    private:
+        const K30Store& m_store;
     };
 
-    MacroList& m_macros;
+    K30Store& m_store;
     KeyboardDialogServices m_services;
     NoDevice m_noDevice;
     MacroFilePage* m_page = nullptr;  // owned by the window's controls

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <optional>
 
-#include "macros/NameField.h"
 #include "screens/keyedit/KeyEditChoice.h"
 #include "ui/TextTable.h"
 
@@ -167,11 +166,13 @@ std::optional<KeyAssignment> plainValue(const KeyEditTraits& traits, KeyEditCont
 
 // Would the macro not fit the upload fields? The four-byte families check before anything
 // leaves the device; the M20 series' sync knows what fits its packed memory.
-bool tooLargeForDevice(const KeyEditTraits& traits, const MacroRecord& macro) {
+// The limits of one macro as the sync places macros (the M20 series' memory layout decides
+// for itself when the macro is placed).
+bool tooLargeForDevice(const KeyEditTraits& traits, IMacroDeviceSync& sync, const MacroRecord& macro) {
     if (traits.threeByte)
         return false;
-    return utf8ToUtf16(macro.name).size() > traits.macroNameUnits ||
-           macro.bytes.size() > traits.macroDataBytes;
+    const MacroRoomLimit breaks = sync.roomFor(macro).breaks;
+    return breaks == MacroRoomLimit::Size || breaks == MacroRoomLimit::NameLength;
 }
 
 // The macro value a button stores for device number `n` (index or address).
@@ -204,7 +205,7 @@ bool applyKeyEditChoice(const KeyEditTraits& traits, KeyEditContext& context, co
     if (choice.tab == KeyEditTab::Macro) {
         if (!choice.macro || choice.folderNodeSelected || !context.macroSync)
             return false;
-        if (tooLargeForDevice(traits, *choice.macro)) {
+        if (tooLargeForDevice(traits, *context.macroSync, *choice.macro)) {
             tell(context, owner, "*450");
             return false;
         }

@@ -24,11 +24,7 @@ struct KeyEditTraits {
     std::string_view title;
     std::string_view suffix;  // of every control name: "_M72"
     std::string_view currentValueLabel;
-    bool threeByte;  // records kind, p1, p2 (M20 series)
-    // Four-byte families: the largest macro the upload fields take (name in UTF-16 units,
-    // events in bytes); the M20 series' device sync decides what fits its memory.
-    size_t macroNameUnits;
-    size_t macroDataBytes;
+    bool threeByte;     // records kind, p1, p2 (M20 series)
     bool chordCapture;  // two keys within 500 ms make one chord
     GunTabRule gunTab;
     bool lightingSwitchTab;  // M41

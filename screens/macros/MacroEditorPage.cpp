@@ -13,6 +13,7 @@
 #include "ui/Button.h"
 #include "ui/Combo.h"
 #include "ui/Edit.h"
+#include "ui/Slider.h"
 #include "ui/TextTable.h"
 
 namespace {
@@ -35,6 +36,12 @@ MacroEditorPage::MacroEditorPage(Family family, ui::WindowImplBase* owner, Macro
     : m_traits(macroScreenTraits(family)), m_owner(owner), m_services(services), m_recorder(m_traits) {
     // The hooks live as long as the page; they only note input while a recording runs.
     m_keyboardHook = m_services.hooks.installKeyboardHook([this](const platform::KeyboardInput& in) {
+        // Escape stops a preview, wherever the focus is.
+        constexpr uint32_t kEscape = 0x1B;
+        if (m_preview && in.vk == kEscape &&
+            (in.message == platform::input_message::kKeyDown ||
+             in.message == platform::input_message::kSysKeyDown))
+            stopPreview();
         if (m_recorder.recording())
             appendRecorded(m_recorder.onKey(in, m_services.clock.nowMs()));
     });
@@ -47,6 +54,8 @@ MacroEditorPage::MacroEditorPage(Family family, ui::WindowImplBase* owner, Macro
 }
 
 MacroEditorPage::~MacroEditorPage() {
+    if (m_manager)
+        m_manager->KillTimer(this, kPreviewTimer);
     m_keyboardHook.reset();
     m_mouseHook.reset();
     if (m_manager)
@@ -75,6 +84,8 @@ void MacroEditorPage::SetManager(ui::CPaintManagerUI* manager, ui::CControlUI* p
     if (!m_content)
         m_buildError = skinFile() + " has no MacroList named " + m_traits.name(m_traits.contentList);
     onBuilt();
+    showPreviewArea();
+    refreshRoom();
 }
 
 ui::CControlUI* MacroEditorPage::CreateControl(std::string_view tag) {
@@ -95,16 +106,25 @@ std::vector<uint8_t> MacroEditorPage::emptyStream() const {
 // ---- notifications ----
 
 void MacroEditorPage::Notify(ui::TNotifyUI& msg) {
-    if (!msg.pSender || !m_content)
+    if (!m_content)
+        return;
+    if (msg.sType == "Change_Language_Profile") {
+        // The texts composed with numbers, in the new language.
+        refreshRoom();
+        showPreviewArea();
+        return;
+    }
+    if (!msg.pSender)
         return;
     const std::string& name = msg.pSender->GetName();
     // Only this family's controls: their names end in the family code.
     if (name.size() <= m_traits.suffix.size() || !name.ends_with(m_traits.suffix))
         return;
     const std::string base = name.substr(0, name.size() - m_traits.suffix.size());
-    if (handleShared(msg, base))
-        return;
-    notifyPage(msg, base);
+    if (!handleShared(msg, base))
+        notifyPage(msg, base);
+    // Whatever changed the macro, its name or the device's macros shows at once.
+    refreshRoom();
 }
 
 bool MacroEditorPage::handleShared(ui::TNotifyUI& msg, const std::string& base) {
@@ -144,6 +164,17 @@ bool MacroEditorPage::handleShared(ui::TNotifyUI& msg, const std::string& base) 
             }
             return true;
         }
+    }
+    if (type == "click" && base == "macro_try") {
+        m_preview ? stopPreview() : startPreview();
+        return true;
+    }
+    if (type == "click" &&
+        (base == "delay_bulk_set" || base == "delay_bulk_scale" || base == "delay_bulk_remove")) {
+        bulkDelays(base == "delay_bulk_set"     ? BulkDelayOp::Set
+                   : base == "delay_bulk_scale" ? BulkDelayOp::Scale
+                                                : BulkDelayOp::Remove);
+        return true;
     }
     if (type == "textchanged" && base == "delay_edit") {
         onDelayEditChanged();
@@ -226,6 +257,7 @@ void MacroEditorPage::setRecordingLocks(bool recording) {
 void MacroEditorPage::startRecording() {
     if (!selectedMacro())
         return;
+    stopPreview();
     setRecordButtonLook(true);
     clearContent();
     setRecordingLocks(true);
@@ -238,6 +270,8 @@ void MacroEditorPage::appendRecorded(size_t count) {
     const auto& events = m_recorder.events();
     for (size_t i = events.size() - count; i < events.size(); ++i)
         addContentItem(events[i], m_content->NodeCount());
+    if (count > 0)
+        refreshRoom();
 }
 
 void MacroEditorPage::stopRecording() {
@@ -350,6 +384,11 @@ void MacroEditorPage::whileDialogOpen(const std::function<void()>& body) {
         container->SetEnabled(true);
 }
 
+void MacroEditorPage::tell(const std::string& text) {
+    if (m_services.showMessage)
+        whileDialogOpen([&] { m_services.showMessage(text); });
+}
+
 void MacroEditorPage::insertEvent(int index) {
     MacroRecord* macro = selectedMacro();
     if (!macro)
@@ -370,8 +409,7 @@ void MacroEditorPage::insertEvent(int index) {
                 break;
             case 2:
                 if (auto v = MacroEditDialog::ShowForValues(m_owner, m_traits.family, 6))
-                    added.push_back(
-                        codes.delay(std::min(v->x * m_traits.delayDialogUnitMs, m_traits.maxPauseMs)));
+                    added.push_back(codes.delay(m_traits.pauseFromEntry(v->x)));
                 break;
             case 3:
             case 4:
@@ -416,7 +454,7 @@ void MacroEditorPage::editEvent() {
     whileDialogOpen([&] {
         if (codes.isDelay(type)) {
             if (auto v = MacroEditDialog::ShowForValues(m_owner, m_traits.family, 6))
-                changed = codes.delay(std::min(v->x * m_traits.delayDialogUnitMs, m_traits.maxPauseMs));
+                changed = codes.delay(m_traits.pauseFromEntry(v->x));
         } else if (codes.isKey(type)) {
             if (auto key = MacroEditDialog::ShowForKey(m_owner, m_traits.family, m_services.hooks)) {
                 const bool press = codes.isPress(type);
@@ -503,6 +541,7 @@ void MacroEditorPage::clearContent() {
 }
 
 void MacroEditorPage::showMacro(const MacroRecord* record) {
+    stopPreview();
     clearContent();
     if (!record)
         return;
@@ -539,4 +578,138 @@ void MacroEditorPage::uploadAndSave() {
         m_services.sync.UploadMacro(*macro);
         saveSelected();
     }
+}
+
+void MacroEditorPage::replaceContent(const std::vector<MacroEvent>& events) {
+    clearContent();
+    for (const MacroEvent& e : events)
+        addContentItem(e, m_content->NodeCount());
+}
+
+// ---- delays in bulk ----
+
+void MacroEditorPage::bulkDelays(BulkDelayOp op) {
+    if (!selectedMacro() || m_recorder.recording())
+        return;
+    // The selected run of events, or every event when none is selected.
+    int first = m_content->SelectionFirst(), last = m_content->SelectionLast();
+    const bool run = first >= 0;
+    if (!run) {
+        first = 0;
+        last = m_content->NodeCount() - 1;
+    }
+    long long entry = 0;
+    if (op != BulkDelayOp::Remove) {
+        ui::CControlUI* edit = find("delay_bulk_edit");
+        const std::string text = edit ? edit->GetText() : "";
+        if (text.empty())
+            return;  // no value: nothing to set
+        entry = parseInt(text, 0);
+    }
+    const std::vector<MacroEvent> before = contentEvents();
+    if (before.empty())
+        return;
+    const std::vector<MacroEvent> after =
+        applyBulkDelays(m_traits, before, static_cast<size_t>(first), static_cast<size_t>(last), op, entry);
+    if (after == before)
+        return;
+    replaceContent(after);
+    // The run stays selected, shorter by the delays removed from it.
+    const int newLast = last - static_cast<int>(before.size() - after.size());
+    if (run && newLast >= first)
+        m_content->SelectRange(first, newLast);
+    commitContent();
+}
+
+// ---- room on the device ----
+
+void MacroEditorPage::setText(std::string_view base, const std::string& text) {
+    if (ui::CControlUI* c = find(base))
+        if (c->GetText() != text)
+            c->SetText(text);
+}
+
+void MacroEditorPage::refreshRoom() {
+    MacroRecord* macro = selectedMacro();
+    auto* bar = dynamic_cast<ui::CProgressUI*>(find("macro_room_bar"));
+    if (!macro) {
+        m_room = {};
+        setText("macro_room_memory", "");
+        setText("macro_room_macro", "");
+        setText("macro_room_verdict", "");
+        if (bar)
+            bar->SetValue(0);
+        return;
+    }
+    // While a recording runs the stream exists only as the events captured so far: encode
+    // them as stopping would.
+    MacroRecord candidate = *macro;
+    if (m_recorder.recording())
+        candidate.bytes = EncodeMacro(m_traits.family, contentEvents(), m_loopMode, countFromEdit(), m_stop);
+    m_room = m_services.sync.roomFor(candidate);
+    setText("macro_room_memory", macroRoomMemoryText(m_room));
+    setText("macro_room_macro", macroRoomMacroText(m_room));
+    setText("macro_room_verdict", macroRoomVerdictText(m_room));
+    if (ui::CControlUI* verdict = find("macro_room_verdict"))
+        if (auto* label = dynamic_cast<ui::CLabelUI*>(verdict))
+            label->SetTextColor(m_room.fits() ? 0xFF9AA3AF : 0xFFFF6B6B);
+    if (bar)
+        bar->SetValue(macroRoomBarPerMille(m_room));
+}
+
+// ---- the safe preview ----
+
+void MacroEditorPage::startPreview() {
+    MacroRecord* macro = selectedMacro();
+    if (!macro || m_recorder.recording() || !m_manager)
+        return;
+    // What the device would play: the stored stream, as the content list shows it.
+    m_preview = std::make_unique<MacroPreview>(m_traits.family, contentEvents(),
+                                               macroPreviewRounds(m_loopMode, countFromEdit()));
+    m_previewArea = {};
+    setText("macro_try", "%{*445}");
+    showPreviewArea();
+    previewStep();
+}
+
+void MacroEditorPage::stopPreview() {
+    if (!m_preview)
+        return;
+    m_preview.reset();
+    if (m_manager)
+        m_manager->KillTimer(this, kPreviewTimer);
+    setText("macro_try", "%{*444}");
+}
+
+void MacroEditorPage::previewStep() {
+    if (!m_preview)
+        return;
+    const std::optional<int> pause = m_preview->step(m_previewArea);
+    showPreviewArea();
+    if (!pause) {
+        stopPreview();
+        return;
+    }
+    // Even a pause of 0 goes through the timer, so Escape and the window keep their turn.
+    m_manager->SetTimer(this, kPreviewTimer, static_cast<unsigned>(std::max(*pause, 1)));
+}
+
+void MacroEditorPage::showPreviewArea() {
+    setText("macro_try_text", m_previewArea.text);
+    std::string counts = ui::TextTable::Global().Text("*446");
+    for (int value : {m_previewArea.clicks, m_previewArea.moves}) {
+        const size_t at = counts.find("%d");
+        if (at != std::string::npos)
+            counts.replace(at, 2, std::to_string(value));
+    }
+    setText("macro_try_target", counts);
+}
+
+void MacroEditorPage::DoEvent(ui::TEventUI& event) {
+    if (event.Type == ui::EventType::Timer && static_cast<unsigned>(event.wParam) == kPreviewTimer) {
+        m_manager->KillTimer(this, kPreviewTimer);
+        previewStep();
+        return;
+    }
+    ui::CContainerUI::DoEvent(event);
 }

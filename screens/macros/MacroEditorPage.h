@@ -13,7 +13,9 @@
 
 #include "device/FamilyRegistry.h"
 #include "macros/IMacroDeviceSync.h"
+#include "macros/MacroBulkDelays.h"
 #include "macros/MacroCodec.h"
+#include "macros/MacroPreview.h"
 #include "macros/MacroRecorder.h"
 #include "macros/MacroRoot.h"
 #include "macros/MacroScreenTraits.h"
@@ -36,6 +38,8 @@ struct MacroPageServices {
     platform::FileDialogs& dialogs = platform::systemFileDialogs();
     platform::Clock& clock = platform::systemClock();
     MacroStorage storage = systemMacroStorage();
+    // The program's message box: a macro file that could not be written is named here.
+    std::function<void(const std::string& text)> showMessage;
 };
 
 class MacroEditorPage : public ui::CContainerUI, public ui::INotifyUI, public ui::IDialogBuilderCallback {
@@ -52,6 +56,16 @@ public:
     int delayMode() const { return m_recorder.delayMode(); }
     // Why the layout could not be built (empty when it was).
     const std::string& buildError() const { return m_buildError; }
+    // The room the selected macro takes on the device, as the page shows it now (an empty
+    // room without a selected macro).
+    const MacroRoom& room() const { return m_room; }
+    // The safe preview ("macro_try"): what has arrived in the test area, and whether it plays.
+    const MacroPreviewArea& previewArea() const { return m_previewArea; }
+    bool isPreviewing() const { return m_preview != nullptr; }
+
+    // The page drives the preview on a toolkit timer of its own.
+    static constexpr unsigned kPreviewTimer = 35;
+    void DoEvent(ui::TEventUI& event) override;
 
 protected:
     MacroEditorPage(Family family, ui::WindowImplBase* owner, MacroPageServices services);
@@ -78,12 +92,16 @@ protected:
     void uploadAndSave();
     // Runs `body` with the edit container disabled (a dialog is open).
     void whileDialogOpen(const std::function<void()>& body);
+    // Shows `text` in the program's message box.
+    void tell(const std::string& text);
     void openMenu(ui::TNotifyUI& msg);
     ui::WindowImplBase* owner() const { return m_owner; }
     platform::FileDialogs& dialogs() { return m_services.dialogs; }
     IMacroDeviceSync& sync() { return m_services.sync; }
     const MacroStorage& storage() const { return m_services.storage; }
     std::vector<uint8_t> emptyStream() const;
+    // Shows how much room the selected macro takes on the device.
+    void refreshRoom();
 
     const MacroScreenTraits& m_traits;
     MacroListUI* m_content = nullptr;
@@ -108,6 +126,13 @@ private:
     void addContentItem(const MacroEvent& event, int position);
     bool isKeyboardMoveY(int position) const;
     bool handleShared(ui::TNotifyUI& msg, const std::string& base);
+    void bulkDelays(BulkDelayOp op);
+    void replaceContent(const std::vector<MacroEvent>& events);
+    void startPreview();
+    void stopPreview();
+    void previewStep();
+    void showPreviewArea();
+    void setText(std::string_view base, const std::string& text);
 
     ui::WindowImplBase* m_owner;
     MacroPageServices m_services;
@@ -118,4 +143,7 @@ private:
     bool m_stop = false;  // encoding B: the stop/continue pair
     bool m_built = false;
     std::string m_buildError;
+    MacroRoom m_room;
+    std::unique_ptr<MacroPreview> m_preview;
+    MacroPreviewArea m_previewArea;
 };

@@ -1,9 +1,11 @@
 #include "screens/macros/MacroFilePage.h"
 
 #include "macros/MacroFile.h"
+#include "macros/MacroNames.h"
 #include "screens/macros/MacroEditDialog.h"
 #include "screens/macros/MacroListUI.h"
 #include "ui/List.h"
+#include "ui/SaveFailureText.h"
 
 MacroFilePage::MacroFilePage(Family family, ui::WindowImplBase* owner, MacroList& macros,
                              MacroPageServices services)
@@ -39,16 +41,12 @@ void MacroFilePage::refreshMacroNames() {
 }
 
 void MacroFilePage::saveAll() {
+    // Every save writes the whole list: after a failure the next change saves everything.
     const MacroFamilyTraits& codec = macroFamilyTraits(m_traits.family);
-    SaveMacroFile(m_macros, storage().root / std::string(codec.allMacrosFile), codec.nameField,
-                  codec.dataField);
-}
-
-bool MacroFilePage::nameTaken(const std::string& name) const {
-    for (const auto& macro : m_macros)
-        if (macro->name == name)  // "test" and "Test" are two macros
-            return true;
-    return false;
+    const std::filesystem::path path = storage().root / std::string(codec.allMacrosFile);
+    std::error_code error;
+    if (!SaveMacroFile(m_macros, path, codec.nameField, codec.dataField, &error))
+        tell(ui::saveFailureText(path, error));
 }
 
 bool MacroFilePage::notifyPage(ui::TNotifyUI& msg, const std::string& base) {
@@ -75,6 +73,8 @@ bool MacroFilePage::notifyPage(ui::TNotifyUI& msg, const std::string& base) {
         exportSelected();
     else if (type == "menu_Name_Import_Single" && m_traits.singleMacroFiles)
         importOne();
+    else if (type == "menu_Name_Duplicate")
+        duplicateMacro();
     else
         return false;
     return true;
@@ -83,7 +83,7 @@ bool MacroFilePage::notifyPage(ui::TNotifyUI& msg, const std::string& base) {
 void MacroFilePage::newMacro() {
     std::optional<std::string> name;
     whileDialogOpen([&] { name = MacroEditDialog::ShowForText(owner(), m_traits.family, 0); });
-    if (!name || name->empty() || nameTaken(*name))
+    if (!name || name->empty() || macroNameTaken(m_macros, *name))
         return;
     m_macros.push_back(std::make_unique<MacroRecord>(MacroRecord{*name, emptyStream(), -1}));
     auto* item = new ui::CListLabelElementUI;
@@ -98,7 +98,8 @@ void MacroFilePage::renameMacro() {
         return;
     std::optional<std::string> name;
     whileDialogOpen([&] { name = MacroEditDialog::ShowForText(owner(), m_traits.family, 1); });
-    if (!name || name->empty() || nameTaken(*name))
+    // Another macro's name is refused; the macro's own in other capitals is not.
+    if (!name || name->empty() || macroNameTaken(m_macros, *name, macro))
         return;
     macro->name = *name;
     m_names->GetItemAt(m_names->GetCurSel())->SetText(*name);
@@ -132,16 +133,21 @@ void MacroFilePage::exportAll() {
     if (path.empty())
         return;
     const MacroFamilyTraits& codec = macroFamilyTraits(m_traits.family);
-    SaveMacroFile(m_macros, path, codec.nameField, codec.dataField);
+    std::error_code error;
+    if (!SaveMacroFile(m_macros, path, codec.nameField, codec.dataField, &error))
+        tell(ui::writeFailureText(path, error));
 }
 
 void MacroFilePage::importAll() {
     const auto path = askPath(platform::FileDialogRequest::Kind::Open);
     if (path.empty())
         return;
-    // The imported records replace the list; none of them is on the device.
-    if (!LoadMacroFile(m_traits.family, path, m_macros, storage()))
+    // The imported records replace the list; none of them is on the device. A file with two
+    // names alike is refused as a duplicate name is.
+    MacroList imported;
+    if (!LoadMacroFile(m_traits.family, path, imported, storage()) || !macroNamesFree(imported, MacroList{}))
         return;
+    m_macros = std::move(imported);
     refreshMacroNames();
     saveAll();
 }
@@ -151,13 +157,36 @@ void MacroFilePage::exportSelected() {
     MacroRecord* macro = selectedMacro();
     if (path.empty() || !macro)
         return;
-    ExportMacro(*macro, path, m_traits.family);
+    std::error_code error;
+    if (!ExportMacro(*macro, path, m_traits.family, &error))
+        tell(ui::writeFailureText(path, error));
 }
 
 void MacroFilePage::importOne() {
     const auto path = askPath(platform::FileDialogRequest::Kind::Open);
-    if (path.empty() || !ImportMacro(path, m_traits.family, m_macros))
+    MacroList imported;
+    if (path.empty() || !ImportMacro(path, m_traits.family, imported) || !macroNamesFree(imported, m_macros))
         return;
+    m_macros.push_back(std::move(imported.front()));
     refreshMacroNames();
+    saveAll();
+}
+
+void MacroFilePage::duplicateMacro() {
+    MacroRecord* macro = selectedMacro();
+    if (!macro)
+        return;
+    const std::string name =
+        freeMacroName(macro->name, static_cast<size_t>(m_traits.nameLength),
+                      [this](const std::string& n) { return macroNameTaken(m_macros, n); });
+    if (name.empty())
+        return;
+    // The copy follows its original and is on no device.
+    const int index = m_names->GetCurSel();
+    m_macros.insert(m_macros.begin() + index + 1,
+                    std::make_unique<MacroRecord>(MacroRecord{name, macro->bytes, -1}));
+    refreshMacroNames();
+    m_names->SelectItem(index + 1, false, false);
+    showMacro(selectedMacro());
     saveAll();
 }

@@ -30,7 +30,6 @@ protected:
 private:
     void refreshMacroNames();
     void saveAll();
-    bool nameTaken(const std::string& name) const;
     void newMacro();
     void renameMacro();
     void deleteMacro();
@@ -38,6 +37,7 @@ private:
     void importAll();
     void exportSelected();
     void importOne();
+    void duplicateMacro();
     std::filesystem::path askPath(platform::FileDialogRequest::Kind kind);
 
     MacroList& m_macros;

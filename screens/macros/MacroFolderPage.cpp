@@ -5,13 +5,17 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <system_error>
 
 #include "macros/MacroFile.h"
+#include "macros/MacroNames.h"
+#include "platform/Utf8Path.h"
 #include "screens/macros/MacroEditDialog.h"
 #include "screens/macros/MacroListUI.h"
 #include "ui/Button.h"
 #include "ui/PaintManager.h"
+#include "ui/SaveFailureText.h"
 
 namespace {
 
@@ -136,29 +140,36 @@ MacroRecord* MacroFolderPage::selectedMacro() {
 }
 
 std::filesystem::path MacroFolderPage::groupPath(const std::string& key) const {
-    return storage().root / std::string(macroFamilyTraits(m_traits.family).groupFolder) / key;
+    return storage().root / platform::pathFromUtf8(macroFamilyTraits(m_traits.family).groupFolder) /
+           platform::pathFromUtf8(key);
 }
 
 void MacroFolderPage::saveGroup(const std::string& key) {
-    auto group = m_groups.find(key);
-    if (group == m_groups.end())
-        return;
+    // A group whose file could not be written is written again with the next change of any
+    // group, so the user's work reaches the disk once the file is free.
+    if (m_groups.contains(key))
+        m_unsaved.insert(key);
     const MacroFamilyTraits& codec = macroFamilyTraits(m_traits.family);
-    std::error_code ignored;
-    std::filesystem::create_directories(groupPath(key).parent_path(), ignored);
-    SaveMacroFile(group->second, groupPath(key), codec.nameField, codec.dataField);
+    for (auto pending = m_unsaved.begin(); pending != m_unsaved.end();) {
+        auto group = m_groups.find(*pending);
+        if (group == m_groups.end()) {
+            pending = m_unsaved.erase(pending);
+            continue;
+        }
+        const std::filesystem::path path = groupPath(group->first);
+        std::error_code error;
+        std::filesystem::create_directories(path.parent_path(), error);
+        if (SaveMacroFile(group->second, path, codec.nameField, codec.dataField, &error)) {
+            pending = m_unsaved.erase(pending);
+            continue;
+        }
+        tell(ui::saveFailureText(path, error));
+        ++pending;
+    }
 }
 
 void MacroFolderPage::saveSelected() {
     saveGroup(selection().group);
-}
-
-bool MacroFolderPage::macroNameTaken(const std::string& name) const {
-    for (const auto& [key, macros] : m_groups)
-        for (const auto& macro : macros)
-            if (macro->name == name)
-                return true;
-    return false;
 }
 
 bool MacroFolderPage::isSafeGroupName(const std::string& name) {
@@ -215,6 +226,10 @@ bool MacroFolderPage::notifyPage(ui::TNotifyUI& msg, const std::string& base) {
         exportSelectedMacro();
     else if (type == "menu_Name_Import_Single")
         importIntoGroup();
+    else if (type == "menu_Name_Duplicate")
+        duplicateMacro();
+    else if (type == "menu_Name_Move")
+        moveMacro();
     else
         return false;
     return true;
@@ -234,7 +249,7 @@ void MacroFolderPage::newGroup() {
     auto name = askName(0);
     // Group names become file names: unsafe ones are refused like duplicates.
     if (!name || !isSafeGroupName(*name) || m_groups.contains(groupKey(*name)))
-        return;
+        return;  // the map tells names apart as Windows does: "shooter" is Shooter's file
     m_groups[groupKey(*name)];
     auto* node = new ui::CTreeNodeUI;
     node->SetText(*name);
@@ -247,7 +262,7 @@ void MacroFolderPage::newMacroInGroup() {
     if (s.group.empty())
         return;
     auto name = askName(0);
-    if (!name || macroNameTaken(*name))
+    if (!name || macroNameTaken(m_groups, *name))
         return;
     const int selected = m_tree->GetCurSel();
     m_groups[s.group].push_back(std::make_unique<MacroRecord>(MacroRecord{*name, emptyStream(), -1}));
@@ -260,27 +275,41 @@ void MacroFolderPage::renameNode() {
     if (s.group.empty())
         return;
     auto name = askName(1);
-    if (!name || macroNameTaken(*name))
+    if (!name)
         return;
     ui::CControlUI* item = m_tree->GetItemAt(m_tree->GetCurSel());
     if (s.macro >= 0) {
         MacroRecord& macro = *m_groups[s.group][s.macro];
+        // Another macro's name is refused; the macro's own in other capitals is not.
+        if (macroNameTaken(m_groups, *name, &macro))
+            return;
         macro.name = *name;
         item->SetText(*name);
         sync().SetDeviceMacroName(macro);
         saveGroup(s.group);
         return;
     }
-    // A group takes a new file name: refused when unsafe or when another group has it.
+    // A group takes a new file name: refused when unsafe or when another group has it (its
+    // own name in other capitals is a rename of the same file).
+    if (macroNameTaken(m_groups, *name))
+        return;  // group and macro names share the dialog's duplicate rule
     const std::string key = groupKey(*name);
-    if (!isSafeGroupName(*name) || m_groups.contains(key))
+    auto current = m_groups.find(s.group);
+    auto other = m_groups.find(key);
+    if (!isSafeGroupName(*name) || current == m_groups.end() || (other != m_groups.end() && other != current))
         return;
+    const std::filesystem::path from = groupPath(current->first);
     std::error_code ec;
-    std::filesystem::rename(groupPath(s.group), groupPath(key), ec);
-    if (ec && std::filesystem::exists(groupPath(s.group)))
+    std::filesystem::rename(from, groupPath(key), ec);
+    if (ec && std::filesystem::exists(from)) {
+        tell(ui::writeFailureText(groupPath(key), ec));
         return;  // the file stays under its old name: so does the group
-    m_groups[key] = std::move(m_groups[s.group]);
-    m_groups.erase(s.group);
+    }
+    auto node = m_groups.extract(current);
+    node.key() = key;
+    m_groups.insert(std::move(node));
+    if (m_unsaved.erase(s.group))
+        m_unsaved.insert(key);
     item->SetText(*name);
     if (ec)
         saveGroup(key);  // there was no file yet
@@ -302,8 +331,16 @@ void MacroFolderPage::deleteNode() {
         saveGroup(s.group);
         return;
     }
+    // The file goes first: a group whose file stays (held by another program) stays too.
+    const std::filesystem::path path = groupPath(s.group);
+    std::error_code removeError;
+    if (!std::filesystem::remove(path, removeError) && removeError && std::filesystem::exists(path)) {
+        tell(ui::writeFailureText(path, removeError));
+        return;
+    }
     for (auto& macro : macros)
         sync().DeleteDeviceMacro(*macro);
+    m_unsaved.erase(s.group);
     m_groups.erase(s.group);
     if (auto* node = dynamic_cast<ui::CTreeNodeUI*>(m_tree->GetItemAt(index))) {
         while (node->GetCountChild() > 0)
@@ -311,8 +348,6 @@ void MacroFolderPage::deleteNode() {
         m_tree->Remove(node);
     }
     clearContent();
-    std::error_code ignored;
-    std::filesystem::remove(groupPath(s.group), ignored);
 }
 
 // ---- import and export ----
@@ -330,7 +365,9 @@ void MacroFolderPage::exportGroup() {
     if (path.empty() || s.group.empty())
         return;
     const MacroFamilyTraits& codec = macroFamilyTraits(m_traits.family);
-    SaveMacroFile(m_groups[s.group], path, codec.nameField, codec.dataField);
+    std::error_code error;
+    if (!SaveMacroFile(m_groups[s.group], path, codec.nameField, codec.dataField, &error))
+        tell(ui::writeFailureText(path, error));
 }
 
 void MacroFolderPage::importGroup() {
@@ -342,10 +379,18 @@ void MacroFolderPage::importGroup() {
         return;
     Selection s = selection();
     // Without a selection the file's records form (or extend) the group named after it.
-    const std::string key = s.group.empty() ? groupKey(path.stem().string()) : s.group;
-    if (s.group.empty() && !isSafeGroupName(path.stem().string()))
+    const std::string stem = platform::utf8FromPath(path.stem());
+    const std::string key = s.group.empty() ? groupKey(stem) : s.group;
+    if (s.group.empty() && !isSafeGroupName(stem))
         return;
-    appendMacroRecords(m_traits.family, *image, m_groups[key]);
+    // Macro names stay unique without regard to case: a file with a name already taken (or
+    // two alike) is refused as a duplicate name is.
+    MacroList imported;
+    appendMacroRecords(m_traits.family, *image, imported);
+    if (!macroNamesFree(imported, m_groups))
+        return;
+    MacroList& group = m_groups[key];
+    std::move(imported.begin(), imported.end(), std::back_inserter(group));
     buildTree();
     saveGroup(key);
 }
@@ -355,14 +400,19 @@ void MacroFolderPage::exportSelectedMacro() {
     MacroRecord* macro = selectedMacro();
     if (path.empty() || !macro)
         return;
-    ExportMacro(*macro, path, m_traits.family);
+    std::error_code error;
+    if (!ExportMacro(*macro, path, m_traits.family, &error))
+        tell(ui::writeFailureText(path, error));
 }
 
 void MacroFolderPage::importIntoGroup() {
     const auto path = askPath(platform::FileDialogRequest::Kind::Open);
     const Selection s = selection();
-    if (path.empty() || s.group.empty() || !ImportMacro(path, m_traits.family, m_groups[s.group]))
+    MacroList imported;
+    if (path.empty() || s.group.empty() || !ImportMacro(path, m_traits.family, imported) ||
+        !macroNamesFree(imported, m_groups))
         return;
+    m_groups[s.group].push_back(std::move(imported.front()));
     buildTree();
     saveGroup(s.group);
 }
@@ -417,4 +467,57 @@ void MacroFolderPage::requestRandomTimeJob() {
     // Job 13 of the M72 writes the random time to the mouse.
     if (m_manager)
         m_manager->SendNotify(nullptr, "WRITE_M72DATA", 0, 13, true);
+}
+
+// ---- duplicating and moving macros ----
+
+void MacroFolderPage::selectMacroNode(const std::string& key, int index) {
+    for (int i = 0; i < m_tree->GetCount(); ++i) {
+        auto* node = dynamic_cast<ui::CTreeNodeUI*>(m_tree->GetItemAt(i));
+        if (!node || node->GetParentNode() || groupKey(node->GetText()) != key)
+            continue;
+        updateMacroNames(i);
+        m_tree->SelectItem(i + 1 + index, false, false);
+        showMacro(selectedMacro());
+        return;
+    }
+}
+
+void MacroFolderPage::duplicateMacro() {
+    const Selection s = selection();
+    MacroRecord* macro = selectedMacro();
+    if (!macro)
+        return;
+    const std::string name =
+        freeMacroName(macro->name, static_cast<size_t>(m_traits.nameLength),
+                      [this](const std::string& n) { return macroNameTaken(m_groups, n); });
+    if (name.empty())
+        return;
+    // The copy follows its original in the same group and is on no device.
+    MacroList& group = m_groups[s.group];
+    group.insert(group.begin() + s.macro + 1,
+                 std::make_unique<MacroRecord>(MacroRecord{name, macro->bytes, -1}));
+    saveGroup(s.group);
+    selectMacroNode(s.group, s.macro + 1);
+}
+
+void MacroFolderPage::moveMacro() {
+    const Selection s = selection();
+    if (!selectedMacro())
+        return;
+    auto name = askName(0);
+    // The group is named as the new-group dialog names one; a new name makes the group.
+    if (!name || !isSafeGroupName(*name))
+        return;
+    const std::string to = groupKey(*name);
+    if (to == s.group)
+        return;
+    MacroList& from = m_groups[s.group];
+    MacroList& target = m_groups[to];
+    target.push_back(std::move(from[static_cast<size_t>(s.macro)]));
+    from.erase(from.begin() + s.macro);
+    // The macro keeps its place on the device: only the files change.
+    saveGroup(s.group);
+    saveGroup(to);
+    selectMacroNode(to, static_cast<int>(target.size()) - 1);
 }

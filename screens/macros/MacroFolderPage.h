@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 
 #include "screens/macros/MacroEditorPage.h"
 #include "ui/TreeView.h"
@@ -60,7 +61,6 @@ private:
     Selection selection() const;
     std::filesystem::path groupPath(const std::string& key) const;
     void saveGroup(const std::string& key);
-    bool macroNameTaken(const std::string& name) const;
     void buildTree();
     void updateMacroNames(int selected);
     void collapseAll();
@@ -72,6 +72,10 @@ private:
     void importGroup();
     void exportSelectedMacro();
     void importIntoGroup();
+    void duplicateMacro();
+    void moveMacro();
+    // Selects the macro `index` of group `key` in the tree, its group expanded.
+    void selectMacroNode(const std::string& key, int index);
     void onRandomCheck();
     void onRandomEdit();
     void requestRandomTimeJob();
@@ -79,6 +83,8 @@ private:
     std::filesystem::path askPath(platform::FileDialogRequest::Kind kind);
 
     MacroGroupMap& m_groups;
+    // Groups whose last save failed; written again with the next save of any group.
+    std::set<std::string, FileNameLess> m_unsaved;
     RandomTimeBinding m_randomTime;
     MacroFolderTree* m_tree = nullptr;
     bool m_guard = false;

@@ -5,6 +5,31 @@
 
 #include "ui/PaintManager.h"
 
+namespace {
+
+// A line of the list: a press with Shift held extends the list's run of selected lines.
+class MacroListLine final : public ui::CListLabelElementUI {
+public:
+    explicit MacroListLine(MacroListUI& list) : m_list(list) {}
+    void DoEvent(ui::TEventUI& event) override {
+        const bool press =
+            event.Type == ui::EventType::ButtonDown || event.Type == ui::EventType::RButtonDown;
+        // A right click inside the run keeps it, so its menu acts on the whole run.
+        if (event.Type == ui::EventType::RButtonDown && IsSelected())
+            return;
+        if (press)
+            m_list.SetExtending((event.wKeyState & ui::kStateShift) != 0);
+        ui::CListLabelElementUI::DoEvent(event);
+        if (press)
+            m_list.SetExtending(false);
+    }
+
+private:
+    MacroListUI& m_list;
+};
+
+}  // namespace
+
 MacroListUI::MacroListUI() {
     m_root.expanded = true;
 }
@@ -45,7 +70,7 @@ MacroListUI::Node* MacroListUI::InsertNode(std::string_view text, int position, 
     node->text = std::string(text);
     node->parent = parent;
     node->expanded = parent == &m_root;
-    auto* element = new ui::CListLabelElementUI;
+    auto* element = new MacroListLine(*this);
     element->SetText(markupFor(*node));
     node->element = element;
     if (!AddAt(element, position)) {
@@ -99,7 +124,65 @@ void MacroListUI::RemoveAllNodes() {
     m_root.children.clear();
 }
 
+int MacroListUI::SelectionFirst() const {
+    if (m_curSel < 0)
+        return -1;
+    return m_anchor >= 0 ? std::min(m_anchor, m_curSel) : m_curSel;
+}
+
+int MacroListUI::SelectionLast() const {
+    if (m_curSel < 0)
+        return -1;
+    return m_anchor >= 0 ? std::max(m_anchor, m_curSel) : m_curSel;
+}
+
+void MacroListUI::markRun(bool selected) {
+    const int first = SelectionFirst(), last = SelectionLast();
+    for (int i = std::max(first, 0); i <= last; ++i)
+        if (i != m_curSel)
+            if (auto* line = dynamic_cast<ui::CListElementUI*>(GetItemAt(i)))
+                line->Select(selected);
+}
+
+bool MacroListUI::SelectItem(int index, bool takeFocus, bool notify) {
+    const bool extend = m_extending && m_curSel >= 0 && index >= 0;
+    const int anchor = extend ? (m_anchor >= 0 ? m_anchor : m_curSel) : index;
+    markRun(false);
+    const bool done = ui::CListUI::SelectItem(index, takeFocus, notify);
+    m_anchor = m_curSel >= 0 ? std::clamp(anchor, 0, GetCount() - 1) : -1;
+    markRun(true);
+    Invalidate();
+    return done;
+}
+
+void MacroListUI::SelectRange(int anchor, int last) {
+    SelectItem(anchor, false, false);
+    m_extending = true;
+    SelectItem(last, false, true);
+    m_extending = false;
+}
+
+bool MacroListUI::Remove(ui::CControlUI* control) {
+    // Lines move up: the run starts again from the selected line.
+    markRun(false);
+    const bool removed = ui::CListUI::Remove(control);
+    m_anchor = m_curSel;
+    return removed;
+}
+
+void MacroListUI::RemoveAll() {
+    ui::CListUI::RemoveAll();
+    m_anchor = -1;
+}
+
 void MacroListUI::DoEvent(ui::TEventUI& event) {
+    if (event.Type == ui::EventType::KeyDown) {
+        // Shift with the list keys extends the run as Shift with a click does.
+        m_extending = (event.wKeyState & ui::kStateShift) != 0;
+        ui::CListUI::DoEvent(event);
+        m_extending = false;
+        return;
+    }
     const bool mouseEvent = event.Type != ui::EventType::Timer && event.Type != ui::EventType::KeyDown &&
                             event.Type != ui::EventType::KeyUp && event.Type != ui::EventType::Char &&
                             event.Type != ui::EventType::SetFocus && event.Type != ui::EventType::KillFocus;

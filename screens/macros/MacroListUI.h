@@ -45,6 +45,19 @@ public:
     Node* NodeAt(int position) const;
     int NodeCount() const { return GetCount(); }
 
+    // A run of lines: a click or an arrow key with Shift held selects every line from the
+    // one selected before (the anchor) to the new one. Selecting without Shift starts a new
+    // run of one line. First and last line of the run; both -1 when nothing is selected.
+    int SelectionFirst() const;
+    int SelectionLast() const;
+    // Selects lines `anchor` .. `last` (in either order) as Shift with a click would.
+    void SelectRange(int anchor, int last);
+    bool SelectItem(int index, bool takeFocus = false, bool notify = true) override;
+    bool Remove(ui::CControlUI* control) override;
+    void RemoveAll() override;
+    // The element of a line tells the list whether Shift was held when it was pressed.
+    void SetExtending(bool extending) { m_extending = extending; }
+
     bool AddAt(ui::CControlUI* control, int index) override;
     void DoEvent(ui::TEventUI& event) override;
 
@@ -59,9 +72,12 @@ private:
     void kick(bool up);
     void tick();
     void stopScrolling();
+    void markRun(bool selected);
 
     Node m_root;
     int m_delta = 0;
     unsigned m_totalSteps = 0;
     unsigned m_stepsLeft = 0;
+    int m_anchor = -1;
+    bool m_extending = false;
 };

@@ -19,10 +19,10 @@ constexpr std::array<std::string_view, 6> kContentLists = {"listex1",
                                                            "Macro_Content_list_M41",
                                                            "Macro_Content_list_M20",
                                                            "Macro_Content_list_M20_Driver"};
-constexpr std::array<std::string_view, 10> kItems = {
-    "menu_Name_New",     "menu_Name_ChangeName", "menu_Name_New_File",      "menu_Name_Delete",
-    "menu_Name_Export",  "menu_Name_Import",     "menu_Name_Export_Single", "menu_Name_Import_Single",
-    "menu_Content_Edit", "menu_Content_Delete"};
+constexpr std::array<std::string_view, 12> kItems = {
+    "menu_Name_New",       "menu_Name_ChangeName", "menu_Name_New_File",      "menu_Name_Delete",
+    "menu_Name_Export",    "menu_Name_Import",     "menu_Name_Export_Single", "menu_Name_Import_Single",
+    "menu_Name_Duplicate", "menu_Name_Move",       "menu_Content_Edit",       "menu_Content_Delete"};
 
 // Pushes one dimension back inside [low, high).
 int fit(int start, int length, int low, int high) {

@@ -123,6 +123,21 @@ std::optional<int> K30Store::findOrAddMacro(const MacroRecord& macro) {
     return static_cast<int>(macroSlots.size() - 1);
 }
 
+MacroRoom K30Store::macroRoomFor(const MacroRecord& macro) const {
+    MacroRoom room = measureMacro(macro, kMacroEventBytes, DLLFunctionManager::macroNameUnits(Family::K30));
+    room.macroLimit = kKeyboardMacroSlots;
+    for (const auto& slot : macroSlots) {
+        if (sameName(*slot, macro))
+            continue;  // its own slot
+        ++room.storedMacros;
+        room.memoryUsed += slot->bytes.size();
+    }
+    room.memoryNeeded = room.bytes;
+    if (room.fits() && room.storedMacros >= kKeyboardMacroSlots)
+        room.breaks = MacroRoomLimit::TableFull;
+    return room;
+}
+
 std::optional<int> K30Store::findOrAddCombination(const std::string& text, uint16_t value) {
     for (size_t entry = 0; entry < combinations.size(); ++entry)
         if (combinations[entry].text == text)

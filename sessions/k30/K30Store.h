@@ -19,6 +19,7 @@
 #include "device/DLLFunctionManager.h"
 #include "keys/KeyboardKeyRecord.h"
 #include "macros/MacroRecord.h"
+#include "macros/MacroRoom.h"
 #include "macros/MacroRoot.h"
 #include "platform/Clock.h"
 
@@ -98,6 +99,8 @@ public:
     // The slot of the macro named like `macro`, added when missing and a slot is free.
     // Nothing when all six are taken or its stream is longer than a slot's 144 bytes.
     std::optional<int> findOrAddMacro(const MacroRecord& macro);
+    // Whether findOrAddMacro would give `macro` a slot, and how many slots the others take.
+    MacroRoom macroRoomFor(const MacroRecord& macro) const;
     // The entry with this text, added when missing and an entry is free.
     std::optional<int> findOrAddCombination(const std::string& text, uint16_t value);
     // Assigns slots and entries anew from the keys that use them: profile 0 keys, profile 1

@@ -28,6 +28,9 @@ DriverCode loadDriverRecord(const std::filesystem::path& macroFolder,
     return kDefaultDriverCode;
 }
 
-bool saveDriverRecord(const std::filesystem::path& macroFolder, const DriverCode& record) {
-    return platform::writeFileAtomically(macroFolder / kDriverRecordFileName, record);
+bool saveDriverRecord(const std::filesystem::path& macroFolder, const DriverCode& record,
+                      std::error_code* error) {
+    std::error_code ignored;
+    return platform::writeFileAtomically(macroFolder / kDriverRecordFileName, record,
+                                         error ? *error : ignored);
 }

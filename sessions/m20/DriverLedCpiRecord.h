@@ -9,6 +9,7 @@
 //   byte 3  the code of the level last chosen as current
 
 #include <filesystem>
+#include <system_error>
 
 #include "device/DriverDeviceCode.h"
 
@@ -43,4 +44,6 @@ inline void setLightsOff(DriverCode& r, bool off) {
 DriverCode loadDriverRecord(const std::filesystem::path& macroFolder,
                             const std::filesystem::path& programFolder);
 // Writes the four bytes to the macro folder's file, replacing it atomically.
-bool saveDriverRecord(const std::filesystem::path& macroFolder, const DriverCode& record);
+// False when it could not be written, with the reason in `error` when one is given.
+bool saveDriverRecord(const std::filesystem::path& macroFolder, const DriverCode& record,
+                      std::error_code* error = nullptr);

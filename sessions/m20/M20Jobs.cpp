@@ -35,6 +35,8 @@ std::optional<std::vector<uint8_t>> readImageFile(const std::filesystem::path& p
 
 M20JobResult M20Settings::RunJob(int job) {
     m_writer.drain();  // every direct write the user made before asking for the job goes first
+    m_unsavedFile.clear();
+    m_fileError.clear();
     M20JobResult result;
     result.ran = true;
     switch (job) {
@@ -59,6 +61,8 @@ M20JobResult M20Settings::RunJob(int job) {
         default:
             result.ran = false;
     }
+    result.unsavedFile = m_unsavedFile;
+    result.fileError = m_fileError;
     return result;
 }
 
@@ -69,7 +73,7 @@ bool M20Settings::commit() {
             return false;
         const bool recordWritten = m_manager.writeDriverLighting(driverRecord);
         const bool committed = m_manager.commitM20(f);
-        saveDriverRecord(m_services.macroFolder, driverRecord);
+        keepDriverRecord();
         return recordWritten && committed;
     }
     return openDevice() && m_manager.commitM20(f);
@@ -88,7 +92,18 @@ bool M20Settings::save() {
         return false;
     if (m_traits.levelAndLightingRecord)
         std::copy(driverRecord.begin(), driverRecord.end(), image.begin() + kDriverRecordImageOffset);
-    return platform::writeFileAtomically(configPath, image);
+    if (platform::writeFileAtomically(configPath, image, m_fileError))
+        return true;
+    m_unsavedFile = configPath;
+    return false;
+}
+
+void M20Settings::keepDriverRecord() {
+    std::error_code error;
+    if (!saveDriverRecord(m_services.macroFolder, driverRecord, &error)) {
+        m_unsavedFile = m_services.macroFolder / kDriverRecordFileName;
+        m_fileError = error;
+    }
 }
 
 M20JobResult M20Settings::importImage(const std::filesystem::path& file, int sourceFlag) {
@@ -122,7 +137,7 @@ M20JobResult M20Settings::importImage(const std::filesystem::path& file, int sou
     }
     m_readingBack = false;
     if (m_traits.levelAndLightingRecord)
-        saveDriverRecord(m_services.macroFolder, driverRecord);
+        keepDriverRecord();
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "device/UsbIdentity.h"
 #include "macros/MacroRoot.h"
 #include "platform/Paths.h"
+#include "sessions/core/FamilySessions.h"
 
 using contract::M20Export;
 
@@ -10,7 +11,8 @@ M20Settings::M20Settings(Family family, DLLFunctionManager& manager, M20Settings
     : m_traits(m20FamilyTraits(family)),
       m_manager(manager),
       m_services(std::move(services)),
-      m_macroSync(family, manager, keyLists, &m_writer) {
+      m_macroSync(family, manager, keyLists, &m_writer),
+      m_writer(sessions::familySession(family)) {
     if (!m_services.clock)
         m_services.clock = &platform::systemClock();
     if (!m_services.pointer)
@@ -24,10 +26,13 @@ M20Settings::M20Settings(Family family, DLLFunctionManager& manager, M20Settings
 }
 
 M20Settings::~M20Settings() {
-    // The library must not call into a model that is gone.
+    // The library must not call into a model that is gone; like every call of the family, the
+    // withdrawal goes through its session.
     if (m_traits.deviceLighting)
-        m_manager.m20<M20Export::Device_SetCallBack>(family(), static_cast<contract::StatusCallback>(nullptr),
-                                                     static_cast<void*>(nullptr));
+        m_writer.post([manager = &m_manager, f = family()] {
+            manager->m20<M20Export::Device_SetCallBack>(f, static_cast<contract::StatusCallback>(nullptr),
+                                                        static_cast<void*>(nullptr));
+        });
     m_writer.drain();
 }
 
@@ -47,7 +52,10 @@ M20Settings& M20Settings::Instance(Family family) {
 }
 
 void M20Settings::setUiBridge(M20PostToUiThread post, M20DeviceEventHandler handler) {
-    m_post = std::move(post);
+    {
+        std::lock_guard lock(m_bridgeMutex);
+        m_post = std::move(post);
+    }
     m_handler = std::move(handler);
 }
 
@@ -76,12 +84,22 @@ void M20Settings::loadDriverRecord() {
 
 void M20Settings::OnDeviceChange(int* keyMode, int* level, void* context) {
     auto* self = static_cast<M20Settings*>(context);
-    if (!self || !keyMode || !level || !self->m_post)
+    if (!self || !keyMode || !level)
         return;
-    // Library thread: copy the values and leave the store to the user-interface thread.
+    // Library thread: copy the values and hand them to the family's session, which passes them
+    // on to the user-interface thread after the device work ahead of them.
     const int newKeyMode = *keyMode;
     const int newLevel = *level;
-    self->m_post([self, newKeyMode, newLevel] { self->applyDeviceChange(newKeyMode, newLevel); });
+    self->m_writer.post([self, newKeyMode, newLevel] {
+        self->postToUi([self, newKeyMode, newLevel] { self->applyDeviceChange(newKeyMode, newLevel); });
+    });
+}
+
+void M20Settings::postToUi(std::function<void()> work) {
+    // Under the lock: a page that goes replaces the bridge only once no post is under way.
+    std::lock_guard lock(m_bridgeMutex);
+    if (m_post)
+        m_post(std::move(work));
 }
 
 void M20Settings::applyDeviceChange(int newKeyMode, int newLevel) {

@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <system_error>
 
 #include "device/DLLFunctionManager.h"
 #include "device/DeviceRecords.h"
@@ -42,6 +44,10 @@ struct M20JobResult {
     bool ran = false;  // the number is one of the six jobs
     bool ok = false;   // the job did what it was asked
     M20JobMessage message = M20JobMessage::None;
+    // A file the job had to write and could not (the M20_Driver record, a saved image): the
+    // page names it with the reason. Empty when every file was written.
+    std::filesystem::path unsavedFile;
+    std::error_code fileError;
 };
 
 // A change the user made on the mouse itself, delivered on the user-interface thread.
@@ -146,13 +152,20 @@ private:
     void applyDeviceChange(int newKeyMode, int newLevel);
     bool commit();
     bool save();
+    // Writes the M20_Driver record beside the macros; a failure is kept for the job's result
+    // (every later commit writes the record again).
+    void keepDriverRecord();
+    std::filesystem::path m_unsavedFile;
+    std::error_code m_fileError;
     M20JobResult importImage(const std::filesystem::path& file, int sourceFlag);
     M20JobResult resetFromFactoryFile(int k);
     void post(std::function<void()> write);
+    void postToUi(std::function<void()> work);
 
     const M20FamilyTraits& m_traits;
     DLLFunctionManager& m_manager;
     M20SettingsServices m_services;
+    std::mutex m_bridgeMutex;
     M20PostToUiThread m_post;
     M20DeviceEventHandler m_handler;
     bool m_readingBack = false;  // a job's read-back: a blank device is not reset again

@@ -1,9 +1,12 @@
 #include "sessions/mouse/MacroDeviceSync.h"
 
+#include "sessions/core/FamilySessions.h"
+
 #include <algorithm>
 #include <cctype>
 
 #include "macros/NameField.h"
+#include "platform/FileNameCase.h"
 
 using contract::MouseExport;
 
@@ -15,10 +18,9 @@ int macroIndexOf(const KeyAssignment& a) {
     return a.p1 * 256 + a.p2;
 }
 
+// Without regard to case, as the macro screens keep names unique (platform/FileNameCase.h).
 bool sameName(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
+    return platform::sameFileName(a, b);
 }
 
 MacroList snapshotOf(const MacroList& list) {
@@ -41,7 +43,40 @@ DeviceMacro deviceMacroOf(const MacroRecord& record) {
 
 }  // namespace
 
+// Every operation runs on the family's device session, behind the device work already
+// queued: the macro screens wait for its answer (which macro index the device gave), but the
+// library never sees two threads.
+void MacroDeviceSync::onDevice(const std::function<void()>& work) {
+    sessions::familySession(m_settings.family()).runAndWait(work);
+}
+
 void MacroDeviceSync::ReadDeviceMacros() {
+    onDevice([&] { ReadDeviceMacrosOnDevice(); });
+}
+
+void MacroDeviceSync::UploadMacro(MacroRecord& record) {
+    onDevice([&] { UploadMacroOnDevice(record); });
+}
+
+void MacroDeviceSync::SetDeviceMacroName(const MacroRecord& record) {
+    onDevice([&] { SetDeviceMacroNameOnDevice(record); });
+}
+
+void MacroDeviceSync::DeleteDeviceMacro(MacroRecord& record) {
+    onDevice([&] { DeleteDeviceMacroOnDevice(record); });
+}
+
+std::optional<int> MacroDeviceSync::PlaceMacro(MacroRecord& record) {
+    std::optional<int> result;
+    onDevice([&] { result = PlaceMacroOnDevice(record); });
+    return result;
+}
+
+void MacroDeviceSync::ReleaseButtonMacro(int list, uint32_t position) {
+    onDevice([&] { ReleaseButtonMacroOnDevice(list, position); });
+}
+
+void MacroDeviceSync::ReadDeviceMacrosOnDevice() {
     std::vector<DeviceMacro> macros;
     m_settings.manager().readMacros(m_settings.family(), macros);
     m_settings.deviceMacros.clear();
@@ -54,7 +89,7 @@ void MacroDeviceSync::ReadDeviceMacros() {
     }
 }
 
-void MacroDeviceSync::UploadMacro(MacroRecord& record) {
+void MacroDeviceSync::UploadMacroOnDevice(MacroRecord& record) {
     if (record.deviceIndex == -1)
         return;
     const MacroList before = snapshotOf(m_settings.deviceMacros);
@@ -83,7 +118,7 @@ void MacroDeviceSync::UploadMacro(MacroRecord& record) {
     RepointMacroAssignments(before, list);
 }
 
-void MacroDeviceSync::SetDeviceMacroName(const MacroRecord& record) {
+void MacroDeviceSync::SetDeviceMacroNameOnDevice(const MacroRecord& record) {
     if (record.deviceIndex == -1)
         return;
     m_settings.manager().renameMacro(m_settings.family(), record.deviceIndex, utf8ToUtf16(record.name));
@@ -92,7 +127,7 @@ void MacroDeviceSync::SetDeviceMacroName(const MacroRecord& record) {
             entry->name = record.name;
 }
 
-void MacroDeviceSync::DeleteDeviceMacro(MacroRecord& record) {
+void MacroDeviceSync::DeleteDeviceMacroOnDevice(MacroRecord& record) {
     if (record.deviceIndex == -1)
         return;
     const MacroList before = snapshotOf(m_settings.deviceMacros);
@@ -108,7 +143,7 @@ void MacroDeviceSync::DeleteDeviceMacro(MacroRecord& record) {
     ResetDeletedMacroAssignments(deletedIndex, before);
 }
 
-std::optional<int> MacroDeviceSync::PlaceMacro(MacroRecord& record) {
+std::optional<int> MacroDeviceSync::PlaceMacroOnDevice(MacroRecord& record) {
     if (record.deviceIndex != -1 && positionOf(record.deviceIndex) >= 0)
         return record.deviceIndex;
     const MacroList before = snapshotOf(m_settings.deviceMacros);
@@ -131,7 +166,21 @@ std::optional<int> MacroDeviceSync::PlaceMacro(MacroRecord& record) {
     return deviceIndex;
 }
 
-void MacroDeviceSync::ReleaseButtonMacro(int list, uint32_t position) {
+MacroRoom MacroDeviceSync::roomFor(const MacroRecord& record) {
+    const Family family = m_settings.family();
+    MacroRoom room = measureMacro(record, DLLFunctionManager::macroDataLimit(family),
+                                  DLLFunctionManager::macroNameUnits(family));
+    for (const auto& entry : m_settings.deviceMacros) {
+        if (record.deviceIndex != -1 && entry->deviceIndex == record.deviceIndex)
+            continue;
+        room.memoryUsed += entry->bytes.size();
+        ++room.storedMacros;
+    }
+    room.memoryNeeded = room.bytes;
+    return room;
+}
+
+void MacroDeviceSync::ReleaseButtonMacroOnDevice(int list, uint32_t position) {
     if (list < 0 || list >= m_settings.keyProfileCount())
         return;
     const KeyAssignment* button = nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Keeps the macro table of an M41, M43 or M72 mouse and the buttons that play its macros in
 // step when a macro page edits, renames or deletes a macro. The mouse addresses a macro by
 // its device index, which moves when an earlier macro is deleted, so after every change the
@@ -32,6 +33,9 @@ public:
     std::optional<int> PlaceMacro(MacroRecord& record) override;
     // The key dialog: deletes the button's macro when no other button of the lists plays it.
     void ReleaseButtonMacro(int list, uint32_t position) override;
+    // The device table's macros, but for the record's own entry. The table does not tell
+    // how much memory it has left: only the macro's own limits can be checked beforehand.
+    MacroRoom roomFor(const MacroRecord& record) override;
     MacroNameLookup& macroNames() override { return m_names; }
 
     // Points every macro button at the index its macro (by name, in `before`) has in `after`;
@@ -42,6 +46,13 @@ public:
     void ResetDeletedMacroAssignments(int deletedIndex, const MacroList& before);
 
 private:
+    void onDevice(const std::function<void()>& work);
+    void ReadDeviceMacrosOnDevice();
+    void UploadMacroOnDevice(MacroRecord& record);
+    void SetDeviceMacroNameOnDevice(const MacroRecord& record);
+    void DeleteDeviceMacroOnDevice(MacroRecord& record);
+    std::optional<int> PlaceMacroOnDevice(MacroRecord& record);
+    void ReleaseButtonMacroOnDevice(int list, uint32_t position);
     void reindex();
     int positionOf(int deviceIndex) const;
     void writeButton(int list, const KeyAssignment& a);

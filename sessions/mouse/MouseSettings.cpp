@@ -6,6 +6,7 @@
 #include "device/RestartPending.h"
 #include "device/UsbIdentity.h"
 #include "platform/Paths.h"
+#include "sessions/core/FamilySessions.h"
 
 using contract::MouseExport;
 
@@ -23,16 +24,24 @@ MouseSettings::MouseSettings(const MouseFamilyDescriptor& descriptor, DLLFunctio
 }
 
 MouseSettings::~MouseSettings() {
-    // The library must not call into a model that is gone.
-    m_manager.mouse<MouseExport::Device_SetCallBack>(family(), static_cast<contract::StatusCallback>(nullptr),
-                                                     static_cast<void*>(nullptr));
-    if (m_descriptor.hasResetCallback)
-        m_manager.mouse<MouseExport::Device_SetResetCallBack>(
-            family(), static_cast<contract::ResetCallback>(nullptr), static_cast<void*>(nullptr));
+    // The library must not call into a model that is gone; like every call of the family, the
+    // withdrawal goes through its session.
+    sessions::DeviceSession& session = sessions::familySession(family());
+    session.post([manager = &m_manager, f = family(), reset = m_descriptor.hasResetCallback] {
+        manager->mouse<MouseExport::Device_SetCallBack>(f, static_cast<contract::StatusCallback>(nullptr),
+                                                        static_cast<void*>(nullptr));
+        if (reset)
+            manager->mouse<MouseExport::Device_SetResetCallBack>(
+                f, static_cast<contract::ResetCallback>(nullptr), static_cast<void*>(nullptr));
+    });
+    session.drain();
 }
 
 void MouseSettings::setUiBridge(PostToUiThread post, MouseDeviceEventHandler handler) {
-    m_post = std::move(post);
+    {
+        std::lock_guard lock(m_bridgeMutex);
+        m_post = std::move(post);
+    }
     m_handler = std::move(handler);
 }
 
@@ -66,8 +75,15 @@ bool MouseSettings::openDevice() const {
 // ---- device-initiated changes ----
 
 void MouseSettings::post(std::function<void()> work) {
+    // Under the lock: a page that goes replaces the bridge only once no post is under way.
+    std::lock_guard lock(m_bridgeMutex);
     if (m_post)
         m_post(std::move(work));
+}
+
+void MouseSettings::throughSession(std::function<void()> work) {
+    // Library thread: the family's session passes the event on after the device work ahead.
+    sessions::familySession(family()).post(std::move(work));
 }
 
 void MouseSettings::notify(const MouseDeviceEvent& event) {
@@ -82,7 +98,9 @@ void MouseSettings::OnDeviceChange(int* keyMode, int* dpiLevel, void* context) {
     // Library thread: copy the values and leave the store to the user-interface thread.
     const int newKeyMode = *keyMode;
     const int newDpiLevel = *dpiLevel;
-    self->post([self, newKeyMode, newDpiLevel] { self->applyDeviceChange(newKeyMode, newDpiLevel); });
+    self->throughSession([self, newKeyMode, newDpiLevel] {
+        self->post([self, newKeyMode, newDpiLevel] { self->applyDeviceChange(newKeyMode, newDpiLevel); });
+    });
 }
 
 void MouseSettings::applyDeviceChange(int newKeyMode, int newDpiLevel) {
@@ -126,7 +144,9 @@ void MouseSettings::OnDeviceReset(int* status, void* context) {
     const RestartFollowUp followUp = mouseJobOf(self->m_descriptor, job) == MouseJob::ReportRate
                                          ? RestartFollowUp::ReportRateOnly
                                          : RestartFollowUp::FullRead;
-    self->post([self, followUp] { self->notify({MouseDeviceEvent::Kind::DeviceBack, followUp}); });
+    self->throughSession([self, followUp] {
+        self->post([self, followUp] { self->notify({MouseDeviceEvent::Kind::DeviceBack, followUp}); });
+    });
 }
 
 bool MouseSettings::RunRestartFollowUp(RestartFollowUp followUp) {

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,7 @@ private:
     bool readLighting();  // false when the device refused a part
     void applyDeviceChange(int newKeyMode, int newDpiLevel);
     void post(std::function<void()> work);
+    void throughSession(std::function<void()> work);
     void notify(const MouseDeviceEvent& event);
     // M41: marks the page waiting for the restart that `job` is about to cause; called before
     // the write, as a mouse that restarts at once reports back before the write returns.
@@ -192,6 +194,7 @@ private:
     const MouseFamilyDescriptor& m_descriptor;
     DLLFunctionManager& m_manager;
     MouseSettingsServices m_services;
+    std::mutex m_bridgeMutex;
     PostToUiThread m_post;
     MouseDeviceEventHandler m_handler;
     std::atomic<int> m_waitingJob{0};  // M41: the job whose restart the page waits for

@@ -55,6 +55,15 @@ SIM_EXPORT int Sim_FailExport(const char* exportName) {
     return 0;
 }
 
+SIM_EXPORT int Sim_HangExport(const char* exportName) {
+    device().hangExport(exportName ? exportName : "");
+    return 0;
+}
+
+SIM_EXPORT int Sim_GetOverlapCount() {
+    return static_cast<int>(device().overlaps());
+}
+
 SIM_EXPORT int Sim_SetVariant(int variant) {
     device().setVariant(variant);
     return 0;
@@ -83,5 +92,7 @@ SIM_EXPORT int Sim_SetDeviceChangeHook(sim::DeviceChangeHookFn hook, void* conte
 static_assert(std::is_same_v<decltype(Sim_SetPresent), sim::SimSetPresentFn>);
 static_assert(std::is_same_v<decltype(Sim_Reset), sim::SimResetFn>);
 static_assert(std::is_same_v<decltype(Sim_UnplugAtCall), sim::SimUnplugAtCallFn>);
+static_assert(std::is_same_v<decltype(Sim_HangExport), sim::SimHangExportFn>);
+static_assert(std::is_same_v<decltype(Sim_GetOverlapCount), sim::SimGetOverlapCountFn>);
 static_assert(std::is_same_v<decltype(Sim_GetCallLog), sim::SimGetCallLogFn>);
 static_assert(std::is_same_v<decltype(Sim_SetDeviceChangeHook), sim::SimSetDeviceChangeHookFn>);

@@ -127,9 +127,10 @@ protected:
         }
     }
     // The M72 page becomes a model page; the others stay test pages that wait at `gate`.
-    void UseModelPage() {
-        RegisterPage("MousePageM72", Family::M72, [this](MainFrame& frame) {
-            modelPage = new ModelPage(frame, manager(), log, gate);
+    void UseModelPage() { UseModelPage(gate); }
+    void UseModelPage(Gate& modelGate) {
+        RegisterPage("MousePageM72", Family::M72, [this, &modelGate](MainFrame& frame) {
+            modelPage = new ModelPage(frame, manager(), log, modelGate);
             return CreatedPage{modelPage, modelPage};
         });
     }

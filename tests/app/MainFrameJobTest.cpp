@@ -62,7 +62,8 @@ TEST_F(JobTest, ArrivalReadsOffTheWindowThreadAndKeepsAWriteAskedMeanwhile) {
     control(Family::M72).setLatency(0);
     EXPECT_TRUE(model.connected);
     EXPECT_EQ(log.take(), (Calls{"ReadAll M72 done"}));
-    EXPECT_EQ(modelPage->refreshes, refreshes + 2) << "one refresh for the read, one for the held write";
+    EXPECT_EQ(modelPage->refreshes, refreshes + 1)
+        << "the write waits behind the read on the M72 session: one refresh after both";
     EXPECT_EQ(system.Find("ReadProgress"), nullptr)
         << "the write shows its progress window only while it runs";
 }
@@ -118,10 +119,10 @@ TEST_F(JobTest, AnUnmarkedJobFinishedDoesNotEndARunningJob) {
     system.PumpUntilIdle();
     EXPECT_TRUE(frame->isJobRunning());
     EXPECT_NE(system.Find("ReadProgress"), nullptr) << "the progress window stays while the job runs";
-    frame->GetPaintManager().SendNotify(nullptr, "WRITE_M72DATA", 3, 0, false);  // dropped
+    frame->GetPaintManager().SendNotify(nullptr, "WRITE_M72DATA", 3, 0, false);  // queued
     gate.open();
     ASSERT_TRUE(WaitForJobs());
-    EXPECT_EQ(log.take(), (Calls{"RunJob M72 2"}));
+    EXPECT_EQ(log.take(), (Calls{"RunJob M72 2", "RunJob M72 3"}));
     EXPECT_EQ(system.Find("ReadProgress"), nullptr);
 }
 
@@ -136,10 +137,10 @@ TEST_F(JobTest, AJobRunsEvenWithoutItsProgressWindow) {
     frame->GetPaintManager().SendNotify(nullptr, "WRITE_M72DATA", 2, 0, false);
     ASSERT_TRUE(gate.awaitArrival());
     EXPECT_TRUE(frame->isJobRunning());
-    frame->GetPaintManager().SendNotify(nullptr, "WRITE_M72DATA", 3, 0, false);  // dropped
+    frame->GetPaintManager().SendNotify(nullptr, "WRITE_M72DATA", 3, 0, false);  // queued
     gate.open();
     ASSERT_TRUE(WaitForJobs());
-    EXPECT_EQ(log.take(), (Calls{"RunJob M72 2"}));
+    EXPECT_EQ(log.take(), (Calls{"RunJob M72 2", "RunJob M72 3"}));
 }
 
 // Closing during the start-up read-all: the window goes only after the job, whether the user
@@ -170,5 +171,55 @@ TEST_P(CloseDuringReadAll, WindowOutlivesTheJob) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, CloseDuringReadAll, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "ByButton" : "FromOutside"; });
+
+// The window closes while the mouse's DPI button is pressed again and again: the library's
+// callbacks go through the M72 session to a window that is going or gone, never to freed
+// memory (TSan and ASan watch).
+TEST_F(JobTest, CloseDuringDpiPressCallbacks) {
+    UseModelPage();
+    OpenMainFrame();
+    ASSERT_TRUE(WaitForJobs());
+    std::atomic<bool> pressing{true};
+    std::thread presser([&] {
+        while (pressing.load()) {
+            control(Family::M72).press(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    frame->Close(1);
+    ASSERT_TRUE(testing_support::waitFor([&] {
+        system.PumpUntilIdle();
+        return system.Find("Talvoran") == nullptr;
+    })) << "the window never closed";
+    frame = nullptr;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    pressing = false;
+    presser.join();
+    system.PumpUntilIdle();
+}
+
+// A close while the session's device call never returns: the window goes within the drain
+// limit and the device thread is abandoned.
+TEST_F(JobTest, CloseWhileADeviceCallNeverReturnsEndsWithinTheDrainLimit) {
+    UseModelPage();
+    OpenMainFrame();
+    ASSERT_TRUE(WaitForJobs());
+    frame->setDrainLimit(std::chrono::milliseconds(200));
+    control(Family::M72).hangExport("Devcie_Set_Key_Mode_M72");
+    frame->GetPaintManager().SendNotify(nullptr, "WRITE_M72DATA", 1, 0, false);  // never returns
+    ASSERT_TRUE(frame->isJobRunning());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto closing = std::chrono::steady_clock::now();
+    frame->Close(1);
+    ASSERT_TRUE(testing_support::waitFor([&] {
+        system.PumpUntilIdle();
+        return system.Find("Talvoran") == nullptr;
+    })) << "the window never closed";
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(2));
+    frame = nullptr;
+    control(Family::M72).hangExport("");  // the abandoned call returns to its own objects
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "tests/support/MainFrameFixture.h"
 
 #include "app/AppMessages.h"
@@ -22,20 +23,28 @@ TEST_F(MainFrameTest, ReadAllRunsEveryPageInFamilyOrderAndEndsWithOneUpdate) {
     OpenMainFrame();
     ASSERT_TRUE(pagesReady);
     ASSERT_TRUE(WaitForJobs());
-    EXPECT_EQ(log.take(), (Calls{"ReadAll K30", "ReadAll M20", "ReadAll M20_Driver", "ReadAll M41",
-                                 "ReadAll M43", "ReadAll M72"}));
+    // Each family reads on its own session, so in any order.
+    Calls calls = log.take();
+    std::sort(calls.begin(), calls.end());
+    EXPECT_EQ(calls, (Calls{"ReadAll K30", "ReadAll M20", "ReadAll M20_Driver", "ReadAll M41", "ReadAll M43",
+                            "ReadAll M72"}));
     EXPECT_EQ(Broadcasts(), (Calls{"Update_Profile"}));
     EXPECT_EQ(system.Find("ReadProgress"), nullptr) << "the progress window closes after the read";
     EXPECT_FALSE(Page(Family::M20).connected());
 }
 
-TEST_F(MainFrameTest, WriteRequestWhileAJobRunsIsDroppedAndWorksAfterwards) {
+TEST_F(MainFrameTest, WriteRequestWhileAJobRunsIsQueuedBehindTheReadAndWorksAfterwards) {
     OpenMainFrame();
     ASSERT_TRUE(frame->isJobRunning()) << "the read-all job starts at windowinit";
-    // Delivered while the read-all job's progress window is up: dropped.
+    // Delivered while the read-all job's progress window is up: it runs after the M72 read
+    // (it was dropped before the device sessions).
     frame->GetPaintManager().SendNotify(nullptr, "WRITE_M72DATA", 2, 0, false);
     ASSERT_TRUE(WaitForJobs());
-    log.take();
+    const Calls calls = log.take();
+    const auto read = std::find(calls.begin(), calls.end(), "ReadAll M72");
+    const auto write = std::find(calls.begin(), calls.end(), "RunJob M72 2");
+    ASSERT_NE(write, calls.end()) << "the write asked during the read was dropped";
+    EXPECT_LT(read, write);
     frame->GetPaintManager().SendNotify(nullptr, "WRITE_M72DATA", 2, 0, false);
     EXPECT_TRUE(frame->isJobRunning());
     ASSERT_TRUE(WaitForJobs());
@@ -78,7 +87,9 @@ TEST_F(MainFrameTest, ArrivalReadsOnlyDisconnectedPagesUnlessAnM41ResetIsPending
     Broadcasts();
     DeviceChange(platform::kDeviceArrival);
     ASSERT_TRUE(WaitForJobs());
-    EXPECT_EQ(log.take(), (Calls{"ReadAll K30", "ReadAll M43"}));
+    Calls calls = log.take();  // each on its family's session: in any order
+    std::sort(calls.begin(), calls.end());
+    EXPECT_EQ(calls, (Calls{"ReadAll K30", "ReadAll M43"}));
     EXPECT_EQ(Broadcasts(), (Calls{"Update_Profile"}));
     EXPECT_EQ(system.Find("ReadProgress"), nullptr) << "an arrival reads without the progress window";
 
@@ -98,7 +109,11 @@ TEST_F(MainFrameTest, HotPlugDuringAJobWaitsForTheJob) {
     ASSERT_TRUE(WaitForJobs());
     Calls calls = log.take();
     ASSERT_GE(calls.size(), 6u);
-    EXPECT_EQ(calls[5], "ReadAll M72") << "the arrival did not interleave with the job's reads";
+    std::sort(calls.begin(), calls.begin() + 6);
+    EXPECT_EQ(Calls(calls.begin(), calls.begin() + 6),
+              (Calls{"ReadAll K30", "ReadAll M20", "ReadAll M20_Driver", "ReadAll M41", "ReadAll M43",
+                     "ReadAll M72"}))
+        << "the arrival interleaved with the job's reads";
 }
 
 TEST_F(MainFrameTest, DeviceComboShowsThePageWithTheSameIndex) {
@@ -132,7 +147,9 @@ TEST_F(MainFrameTest, UnknownAndMissingPageTagsCreateNothing) {
     OpenMainFrame();
     ASSERT_TRUE(WaitForJobs());
     EXPECT_EQ(frame->page(Family::M43), nullptr);
-    EXPECT_EQ(log.take(),
+    Calls calls = log.take();
+    std::sort(calls.begin(), calls.end());
+    EXPECT_EQ(calls,
               (Calls{"ReadAll K30", "ReadAll M20", "ReadAll M20_Driver", "ReadAll M41", "ReadAll M72"}));
 }
 

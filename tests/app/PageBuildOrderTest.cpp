@@ -67,9 +67,13 @@ TEST_F(PageBuildOrderTest, OnlyTheShownPageBeforeTheFirstPaintThenOnePerMessageT
 
     ASSERT_TRUE(WaitForJobs());
     EXPECT_TRUE(frame->allPagesBuilt());
-    EXPECT_EQ(log.take(), (Calls{"Build K30", "Build M20", "Build M20_Driver", "Build M41", "Build M43",
-                                 "Build M72", "ReadAll K30", "ReadAll M20", "ReadAll M20_Driver",
-                                 "ReadAll M41", "ReadAll M43", "ReadAll M72"}));
+    // Each family reads on its own session: the reads follow the builds in any order.
+    Calls calls = log.take();
+    ASSERT_EQ(calls.size(), 12u);
+    std::sort(calls.begin() + 6, calls.end());
+    EXPECT_EQ(calls, (Calls{"Build K30", "Build M20", "Build M20_Driver", "Build M41", "Build M43",
+                            "Build M72", "ReadAll K30", "ReadAll M20", "ReadAll M20_Driver", "ReadAll M41",
+                            "ReadAll M43", "ReadAll M72"}));
     EXPECT_TRUE(Page(Family::K30).IsVisible()) << "building the others changed the shown page";
     EXPECT_FALSE(Page(Family::M41).IsVisible());
 }
@@ -122,9 +126,14 @@ TEST_F(PageBuildOrderTest, HotPlugBeforeTheStartUpReadWaitsForItsEnd) {
     DeviceChange(platform::kDeviceRemoveComplete);
     EXPECT_FALSE(frame->isJobRunning()) << "an arrival read pages while the others were being built";
     ASSERT_TRUE(WaitForJobs());
-    const Calls calls = log.take();
+    Calls calls = log.take();
     ASSERT_GE(calls.size(), 12u);
-    EXPECT_EQ(calls[6], "ReadAll K30") << "the start-up read did not come first";
+    // Each family reads on its own session: the start-up read's six reads, in any order, first.
+    std::sort(calls.begin() + 6, calls.begin() + 12);
+    EXPECT_EQ(Calls(calls.begin() + 6, calls.begin() + 12),
+              (Calls{"ReadAll K30", "ReadAll M20", "ReadAll M20_Driver", "ReadAll M41", "ReadAll M43",
+                     "ReadAll M72"}))
+        << "the start-up read did not come first";
     EXPECT_EQ(Broadcasts().back(), "Update_Profile");
 }
 

@@ -1,5 +1,7 @@
 #include "tests/support/MainFrameFixture.h"
 
+#include <fstream>
+
 #include "sessions/mouse/FamilySettings.h"
 #include "ui/Combo.h"
 
@@ -13,7 +15,7 @@ const platform::ForegroundWindow kDesktop{.processId = 2, .exePath = R"(C:\Windo
 class ProfileAutomationTest : public MainFrameTest {
 protected:
     std::filesystem::path PreferencesPath() { return Desktop().preferencesFile; }
-    void SavePreferences(const Preferences& preferences) {
+    void SavePreferences(Preferences preferences) {
         ASSERT_TRUE(PreferencesFile(PreferencesPath()).save(preferences));
     }
     Preferences SavedPreferences() { return PreferencesFile(PreferencesPath()).load(); }
@@ -153,6 +155,46 @@ TEST_F(ProfileAutomationTest, LanguageFamilyAndPlaceSurviveARestart) {
     EXPECT_EQ(frame->GetTitle(), "Талворан") << "the language chosen was not kept";
     auto* combo = dynamic_cast<ui::CComboUI*>(frame->GetPaintManager().FindControl("device_combo"));
     EXPECT_EQ(combo->GetCurSel(), 5) << "the family shown last was not kept";
+}
+
+// A hand-edited file: the user hears once which lines were skipped, the first rewrite keeps
+// the file as it was, and everything valid in it works.
+TEST_F(ProfileAutomationTest, SkippedLinesOfAHandEditedFileAreToldOnceAndTheFileIsKept) {
+    std::filesystem::create_directories(PreferencesPath().parent_path());
+    const std::string edited =
+        "[General]\nlocked=1\nautoSwitch=perhaps\n[Rule1]\nname=Shooter\nexe=game.exe\n";
+    std::ofstream(PreferencesPath(), std::ios::binary) << edited;
+    OpenMainFrame();
+    WaitForJobs();  // the notice waits for the read-all
+    ASSERT_EQ(desktopMessages.size(), 1u);
+    EXPECT_NE(desktopMessages[0].find("3"), std::string::npos) << desktopMessages[0];
+    EXPECT_NE(desktopMessages[0].find("Talvoran.ini.bad"), std::string::npos) << desktopMessages[0];
+    EXPECT_TRUE(frame->automation().switcher().locked());
+    ASSERT_EQ(frame->automation().switcher().rules().size(), 1u);
+    OpenTrayMenu(kTrayLock);  // the first rewrite
+    std::ifstream bad(PreferencesPath().string() + ".bad", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(bad), {}), edited);
+    EXPECT_EQ(SavedPreferences().rules.size(), 1u);
+    CloseAndForget();
+    desktopMessages.clear();
+    OpenMainFrame();
+    WaitForJobs();
+    EXPECT_TRUE(desktopMessages.empty()) << "told again: " << desktopMessages.front();
+}
+
+TEST_F(ProfileAutomationTest, APreferencesFileThatCannotBeWrittenIsNamedAndTheChoiceStays) {
+    OpenMainFrame();
+    WaitForJobs();
+    std::filesystem::create_directories(PreferencesPath() / "held");  // the file is not free
+    OpenTrayMenu(kTrayLock);
+    ASSERT_EQ(desktopMessages.size(), 1u);
+    EXPECT_NE(desktopMessages[0].find(PreferencesPath().string()), std::string::npos) << desktopMessages[0];
+    EXPECT_TRUE(frame->automation().switcher().locked()) << "the choice stays for this run";
+    std::filesystem::remove_all(PreferencesPath());
+    OpenTrayMenu(kTrayAutoSwitch);  // the next change writes everything
+    EXPECT_EQ(desktopMessages.size(), 1u);
+    EXPECT_TRUE(SavedPreferences().locked);
+    EXPECT_FALSE(SavedPreferences().autoSwitch);
 }
 
 }  // namespace

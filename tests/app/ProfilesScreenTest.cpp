@@ -42,7 +42,7 @@ protected:
         platform::setRunAtLogin(std::nullopt);
     }
 
-    void Open(const Preferences& preferences = {}) {
+    void Open(Preferences preferences = {}) {
         ASSERT_TRUE(PreferencesFile(Desktop().preferencesFile).save(preferences));
         DesktopServices desktop = Desktop();
         desktop.runningApps = &running;

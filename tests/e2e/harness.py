@@ -65,6 +65,22 @@ def wait_until(what, timeout=20.0, step=0.2):
         time.sleep(step)
 
 
+# Calls the simulators saw while another thread was inside the same library, summed over the
+# state folders of the whole run (each is counted before it is wiped).
+OVERLAPS = {"count": 0}
+
+
+def tally_overlaps(state_dir):
+    for name in ("K30", "M20", "M20_Driver", "M41", "M43", "M72"):
+        path = os.path.join(state_dir, f"Corvane_{name}.overlaps")
+        try:
+            with open(path) as f:
+                OVERLAPS["count"] += int(f.read().strip() or 0)
+            os.remove(path)
+        except (OSError, ValueError):
+            pass
+
+
 class Program:
     """One run of Talvoran.exe with a fresh simulator state folder."""
 
@@ -102,6 +118,7 @@ class Program:
     # ---- the program ----
 
     def start(self, fresh=True, timeout=60):
+        tally_overlaps(self.state)
         if fresh:
             shutil.rmtree(self.state, ignore_errors=True)
         os.makedirs(self.state, exist_ok=True)
@@ -141,6 +158,7 @@ class Program:
                 except subprocess.TimeoutExpired:
                     self.process.kill()
             self.process = None
+        tally_overlaps(self.state)
 
     # ---- finding controls ----
 

@@ -19,6 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import (COMBO_ORDER, JOURNEYS, LANGUAGES, LED_MODE, FIRE_SLOTS, LEVELS, MOUSE_PAGES, RATE,  # noqa: E402,F401
                     change_rate, choose_lighting, journey, open_tab, page_root, show_family,
                     skin_elements)
+import harness  # noqa: E402
 from harness import JourneyFailure, Program, check, wait_until  # noqa: E402
 
 
@@ -154,6 +155,8 @@ def main():
             failed += 1
         finally:
             p.stop()
+    # Two threads inside one family's library at once: the program's fault (expected 0).
+    print(f"overlapping library calls: {harness.OVERLAPS['count']}")
     print(f"{passed} passed, {failed} failed")
     return 0 if failed == 0 else 1
 

@@ -19,6 +19,7 @@ M20_PAGES = ["M20", "M20_Driver"]
 
 # Offsets of the M20-series image (sim/README.md).
 CURRENT_LEVEL, FIRE_COUNT, LED_MODE, LEVELS, RECORD = 10, 11, 15, 40, 160
+MOUSE_LED_MODE = 12  # the M41, M43 and M72 image
 
 
 def level1(p, code):
@@ -398,3 +399,28 @@ def m20_fire_preset(p):
     open_tab(p, code, "fire_macro_Settings")
     check(wait_until(lambda: m16_y_axis(p, code).text == str(typed) or m16_y_axis(p, code).value == str(typed), 10),
           f"{code}: read again, the M16 Y-axis shows {m16_y_axis(p, code).text!r}, not {typed}")
+
+
+@journey("Families never wait for each other: an M72 lighting change made during a slow M20 commit "
+         "reaches the mouse")
+def m72_lighting_during_slow_m20_commit(p):
+    show_family(p, "M20")
+    open_tab(p, "M20", "led_Settings")
+    before_m20 = led_mode(p, "M20")
+    p.click(other_lighting_mode(p, "M20"))
+    p.simctl("M20", "latency", "300")
+    time.sleep(0.3)  # the library reads its control file ten times a second
+    try:
+        p.click("write_data_M20")  # every call of the commit now takes 300 ms
+        show_family(p, "M72")
+        open_tab(p, "M72", "led_Settings")
+        before_m72 = p.image("M72")[MOUSE_LED_MODE]
+        option = other_lighting_mode(p, "M72")
+        p.click(option)
+        check(wait_until(lambda: p.image("M72")[MOUSE_LED_MODE] != before_m72, 30),
+              f"M72: the lighting change made during the M20 commit never reached the mouse ({before_m72})")
+        check(wait_until(lambda: led_mode(p, "M20") != before_m20, 30), "M20: the slow commit was lost")
+    finally:
+        p.simctl("M20", "latency", "2")
+    p.wait_enabled(page_root("M72"))
+    check(p.find(option.name).checked, f"M72: {option.name} is not selected after both ended")

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "macros/MacroCodec.h"
 #include "macros/MacroFile.h"
 #include "macros/MacroGroups.h"
@@ -158,40 +160,51 @@ TEST_F(MacroFileTest, UnreadableFileLeavesTheListAlone) {
     EXPECT_FALSE(SaveMacroFile(list, temp / "no-such-folder" / "x.hex", 16, 488));
 }
 
-TEST_F(MacroFileTest, FilesReadOnlyTheirFirst204800Bytes) {
-    // 204800 / 240 = 853 whole records and a partial one; record 854 lies past the limit.
-    Bytes file;
-    for (int i = 0; i < 855; ++i) {
-        Bytes r = record(Family::M41, "M" + std::to_string(i), {0xFD, 0x01, 0xFC, 0x00});
-        file.insert(file.end(), r.begin(), r.end());
+// Every record a save wrote comes back, however long the list grew: the 101st M20_Driver
+// macro (2,048-byte records) lies past the first 204,800 bytes and must survive restarts.
+TEST_F(MacroFileTest, LongListsSurviveRepeatedLoadsAndSaves) {
+    struct Case {
+        Family family;
+        int records;
+    };
+    for (const Case c : {Case{Family::M20_Driver, 101}, Case{Family::M41, 855}, Case{Family::M72, 500}}) {
+        const MacroFamilyTraits& traits = macroFamilyTraits(c.family);
+        const std::filesystem::path path = temp / (std::string(traits.allMacrosFile));
+        MacroList list;
+        for (int i = 0; i < c.records; ++i)
+            list.push_back(macro("M" + std::to_string(i), Bytes{0x00, 0x00, 0x00}));
+        ASSERT_TRUE(SaveMacroFile(list, path, traits.nameField, traits.dataField));
+        for (int session = 0; session < 2; ++session) {  // two restarts, one change each
+            MacroList loaded;
+            ASSERT_TRUE(LoadMacroFile(c.family, path, loaded, storage));
+            ASSERT_EQ(loaded.size(), static_cast<size_t>(c.records + session)) << traits.allMacrosFile;
+            loaded.push_back(macro("S" + std::to_string(session), Bytes{0x00, 0x00, 0x00}));
+            ASSERT_TRUE(SaveMacroFile(loaded, path, traits.nameField, traits.dataField));
+        }
+        MacroList last;
+        ASSERT_TRUE(LoadMacroFile(c.family, path, last, storage));
+        ASSERT_EQ(last.size(), static_cast<size_t>(c.records + 2)) << traits.allMacrosFile;
+        EXPECT_EQ(last[static_cast<size_t>(c.records - 1)]->name, "M" + std::to_string(c.records - 1));
+        EXPECT_EQ(last.back()->name, "S1");
     }
-    writeBytes(temp / "big.hex", file);
-    MacroList list;
-    ASSERT_TRUE(LoadMacroFile(Family::M41, temp / "big.hex", list, storage));
-    ASSERT_EQ(list.size(), 853u);
-    EXPECT_EQ(list.back()->name, "M852");
 }
 
-// Records past the read limit were never in the list: a rewrite must not drop them unseen.
-TEST_F(MacroFileTest, RewritingAFileLongerThanReadsTakeKeepsTheWholeFileBesideIt) {
-    Bytes file;
-    for (int i = 0; i < 855; ++i) {
-        Bytes r = record(Family::M41, "M" + std::to_string(i), {0xFD, 0x01, 0xFC, 0x00});
-        file.insert(file.end(), r.begin(), r.end());
+// A file larger than the program reads is no file it wrote: it is not read and never replaced.
+TEST_F(MacroFileTest, AFileTooLargeToReadIsNeitherReadNorReplaced) {
+    const std::filesystem::path path = temp / "huge.hex";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.seekp(static_cast<std::streamoff>(kMacroFileReadLimit));
+        out.put('\x01');
     }
-    const Bytes small = record(Family::M41, "Small", {0xFD, 0x01, 0xFC, 0x00});
-    writeBytes(temp / "big.hex", file);
-    writeBytes(temp / "small.hex", small);
-    for (const char* name : {"big.hex", "small.hex"}) {
-        MacroList list;
-        ASSERT_TRUE(LoadMacroFile(Family::M41, temp / name, list, storage));
-        list.push_back(macro("New", {0xFD, 0x02, 0xFC, 0x00}));
-        ASSERT_TRUE(SaveMacroFile(list, temp / name, 16, 224)) << name;
-        EXPECT_EQ(readBytes(temp / name).size(), list.size() * 240) << name;
-    }
-    EXPECT_EQ(readBytes(wholeCopyPath(temp / "big.hex")), file) << "the 855 records are kept";
-    EXPECT_FALSE(std::filesystem::exists(wholeCopyPath(temp / "small.hex")))
-        << "a file read whole needs no copy";
+    MacroList list;
+    list.push_back(macro("Keep", {0x00}));
+    EXPECT_FALSE(LoadMacroFile(Family::M41, path, list, storage));
+    EXPECT_EQ(list.size(), 1u);
+    std::error_code error;
+    EXPECT_FALSE(SaveMacroFile(list, path, 16, 224, &error));
+    EXPECT_EQ(error, std::errc::file_too_large);
+    EXPECT_EQ(std::filesystem::file_size(path), kMacroFileReadLimit + 1);
 }
 
 TEST_F(MacroFileTest, SaveCutsLongNamesAndStreamsToTheirFields) {

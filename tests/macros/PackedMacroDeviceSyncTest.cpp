@@ -4,6 +4,7 @@
 
 #include "macros/MacroCodec.h"
 #include "macros/PackedMacroDeviceSync.h"
+#include "tests/support/MacroStreams.h"
 #include "tests/support/SimulatorFixture.h"
 
 namespace {
@@ -13,17 +14,7 @@ using KeyLists = PackedMacroDeviceSync::KeyLists;
 
 constexpr Family kBothFamilies[] = {Family::M20, Family::M20_Driver};
 
-// A real encoded stream of exactly `length` bytes: key presses of `key` (two bytes each) and
-// one left-button press when an odd byte is left.
-std::vector<uint8_t> streamOfLength(Family family, size_t length, int key = 0x04) {
-    const size_t empty = EncodeMacro(family, {}, 0, 1).size();
-    std::vector<MacroEvent> events((length - empty) / 2, MacroEvent{macro_event::kKeyPress, key});
-    if ((length - empty) % 2)
-        events.push_back({macro_event::kButtonPressLeft, 1});
-    std::vector<uint8_t> stream = EncodeMacro(family, events, 0, 1);
-    EXPECT_EQ(stream.size(), length);
-    return stream;
-}
+using testing_support::streamOfLength;
 
 KeyAssignment plays(uint16_t address, uint32_t position, uint8_t kind = 6) {
     return {kind, static_cast<uint8_t>(address >> 8), static_cast<uint8_t>(address), 0, position};
@@ -184,3 +175,65 @@ TEST_F(PackedMacroSyncTest, ReleasingAButtonDropsItsMacroOnlyWhenNoOtherButtonPl
 }
 
 }  // namespace
+
+// ---- room on the device ----
+
+// The memory full to the last byte and one byte past it, on both families: the room counts
+// the encoder's bytes and each block's name, and says "fits" exactly when the sync places it.
+TEST_F(PackedMacroSyncTest, RoomFitsExactlyWhenTheMemoryTakesTheMacro) {
+    struct Case {
+        Family family;
+        size_t fillers, fillerLength;  // macros placed first
+        size_t lastThatFits;
+    };
+    // M20: 992 bytes from offset 256; four blocks of 32 + 200 leave 64. Driver: 40416 bytes;
+    // nineteen blocks of 32 + 2000 leave 1808. The last block's stream may reach the end.
+    for (const Case& c : {Case{Family::M20, 4, 200, 64}, Case{Family::M20_Driver, 19, 2000, 1808}}) {
+        SCOPED_TRACE(familyInfo(c.family).code);
+        PackedMacroDeviceSync& sync = makeSync(c.family);
+        for (size_t i = 0; i < c.fillers; ++i) {
+            MacroRecord filler{"f" + std::to_string(i), streamOfLength(c.family, c.fillerLength), -1};
+            ASSERT_TRUE(sync.PlaceMacro(filler));
+        }
+        // The one that does not fit first: the one that fits is then placed.
+        for (size_t length : {c.lastThatFits + 1, c.lastThatFits}) {
+            MacroRecord record{"new", streamOfLength(c.family, length), -1};
+            const MacroRoom room = sync.roomFor(record);
+            EXPECT_EQ(room.bytes, length);
+            EXPECT_EQ(room.memoryNeeded, length);
+            EXPECT_EQ(room.memoryUsed, c.fillers * (32 + c.fillerLength));
+            EXPECT_EQ(room.memoryCapacity, c.family == Family::M20 ? 992u : 40416u);
+            EXPECT_EQ(room.storedMacros, static_cast<int>(c.fillers));
+            const bool fits = length == c.lastThatFits;
+            EXPECT_EQ(room.breaks, fits ? MacroRoomLimit::None : MacroRoomLimit::MemoryFull);
+            EXPECT_EQ(room.memoryUsed + room.memoryNeeded == room.memoryCapacity, fits);
+            EXPECT_EQ(sync.PlaceMacro(record).has_value(), fits) << length;
+        }
+    }
+}
+
+TEST_F(PackedMacroSyncTest, RoomMarksAStreamLongerThanTheWriteBufferAndANameLongerThanItsField) {
+    for (Family family : kBothFamilies) {
+        SCOPED_TRACE(familyInfo(family).code);
+        PackedMacroDeviceSync& sync = makeSync(family);
+        const size_t buffer = family == Family::M20 ? 224 : 2016;
+        EXPECT_EQ(sync.roomFor({"at", streamOfLength(family, buffer), -1}).breaks, MacroRoomLimit::None);
+        EXPECT_EQ(sync.roomFor({"past", streamOfLength(family, buffer + 1), -1}).breaks,
+                  MacroRoomLimit::Size);
+        EXPECT_EQ(sync.roomFor({"Sixteen chars ok", streamOfLength(family, 40), -1}).breaks,
+                  MacroRoomLimit::None);
+        EXPECT_EQ(sync.roomFor({"Seventeen chars!!", streamOfLength(family, 40), -1}).breaks,
+                  MacroRoomLimit::NameLength);
+    }
+}
+
+TEST_F(PackedMacroSyncTest, RoomOfAMacroInTheMapLeavesItsOwnBlockOut) {
+    PackedMacroDeviceSync& sync = makeSync(Family::M20);
+    MacroRecord a{"a", streamOfLength(Family::M20, 100), -1};
+    MacroRecord b{"b", streamOfLength(Family::M20, 50), -1};
+    ASSERT_TRUE(sync.PlaceMacro(a));
+    ASSERT_TRUE(sync.PlaceMacro(b));
+    const MacroRoom room = sync.roomFor(a);
+    EXPECT_EQ(room.storedMacros, 1);
+    EXPECT_EQ(room.memoryUsed, 32u + 50u);
+}

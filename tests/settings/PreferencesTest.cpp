@@ -47,14 +47,14 @@ std::string readText(const std::filesystem::path& path) {
 TEST(Preferences, EverythingSurvivesASaveAndALoad) {
     TempFolder folder;
     PreferencesFile file(folder / "sub" / "Talvoran.ini");
-    const Preferences saved = everythingSet();
+    Preferences saved = everythingSet();
     ASSERT_TRUE(file.save(saved));
     PreferencesFile again(file.path());
     EXPECT_TRUE(again.load() == saved) << readText(file.path());
     EXPECT_EQ(again.source(), PreferencesFile::Source::File);
 }
 
-TEST(Preferences, ADamagedFileFallsBackToTheBackupThenToDefaults) {
+TEST(Preferences, AFileWithNothingValidFallsBackToTheBackupThenToDefaults) {
     TempFolder folder;
     PreferencesFile file(folder / "Talvoran.ini");
     Preferences first;
@@ -76,7 +76,9 @@ TEST(Preferences, ADamagedFileFallsBackToTheBackupThenToDefaults) {
     }
 
     // Saving over a damaged file keeps the good backup.
-    ASSERT_TRUE(file.save(second));
+    PreferencesFile writer(file.path());
+    writer.load();
+    ASSERT_TRUE(writer.save(second));
     EXPECT_NE(readText(file.backupPath()).find("Francais.xml"), std::string::npos)
         << "the damaged file replaced the .bak";
 
@@ -85,6 +87,125 @@ TEST(Preferences, ADamagedFileFallsBackToTheBackupThenToDefaults) {
     PreferencesFile reader(file.path());
     EXPECT_TRUE(reader.load() == Preferences{});
     EXPECT_EQ(reader.source(), PreferencesFile::Source::Defaults);
+}
+
+// A hand-edited file loses nothing valid to one bad line: each line that cannot be taken is
+// skipped on its own and reported by number.
+TEST(Preferences, EveryValidValueAndRuleOfAHandEditedFileIsKept) {
+    struct Case {
+        const char* what;
+        const char* text;
+        std::vector<int> skipped;
+        std::vector<std::string> rules;
+    };
+    const std::string general = "[General]\nlanguage=Deutsch.xml\ncloseToTray=1\n";  // lines 1-3
+    for (const Case& c : {
+             Case{"a value out of range",
+                  "autoSwitch=maybe\n[Rule1]\nname=a\nM72=9\n[Rule2]\nname=b\n",
+                  {4, 7},
+                  {"a", "b"}},
+             Case{"a rule number given twice",
+                  "[Rule1]\nname=a\n[Rule1]\nname=b\n[Rule2]\nname=c\n",
+                  {},
+                  {"a", "b", "c"}},
+             Case{"a line that is no key=value", "[Rule1]\nname=a\nnonsense\nexe=a.exe\n", {6}, {"a"}},
+             Case{"a section header that cannot be read",
+                  "[RuleX]\nname=x\n[Rule2\nname=y\n[Rule3]\nname=c\n",
+                  {4, 5, 6, 7},
+                  {"c"}},
+             Case{"a window without its size", "[Window]\nx=5\n[Rule1]\nname=a\n", {4}, {"a"}},
+         }) {
+        const PreferencesReading reading = readPreferencesText(general + c.text);
+        EXPECT_EQ(reading.skippedLines, c.skipped) << c.what;
+        EXPECT_EQ(reading.preferences.language, "Deutsch.xml") << c.what;
+        EXPECT_TRUE(reading.preferences.closeToTray) << c.what;
+        std::vector<std::string> rules;
+        for (const ProfileRule& rule : reading.preferences.rules)
+            rules.push_back(rule.name);
+        EXPECT_EQ(rules, c.rules) << c.what;
+        EXPECT_EQ(decodePreferences(general + c.text).has_value(), c.skipped.empty()) << c.what;
+    }
+    const PreferencesReading kept = readPreferencesText("[Rule1]\nname=a\nexe=a.exe\nM72=9\nM43=2\n");
+    ASSERT_EQ(kept.preferences.rules.size(), 1u);
+    EXPECT_EQ(kept.preferences.rules[0].exeName, "a.exe");
+    EXPECT_EQ(kept.preferences.rules[0].profiles[familyIndex(Family::M43)], 1);
+    EXPECT_FALSE(kept.preferences.rules[0].profiles[familyIndex(Family::M72)].has_value());
+}
+
+TEST(Preferences, AHandEditedFileIsKeptAsBadBeforeItsFirstRewrite) {
+    TempFolder folder;
+    const std::string edited = "[General]\nlanguage=Deutsch.xml\n[Rule1]\nname=a\nM72=99\n";
+    writeText(folder / "Talvoran.ini", edited);
+    PreferencesFile file(folder / "Talvoran.ini");
+    Preferences loaded = file.load();
+    EXPECT_EQ(file.source(), PreferencesFile::Source::File);
+    EXPECT_EQ(file.skippedLines(), std::vector<int>{5});
+    EXPECT_FALSE(std::filesystem::exists(file.badCopyPath())) << "nothing is written before a change";
+    ASSERT_TRUE(file.save(loaded));
+    EXPECT_EQ(readText(file.badCopyPath()), edited);
+    loaded.closeToTray = true;
+    ASSERT_TRUE(file.save(loaded));
+    EXPECT_EQ(readText(file.badCopyPath()), edited) << "the copy is made once, of the file as it was";
+    PreferencesFile again(file.path());
+    const Preferences back = again.load();
+    EXPECT_TRUE(again.skippedLines().empty());
+    ASSERT_EQ(back.rules.size(), 1u);
+    EXPECT_EQ(back.rules[0].name, "a");
+    EXPECT_EQ(back.language, "Deutsch.xml");
+}
+
+// Two copies of the program on one portable folder: neither overwrites the other's rules.
+TEST(Preferences, TwoCopiesOnOneFileMergeTheirChanges) {
+    TempFolder folder;
+    Preferences start;
+    start.rules = {ProfileRule{.name = "old", .exeName = "old.exe"},
+                   ProfileRule{.name = "gone", .title = "g"}};
+    {
+        PreferencesFile first(folder / "portable.ini");
+        ASSERT_TRUE(first.save(start));
+    }
+    PreferencesFile a(folder / "portable.ini"), b(folder / "portable.ini");
+    Preferences inA = a.load(), inB = b.load();
+    inA.rules.push_back(ProfileRule{.name = "fromA", .exeName = "a.exe"});
+    inA.language = "Russian.xml";
+    ASSERT_TRUE(a.save(inA));
+    inB.rules.erase(inB.rules.begin() + 1);  // B deletes "gone"
+    inB.rules[0].title = "Old *";            // and changes "old"
+    inB.rules.push_back(ProfileRule{.name = "fromB", .exeName = "b.exe"});
+    inB.closeToTray = true;
+    ASSERT_TRUE(b.save(inB));
+    std::vector<std::string> names;
+    for (const ProfileRule& rule : inB.rules)
+        names.push_back(rule.name);
+    // B's rules keep their places in B's order; A's new rule follows.
+    EXPECT_EQ(names, (std::vector<std::string>{"old", "fromB", "fromA"})) << "B holds the merge";
+    EXPECT_EQ(inB.rules[0].title, "Old *");
+    EXPECT_EQ(inB.language, "Russian.xml");
+    EXPECT_TRUE(inB.closeToTray);
+    PreferencesFile reader(folder / "portable.ini");
+    EXPECT_TRUE(reader.load() == inB) << readText(folder / "portable.ini");
+    inA.startMinimised = true;  // A's next save keeps B's work too
+    ASSERT_TRUE(a.save(inA));
+    EXPECT_EQ(inA.rules.size(), 3u);
+    EXPECT_TRUE(inA.closeToTray);
+}
+
+TEST(Preferences, AFailedSaveSaysWhichFileAndWhyAndTheNextSaveWritesEverything) {
+    TempFolder folder;
+    PreferencesFile file(folder / "Talvoran.ini");
+    file.load();
+    std::filesystem::create_directories(folder / "Talvoran.ini" / "held");  // the file is not free
+    Preferences p = everythingSet();
+    std::error_code error;
+    EXPECT_FALSE(file.save(p, &error));
+    EXPECT_TRUE(error);
+    EXPECT_EQ(file.failedFile(), file.path());
+    std::filesystem::remove_all(folder / "Talvoran.ini");
+    p.locked = false;
+    ASSERT_TRUE(file.save(p, &error));
+    EXPECT_FALSE(error);
+    PreferencesFile reader(file.path());
+    EXPECT_TRUE(reader.load() == p);
 }
 
 TEST(Preferences, PortableModeOnlyWhenTheProgramFolderIsWritable) {

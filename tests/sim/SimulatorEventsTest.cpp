@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -192,4 +194,51 @@ TEST_F(SimulatorTest, UnplugAtCallTakesTheDeviceAwayAsThatCallGoesOut) {
     ASSERT_TRUE(waitFor([&] { return log.size() == 3; }));
     EXPECT_NE(open(Family::M20), 0);
     control(Family::M20).setHook(nullptr, nullptr);
+}
+
+TEST_F(SimulatorTest, CallsOfTwoThreadsAtOnceAreCountedAsOverlapsAndTheToolPrintsThem) {
+    ASSERT_EQ(open(Family::M43), 0);
+    int mode = 0;
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(manager().readKeyMode(Family::M43, mode));
+    EXPECT_EQ(control(Family::M43).overlaps(), 0) << "calls one after another do not overlap";
+
+    // Two threads inside the library at once: each call takes 30 ms, so they meet.
+    control(Family::M43).setLatency(30);
+    std::thread other([&] {
+        int otherMode = 0;
+        for (int i = 0; i < 4; ++i)
+            manager().readKeyMode(Family::M43, otherMode);
+    });
+    for (int i = 0; i < 4; ++i)
+        manager().readKeyMode(Family::M43, mode);
+    other.join();
+    control(Family::M43).setLatency(0);
+    const int overlaps = control(Family::M43).overlaps();
+    EXPECT_GT(overlaps, 0);
+    EXPECT_EQ(control(Family::M72).overlaps(), 0) << "another family's library counts its own calls";
+
+    const std::string tool = platform::programFolder() + "/talvoran_simctl";
+    const std::string out = stateFolder() + "/overlaps.txt";
+    ASSERT_EQ(std::system((tool + " all overlaps > " + out).c_str()), 0);
+    std::ifstream printed(out);
+    const std::string text((std::istreambuf_iterator<char>(printed)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("M43 " + std::to_string(overlaps) + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("overlapping calls: " + std::to_string(overlaps) + "\n"), std::string::npos) << text;
+}
+
+TEST_F(SimulatorTest, AHungExportNeverReturnsUntilTheSwitchIsCleared) {
+    ASSERT_EQ(open(Family::M72), 0);
+    control(Family::M72).hangExport("Devcie_Get_Key_Mode_M72");
+    std::atomic<bool> returned{false};
+    std::thread caller([&] {
+        int mode = 0;
+        manager().readKeyMode(Family::M72, mode);
+        returned = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(returned.load()) << "the hung call returned";
+    control(Family::M72).hangExport("");
+    caller.join();
+    EXPECT_TRUE(returned.load());
 }

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "tests/support/OverlapTally.h"
+
 namespace testing_support {
 
 struct FaultSweepCounts {
@@ -22,9 +24,9 @@ struct FaultSweepCounts {
         std::printf(
             "fault sweep (%s): %d calls made to fail, %d unplug points, %d malformed files; %d hangs, "
             "%d half-written files, %d failures reported as success, %d failed reads after replugging, "
-            "0 crashes (the run ended)\n",
+            "%d overlapping library calls, 0 crashes (the run ended)\n",
             subject, callsFailed, unplugPoints, malformedFiles, hangs, halfWritten, successClaimed,
-            readAfterReplugFailed);
+            readAfterReplugFailed, overlapTally().load());
     }
 };
 

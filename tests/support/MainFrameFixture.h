@@ -142,7 +142,8 @@ protected:
         return {.foreground = &foreground,
                 .tray = &tray,
                 .clock = &clock,
-                .preferencesFile = std::filesystem::path(stateFolder()) / "settings" / "Talvoran.ini"};
+                .preferencesFile = std::filesystem::path(stateFolder()) / "settings" / "Talvoran.ini",
+                .showMessage = [this](const std::string& text) { desktopMessages.push_back(text); }};
     }
 
     // Creates the main window and hands it its page-building messages, as the window gets
@@ -187,6 +188,7 @@ protected:
     platform::FakeForegroundSource foreground;
     platform::FakeTrayArea tray;
     platform::FakeClock clock;
+    std::vector<std::string> desktopMessages;  // what the preferences asked the message box to show
     ui::headless::HeadlessWindowSystem system;
     PageLog log;
     std::array<TestPage*, 6> pages{};

@@ -16,6 +16,7 @@
 #include "device/DLLFunctionManager.h"
 #include "platform/LibraryLoader.h"
 #include "sim/SimControl.h"
+#include "tests/support/OverlapTally.h"
 
 namespace testing_support {
 
@@ -39,6 +40,9 @@ struct SimControl {
     void failCall(int n) const { get<sim::SimFailCallFn>("Sim_FailCall")(n); }
     void unplugAtCall(int n) const { get<sim::SimUnplugAtCallFn>("Sim_UnplugAtCall")(n); }
     void failExport(const char* name) const { get<sim::SimFailExportFn>("Sim_FailExport")(name); }
+    void hangExport(const char* name) const { get<sim::SimHangExportFn>("Sim_HangExport")(name); }
+    // Calls made while another thread was inside the library (the program's fault).
+    int overlaps() const { return get<sim::SimGetOverlapCountFn>("Sim_GetOverlapCount")(); }
     void setVariant(int variant) const { get<sim::SimSetVariantFn>("Sim_SetVariant")(variant); }
     void clearLog() const { get<sim::SimClearCallLogFn>("Sim_ClearCallLog")(); }
     std::string log() const {
@@ -75,6 +79,7 @@ protected:
     }
 
     void TearDown() override {
+        overlapTally() += overlapsOfAllFamilies();
         unloadAll();
         std::filesystem::remove_all(m_stateFolder);
     }
@@ -104,6 +109,14 @@ protected:
     DLLFunctionManager& manager() { return *m_manager; }
     const SimControl& control(Family family) const { return m_controls[static_cast<int>(family)]; }
     const std::string& stateFolder() const { return m_stateFolder; }
+    // Overlapping calls over every family since the libraries were last reset.
+    int overlapsOfAllFamilies() const {
+        int total = 0;
+        for (const SimControl& control : m_controls)
+            if (control.library)
+                total += control.overlaps();
+        return total;
+    }
 
     // Opens a family's device with its registry ids.
     int open(Family family) { return manager().open(family, familyInfo(family).productId); }

@@ -13,6 +13,11 @@
 namespace ui::win32 {
 namespace {
 
+// What VariantInit does (an empty variant), without loading the automation library for it.
+void MarkEmpty(VARIANT* v) {
+    v->vt = VT_EMPTY;
+}
+
 LONG ToSystemRole(AccessibleRole role) {
     switch (role) {
         case AccessibleRole::PushButton:
@@ -72,7 +77,7 @@ HRESULT ReturnText(const std::string& text, BSTR* out) {
     *out = nullptr;
     if (text.empty())
         return S_FALSE;
-    *out = SysAllocString(Widen(text).c_str());
+    *out = allocString(Widen(text).c_str());
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -305,7 +310,7 @@ HRESULT AccessibleControl::get_accDefaultAction(VARIANT child, BSTR* action) {
 HRESULT AccessibleControl::get_accFocus(VARIANT* focus) {
     if (!focus)
         return E_INVALIDARG;
-    VariantInit(focus);
+    MarkEmpty(focus);
     Target t;
     if (!ResolveSelf(t))
         return CO_E_OBJNOTCONNECTED;
@@ -327,7 +332,7 @@ HRESULT AccessibleControl::get_accFocus(VARIANT* focus) {
 HRESULT AccessibleControl::get_accSelection(VARIANT* selection) {
     if (!selection)
         return E_INVALIDARG;
-    VariantInit(selection);
+    MarkEmpty(selection);
     Target t;
     if (!ResolveSelf(t))
         return CO_E_OBJNOTCONNECTED;
@@ -358,7 +363,7 @@ HRESULT AccessibleControl::accLocation(long* left, long* top, long* width, long*
 HRESULT AccessibleControl::accNavigate(long direction, VARIANT start, VARIANT* end) {
     if (!end)
         return E_INVALIDARG;
-    VariantInit(end);
+    MarkEmpty(end);
     Target t;
     if (!Resolve(start, t))
         return E_INVALIDARG;
@@ -386,7 +391,7 @@ HRESULT AccessibleControl::accNavigate(long direction, VARIANT start, VARIANT* e
 HRESULT AccessibleControl::accHitTest(long left, long top, VARIANT* child) {
     if (!child)
         return E_INVALIDARG;
-    VariantInit(child);
+    MarkEmpty(child);
     Target t;
     if (!ResolveSelf(t))
         return CO_E_OBJNOTCONNECTED;

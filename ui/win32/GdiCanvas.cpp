@@ -88,9 +88,14 @@ GdiCanvas::~GdiCanvas() {
 }
 
 void GdiCanvas::ApplyClip() {
+    // Regions are in device pixels; the DC's window origin (a band of a taller paint) moves
+    // everything else.
     const Rect& r = m_clips.back();
-    platform::UniqueGdiObject<HRGN> region(
-        CreateRectRgn(r.left, r.top, std::max(r.left, r.right), std::max(r.top, r.bottom)));
+    POINT origin{};
+    GetWindowOrgEx(m_dc, &origin);
+    platform::UniqueGdiObject<HRGN> region(CreateRectRgn(r.left - origin.x, r.top - origin.y,
+                                                         std::max(r.left, r.right) - origin.x,
+                                                         std::max(r.top, r.bottom) - origin.y));
     SelectClipRgn(m_dc, region.get());
 }
 

@@ -1,50 +1,41 @@
 #include "ui/win32/ImageCache.h"
 
-#include "ui/win32/WinApi.h"
-
-#include <objidl.h>  // PROPID, which the GDI+ headers need
-
-// GDI+ expects min and max as names it can find.
 #include <algorithm>
-using std::max;
-using std::min;
-#include <gdiplus.h>
-
 #include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "ui/ImageDecoder.h"
 
 namespace ui::win32 {
 namespace {
 
-// GDI+ is started once, on the first image, and stays up until the process ends.
-bool EnsureGdiPlus() {
-    static bool started = [] {
-        Gdiplus::GdiplusStartupInput input;
-        ULONG_PTR token = 0;
-        return Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok;
-    }();
-    return started;
+std::vector<unsigned char> ReadFileBytes(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return {};
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<unsigned> ReadFrameDelays(Gdiplus::Bitmap& bitmap, UINT frames) {
-    std::vector<unsigned> delays;
-    if (frames < 2)
-        return delays;
-    // An animation whose delays the decoder does not report (Wine's GDI+ for some files) still
-    // plays, at 100 ms a frame.
-    UINT size = bitmap.GetPropertyItemSize(PropertyTagFrameDelay);
-    if (size == 0)
-        return std::vector<unsigned>(frames, 100);
-    std::vector<unsigned char> buffer(size);
-    auto* item = reinterpret_cast<Gdiplus::PropertyItem*>(buffer.data());
-    if (bitmap.GetPropertyItem(PropertyTagFrameDelay, size, item) != Gdiplus::Ok)
-        return std::vector<unsigned>(frames, 100);
-    // The property holds one delay per frame in hundredths of a second.
-    UINT count = std::min<UINT>(frames, item->length / 4);
-    const auto* values = static_cast<const uint32_t*>(item->value);
-    for (UINT i = 0; i < count; ++i)
-        delays.push_back(values[i] * 10);
-    delays.resize(frames, 100);
-    return delays;
+std::unique_ptr<DecodedImage> Decode(const std::filesystem::path& file) {
+    const std::vector<unsigned char> bytes = ReadFileBytes(file);
+    std::optional<ImagePixels> pixels = DecodeImage(bytes);
+    if (!pixels)
+        return nullptr;
+    auto image = std::make_unique<DecodedImage>();
+    image->width = pixels->width;
+    image->height = pixels->height;
+    const size_t frameBytes = static_cast<size_t>(pixels->width) * pixels->height * 4;
+    for (int f = 0; f < pixels->frames; ++f) {
+        auto dib = std::make_unique<DibSection>();
+        if (!dib->Create(pixels->width, pixels->height))
+            return nullptr;
+        std::memcpy(dib->Bits(), pixels->Frame(f), frameBytes);
+        image->frames.push_back(std::move(dib));
+    }
+    image->greyFrames.resize(image->frames.size());
+    return image;
 }
 
 std::unique_ptr<DibSection> MakeGrey(const DibSection& colour) {
@@ -72,49 +63,6 @@ ImageCache& ImageCache::Instance() {
     return cache;
 }
 
-std::unique_ptr<DecodedImage> ImageCache::Decode(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!EnsureGdiPlus() || !std::filesystem::is_regular_file(file, ec))
-        return nullptr;
-    Gdiplus::Bitmap bitmap(file.wstring().c_str());
-    if (bitmap.GetLastStatus() != Gdiplus::Ok)
-        return nullptr;
-    auto image = std::make_unique<DecodedImage>();
-    image->width = static_cast<int>(bitmap.GetWidth());
-    image->height = static_cast<int>(bitmap.GetHeight());
-    if (image->width <= 0 || image->height <= 0)
-        return nullptr;
-    GUID dimension = Gdiplus::FrameDimensionTime;
-    UINT frames = bitmap.GetFrameCount(&dimension);
-    if (frames == 0) {
-        frames = 1;
-    }
-    for (UINT f = 0; f < frames; ++f) {
-        if (frames > 1)
-            bitmap.SelectActiveFrame(&dimension, f);
-        Gdiplus::Rect whole(0, 0, image->width, image->height);
-        Gdiplus::BitmapData data{};
-        if (bitmap.LockBits(&whole, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) != Gdiplus::Ok)
-            return nullptr;
-        auto dib = std::make_unique<DibSection>();
-        bool made = dib->Create(image->width, image->height);
-        if (made) {
-            for (int y = 0; y < image->height; ++y)
-                std::memcpy(
-                    dib->Bits() + static_cast<size_t>(y) * image->width,
-                    static_cast<const unsigned char*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride,
-                    static_cast<size_t>(image->width) * 4);
-        }
-        bitmap.UnlockBits(&data);
-        if (!made)
-            return nullptr;
-        image->frames.push_back(std::move(dib));
-    }
-    image->greyFrames.resize(image->frames.size());
-    image->delaysMs = ReadFrameDelays(bitmap, frames);
-    return image;
-}
-
 const DecodedImage* ImageCache::Get(const std::filesystem::path& file) {
     return Load(file);
 }
@@ -139,9 +87,11 @@ const DibSection* ImageCache::Frame(const std::filesystem::path& file, int frame
     return slot ? slot.get() : image->frames[index].get();
 }
 
-std::vector<unsigned> ImageCache::FrameDelays(const std::filesystem::path& file) {
-    const DecodedImage* image = Get(file);
-    return image ? image->delaysMs : std::vector<unsigned>{};
+const std::vector<unsigned>& ImageCache::FrameDelays(const std::filesystem::path& file) {
+    auto it = m_delays.find(file);
+    if (it == m_delays.end())
+        it = m_delays.emplace(file, GifFrameDelays(ReadFileBytes(file))).first;
+    return it->second;
 }
 
 }  // namespace ui::win32

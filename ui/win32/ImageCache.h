@@ -15,12 +15,12 @@ struct DecodedImage {
     int height = 0;
     std::vector<std::unique_ptr<DibSection>> frames;
     std::vector<std::unique_ptr<DibSection>> greyFrames;  // same length; empty slots until needed
-    std::vector<unsigned> delaysMs;                       // one per frame for animations
 };
 
-// Decodes skin images (PNG with alpha, GIF with frames, BMP, JPEG) through GDI+ once per
-// file and keeps them for the life of the process, so repainting or rebuilding a window
-// never creates new GDI objects for an image it has shown before. UI thread only.
+// Decodes skin images (PNG with alpha, GIF with frames, BMP, JPEG; ui/ImageDecoder) once per
+// file, when a control first draws it, and keeps them for the life of the process: every
+// control that shows the same file draws from the same bitmaps, and repainting or rebuilding
+// a window never creates new GDI objects for an image it has shown before. UI thread only.
 class ImageCache {
 public:
     static ImageCache& Instance();
@@ -29,15 +29,16 @@ public:
     const DecodedImage* Get(const std::filesystem::path& file);
     // The frame to draw: the colour or the grey version, or nullptr.
     const DibSection* Frame(const std::filesystem::path& file, int frame, bool grey);
-    // Frame delays in milliseconds; empty for a still image.
-    std::vector<unsigned> FrameDelays(const std::filesystem::path& file);
+    // Frame delays in milliseconds; empty for a still image. Read from the file's blocks
+    // without decoding it, so an animation can be scheduled before it is first drawn.
+    const std::vector<unsigned>& FrameDelays(const std::filesystem::path& file);
 
 private:
     ImageCache() = default;
     DecodedImage* Load(const std::filesystem::path& file);
-    std::unique_ptr<DecodedImage> Decode(const std::filesystem::path& file);
 
     std::map<std::filesystem::path, std::unique_ptr<DecodedImage>> m_images;
+    std::map<std::filesystem::path, std::vector<unsigned>> m_delays;
 };
 
 }  // namespace ui::win32

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/win32/ComApartment.h"
 #include "ui/Button.h"
 #include "ui/Combo.h"
 #include "ui/DisplayScale.h"
@@ -558,11 +559,7 @@ LRESULT Win32Window::OnGetObject(WPARAM wParam, LPARAM lParam) {
     if (static_cast<LONG>(lParam) != static_cast<LONG>(OBJID_CLIENT))
         return DefWindowProcW(m_hwnd.get(), WM_GETOBJECT, wParam, lParam);
     // Handing the object out marshals it, which needs COM on this thread.
-    static thread_local bool comReady = [] {
-        HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-        return SUCCEEDED(hr) || hr == RPC_E_CHANGED_MODE;
-    }();
-    if (!comReady)
+    if (!platform::win32::ensureComApartment(false))
         return 0;
     IAccessible* root = AccessibleControl::Create(m_hwnd.get(), Manager(), nullptr);
     LRESULT result = lresultFromObject(__uuidof(IAccessible), wParam, root);
@@ -590,27 +587,35 @@ void Win32Window::EnsureLaidOut() {
     m_window.OnHostFirstLayout();
 }
 
-// Everything is drawn into a back buffer the size of the client area and copied to the
-// screen in one blit, so nothing flickers.
+// Everything is drawn into a back buffer and copied to the screen in one blit per band, so
+// nothing flickers. The buffer is as wide as the client area but only a band of it high: a
+// taller dirty area is drawn band by band (the window's origin moved up each time), which
+// keeps the buffer a fraction of the window's size (a whole 200 % main window would be 16 MB).
 void Win32Window::Paint(HDC target, const RECT& dirty) {
     RECT client{};
     GetClientRect(m_hwnd.get(), &client);
-    int w = std::max(1L, client.right), h = std::max(1L, client.bottom);
-    if (m_backBuffer.Width() != w || m_backBuffer.Height() != h) {
-        if (!m_backBuffer.Create(w, h))
+    const int w = std::max(1L, client.right), h = std::max(1L, client.bottom);
+    const int bandHeight = std::min(h, kPaintBandHeight);
+    if (m_backBuffer.Width() != w || m_backBuffer.Height() != bandHeight) {
+        if (!m_backBuffer.Create(w, bandHeight))
             return;
     }
     Manager().SetClientSize({client.right, client.bottom});
     Manager().UpdateLayout();
     MemoryDC memory;
     SelectScope select(memory.get(), m_backBuffer.get());
-    Rect rc{dirty.left, dirty.top, dirty.right, dirty.bottom};
-    {
-        GdiCanvas canvas(memory.get(), Manager(), m_fonts, rc);
-        canvas.FillRect(rc, 0xFF000000);
-        Manager().Paint(canvas, rc);
+    const Rect whole{dirty.left, dirty.top, dirty.right, dirty.bottom};
+    for (int top = whole.top; top < whole.bottom; top += bandHeight) {
+        const Rect rc{whole.left, top, whole.right, std::min(whole.bottom, top + bandHeight)};
+        SetWindowOrgEx(memory.get(), 0, top, nullptr);
+        {
+            GdiCanvas canvas(memory.get(), Manager(), m_fonts, rc);
+            canvas.FillRect(rc, 0xFF000000);
+            Manager().Paint(canvas, rc);
+        }
+        SetWindowOrgEx(memory.get(), 0, 0, nullptr);
+        BitBlt(target, rc.left, rc.top, rc.Width(), rc.Height(), memory.get(), rc.left, 0, SRCCOPY);
     }
-    BitBlt(target, rc.left, rc.top, rc.Width(), rc.Height(), memory.get(), rc.left, rc.top, SRCCOPY);
 }
 
 void Win32Window::Invalidate(const Rect& r) {

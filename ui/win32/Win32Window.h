@@ -107,6 +107,8 @@ private:
     std::atomic<bool> m_wakePosted{false};
     FontCache m_fonts;
     GdiMetrics m_metrics;
+    // One band of the client area (Paint): its full width, at most this many rows.
+    static constexpr int kPaintBandHeight = 128;
     DibSection m_backBuffer;
     std::unique_ptr<DropDownWindow> m_dropDown;
     std::unique_ptr<CShadowWnd> m_shadow;  // for windows that ask for a drop shadow

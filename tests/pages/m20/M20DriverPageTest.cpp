@@ -32,6 +32,29 @@ TEST_F(M20PageTest, DriverLedModeReachesTheMouseOnlyWithTheCommit) {
     EXPECT_TRUE(pageEnabled());
 }
 
+// The record is the program's only copy of the level and lighting: a record file that cannot
+// be written is named to the user, and the next commit writes it again.
+TEST_F(M20PageTest, ARecordFileThatCannotBeWrittenIsNamedAndTheNextCommitWritesIt) {
+    openPage(Family::M20_Driver);
+    const std::filesystem::path file = macroFolder() / kDriverRecordFileName;
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file / "held");  // the file is not free
+    ASSERT_TRUE(host().Click(named("led_Settings")));
+    ASSERT_TRUE(host().Click(named("result_LED_status_off")));
+    ASSERT_TRUE(host().Click(named("write_data")));
+    ASSERT_TRUE(waitForJobs());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(file.string()), std::string::npos) << messages[0];
+    EXPECT_EQ(model().driverRecord[1] & 0x08, 0x08) << "the change stays in memory";
+    std::filesystem::remove_all(file);
+    ASSERT_TRUE(host().Click(named("write_data")));
+    ASSERT_TRUE(waitForJobs());
+    EXPECT_EQ(messages.size(), 1u);
+    const std::vector<uint8_t> saved = recordFile(macroFolder());
+    ASSERT_EQ(saved.size(), 4u);
+    EXPECT_EQ(saved[1] & 0x08, 0x08);
+}
+
 TEST_F(M20PageTest, DriverLevelChoicesLiveInTheRecordAndTheCheckFollowsIt) {
     openPage(Family::M20_Driver);
     ASSERT_TRUE(host().Click(named("advanced_Settings")));

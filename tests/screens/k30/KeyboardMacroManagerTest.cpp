@@ -189,3 +189,20 @@ TEST_F(KeyboardMacroManagerTest, EachClosingButtonClosesTheWindow) {
         EXPECT_TRUE(clicked) << button;
     }
 }
+
+// The manager's room is the keyboard's slot table: with six other macros in it, a seventh is
+// marked before any key is given it; one already in the table fits.
+TEST_F(KeyboardMacroManagerTest, TheRoomMarksAMacroForWhichNoSlotIsLeft) {
+    for (int i = 0; i < 6; ++i)
+        store->macroSlots.push_back(
+            std::make_unique<MacroRecord>(MacroRecord{"s" + std::to_string(i), {5, 0, 6}, -1}));
+    addEmptyMacro("seventh");
+    addEmptyMacro("s3");
+    runManager([&](HeadlessWindow& w) {
+        select(w, 0);
+        EXPECT_EQ(w.Manager().FindControl("macro_room_verdict")->GetText(),
+                  ui::Text("*440").replace(ui::Text("*440").find("%d"), 2, "6"));
+        select(w, 1);
+        EXPECT_EQ(w.Manager().FindControl("macro_room_verdict")->GetText(), ui::Text("*436"));
+    });
+}

@@ -31,6 +31,7 @@ public:
     void ReleaseButtonMacro(int list, uint32_t position) override {
         calls.push_back("release " + std::to_string(list) + " " + std::to_string(position));
     }
+    MacroRoom roomFor(const MacroRecord& r) override { return measureMacro(r, 224, 16); }
     MacroNameLookup& macroNames() override { return m_names; }
 
     std::optional<int> answer;

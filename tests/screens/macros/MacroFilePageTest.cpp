@@ -1,5 +1,6 @@
 // The macro file page: naming, deleting, importing and exporting macros, and editing events.
 #include "MacroScreensFixture.h"
+#include "platform/FileError.h"
 
 namespace {
 
@@ -14,17 +15,37 @@ std::vector<std::string> namesOf(const MacroList& list) {
     return out;
 }
 
-TEST_F(MacroPageTest, NewMacroRefusesAnExactDuplicateButNotAnotherCase) {
-    openFilePage(Family::M72);
-    for (const char* entered : {"Test", "Test", "test"}) {
+// The device finds a button's macro by name without regard to case, so names differing only
+// in capitals (in any script Windows folds) are one name.
+TEST_F(MacroPageTest, NewMacroRefusesANameTakenWithoutRegardToCase) {
+    openFilePage(Family::M20);
+    for (const char* entered : {"Test", "Test", "test", "TEST", "Тест", "тЕСТ", "Ωμέγα", "ΩΜΈΓΑ", "Café",
+                                "CAFÉ", "Straße", "STRASSE"}) {
         answerText(entered);
         ASSERT_TRUE(host().Click(name("AddMacroButton")));
         system.PumpUntilIdle();
     }
-    EXPECT_EQ(namesOf(macros), (std::vector<std::string>{"Test", "test"}));
-    EXPECT_EQ(names().GetCount(), 2);
-    EXPECT_EQ(namesOf(savedFile()), (std::vector<std::string>{"Test", "test"}));
-    EXPECT_EQ(macros[0]->bytes, std::vector<uint8_t>{0x00}) << "a new encoding A macro holds 00";
+    const std::vector<std::string> kept{"Test", "Тест", "Ωμέγα", "Café", "Straße", "STRASSE"};
+    EXPECT_EQ(namesOf(macros), kept) << "Windows does not fold ß to SS either";
+    EXPECT_EQ(names().GetCount(), 6);
+    EXPECT_EQ(namesOf(savedFile()), kept);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MacroPageTest, ImportsRefuseNamesAlreadyTakenInAnyCase) {
+    addMacro("Burst", {0});
+    openFilePage(Family::M41);
+    MacroList one, twins;
+    one.push_back(std::make_unique<MacroRecord>(MacroRecord{"BURST", {0xFD, 0x01, 0xFC, 0x00}, -1}));
+    for (const char* n : {"jump", "JUMP"})
+        twins.push_back(std::make_unique<MacroRecord>(MacroRecord{n, {0xFD, 0x01, 0xFC, 0x00}, -1}));
+    ASSERT_TRUE(SaveMacroFile(one, root / "one.hex", 16, 224));
+    ASSERT_TRUE(SaveMacroFile(twins, root / "twins.hex", 16, 224));
+    dialogs.answer(root / "one.hex");
+    post(names(), "menu_Name_Import_Single");
+    dialogs.answer(root / "twins.hex");
+    post(names(), "menu_Name_Import");
+    EXPECT_EQ(namesOf(macros), std::vector<std::string>{"Burst"});
 }
 
 TEST_F(MacroPageTest, ImportAllReplacesTheListAndPutsNoneOnTheDevice) {
@@ -88,14 +109,46 @@ TEST_F(MacroPageTest, RenameRefusesADuplicateAndRenamesOnTheDevice) {
     addMacro("two", {0});
     openFilePage(Family::M20);
     selectMacro(0);
-    answerText("two");
-    post(names(), "menu_Name_ChangeName");
-    EXPECT_EQ(macros[0]->name, "one");
+    for (const char* refused : {"two", "TWO"}) {
+        answerText(refused);
+        post(names(), "menu_Name_ChangeName");
+        EXPECT_EQ(macros[0]->name, "one") << refused;
+    }
     answerText("uno");
     post(names(), "menu_Name_ChangeName");
-    EXPECT_EQ(macros[0]->name, "uno");
-    EXPECT_EQ(names().GetItemAt(0)->GetText(), "uno");
-    EXPECT_EQ(sync.calls, std::vector<std::string>{"rename uno"});
+    answerText("UNO");  // its own name in other capitals
+    post(names(), "menu_Name_ChangeName");
+    EXPECT_EQ(macros[0]->name, "UNO");
+    EXPECT_EQ(names().GetItemAt(0)->GetText(), "UNO");
+    EXPECT_EQ(sync.calls, (std::vector<std::string>{"rename uno", "rename UNO"}));
+}
+
+// A file held by another program (here: a folder in its place) is named to the user with the
+// reason; the list stays in memory and the next change writes all of it.
+TEST_F(MacroPageTest, AFailedSaveIsNamedAndTheNextChangeSavesEverything) {
+    addMacro("a", {0});
+    openFilePage(Family::M72);
+    const std::filesystem::path file = root / "MacroMouseM72Data.hex";
+    std::filesystem::create_directories(file / "held");
+    answerText("b");
+    ASSERT_TRUE(host().Click(name("AddMacroButton")));
+    system.PumpUntilIdle();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(file.string()), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find(platform::fileErrorReason(std::make_error_code(std::errc::is_a_directory))),
+              std::string::npos)
+        << "the reason: " << messages[0];
+    EXPECT_EQ(namesOf(macros), (std::vector<std::string>{"a", "b"})) << "the edit stays in memory";
+    dialogs.answer(root / "nowhere" / "all.hex");
+    post(names(), "menu_Name_Export");
+    ASSERT_EQ(messages.size(), 2u) << "a failed export is named too";
+    EXPECT_NE(messages[1].find((root / "nowhere" / "all.hex").string()), std::string::npos) << messages[1];
+    std::filesystem::remove_all(file);
+    answerText("c");
+    ASSERT_TRUE(host().Click(name("AddMacroButton")));
+    system.PumpUntilIdle();
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(namesOf(savedFile()), (std::vector<std::string>{"a", "b", "c"}));
 }
 
 TEST_F(MacroPageTest, ExportWritesTheWholeListOrOneRecord) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "macros/MacroFile.h"
+#include "platform/Paths.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeFileDialogs.h"
 #include "platform/fake/FakeInputHooks.h"
@@ -21,6 +22,16 @@
 #include "ui/List.h"
 
 namespace macrotest {
+
+// The program's own skin: the source tree's in native tests, the one beside the test program
+// under Wine.
+inline std::filesystem::path macroSkinDir() {
+#ifdef TALVORAN_SKIN_DIR
+    return TALVORAN_SKIN_DIR;
+#else
+    return platform::programFolderPath() / "res" / "Skin";
+#endif
+}
 
 // What a page asked of the device, in order: "upload Name", "rename Name", "delete Name".
 class RecordingSync final : public IMacroDeviceSync {
@@ -36,7 +47,19 @@ public:
     // The key dialog's part of the interface; the macro screens never call it.
     std::optional<int> PlaceMacro(MacroRecord&) override { return std::nullopt; }
     void ReleaseButtonMacro(int, uint32_t) override {}
+    // The room is the one macro's limits and a memory of `capacity` bytes that `stored`
+    // bytes of other macros use.
+    MacroRoom roomFor(const MacroRecord& r) override {
+        MacroRoom room = measureMacro(r, byteLimit, nameLimit);
+        room.memoryUsed = stored;
+        room.memoryNeeded = r.bytes.size();
+        room.memoryCapacity = capacity;
+        if (room.fits() && stored + r.bytes.size() > capacity)
+            room.breaks = MacroRoomLimit::MemoryFull;
+        return room;
+    }
     MacroNameLookup& macroNames() override { return m_names; }
+    size_t byteLimit = 488, nameLimit = 8, stored = 0, capacity = 992;
     std::vector<std::string> calls;
     std::vector<std::vector<uint8_t>> uploaded;
 
@@ -56,8 +79,7 @@ protected:
     ~MacroPageTest() override { windows.clear(); }
 
     void SetUp() override {
-        for (const auto& entry :
-             std::filesystem::directory_iterator(std::filesystem::path(TALVORAN_SKIN_DIR) / "XML"))
+        for (const auto& entry : std::filesystem::directory_iterator(macroSkinDir() / "XML"))
             std::filesystem::copy_file(entry.path(), skin.Dir() / "XML" / entry.path().filename(),
                                        std::filesystem::copy_options::overwrite_existing);
     }
@@ -85,7 +107,8 @@ protected:
                 .hooks = hooks,
                 .dialogs = dialogs,
                 .clock = clock,
-                .storage = {root.path(), root.path() / "program"}};
+                .storage = {root.path(), root.path() / "program"},
+                .showMessage = [this](const std::string& text) { messages.push_back(text); }};
     }
     MacroEditorPage& openPage(Family family, const std::string& tagBase,
                               std::function<MacroEditorPage*(testing_support::TestWindow&)> make) {
@@ -166,6 +189,7 @@ protected:
     MacroEditorPage* m_page = nullptr;
     MacroGroupMap groups;
     int randomTime = 0;
+    std::vector<std::string> messages;  // what the page showed in the message box
     testing_support::TestWindow* m_window = nullptr;
 };
 

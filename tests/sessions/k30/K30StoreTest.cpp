@@ -8,6 +8,7 @@
 #include "platform/fake/FakeClock.h"
 #include "sessions/k30/K30Store.h"
 #include "sim/Presets.h"
+#include "tests/support/MacroStreams.h"
 #include "tests/support/MouseModelFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -159,6 +160,40 @@ TEST_F(K30StoreTest, TablesReuseEntriesAndRefuseWhatDoesNotFit) {
         EXPECT_EQ(store().findOrAddCombination("c" + std::to_string(i), static_cast<uint16_t>(i)), i);
     EXPECT_EQ(store().findOrAddCombination("c17", 17), std::nullopt);
     EXPECT_EQ(store().findOrAddCombination("c9", 99), 9);
+}
+
+// The keyboard's room is its slot table: the room says "fits" exactly when findOrAddMacro
+// gives the macro a slot, for encoded streams at and just past a slot's 144 bytes and for a
+// full table.
+TEST_F(K30StoreTest, MacroRoomFitsExactlyWhenTheSlotTableTakesTheMacro) {
+    struct Case {
+        int slotsTaken;
+        std::string name;
+        size_t length;
+        MacroRoomLimit breaks;
+    };
+    const Case cases[] = {
+        {0, "first", 144, MacroRoomLimit::None}, {5, "last", 144, MacroRoomLimit::None},
+        {0, "long", 145, MacroRoomLimit::Size},  {6, "seventh", 20, MacroRoomLimit::TableFull},
+        {6, "m2", 20, MacroRoomLimit::None},  // a macro in the table keeps its slot
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store().macroSlots.clear();
+        for (int i = 0; i < c.slotsTaken; ++i)
+            ASSERT_TRUE(store().findOrAddMacro(macro("m" + std::to_string(i))));
+        const MacroRecord record{c.name, testing_support::streamOfLength(Family::K30, c.length), -1};
+        const MacroRoom room = store().macroRoomFor(record);
+        EXPECT_EQ(room.bytes, c.length);
+        EXPECT_EQ(room.breaks, c.breaks);
+        EXPECT_EQ(room.macroLimit, 6);
+        EXPECT_EQ(store().findOrAddMacro(record).has_value(), room.fits());
+    }
+    store().macroSlots.clear();
+    EXPECT_EQ(store().macroRoomFor({"Sixteen chars ok", {0x05, 0x00, 0x06}, -1}).breaks,
+              MacroRoomLimit::None);
+    EXPECT_EQ(store().macroRoomFor({"Seventeen chars!!", {0x05, 0x00, 0x06}, -1}).breaks,
+              MacroRoomLimit::NameLength);
 }
 
 TEST_F(K30StoreTest, RebuildingAssignsSlotsInTheOrderTheKeysUseThem) {

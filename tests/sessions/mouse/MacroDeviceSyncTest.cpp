@@ -1,6 +1,7 @@
 // Macro device synchronisation of the encoding-A mice: the device table, the page records
 // and the buttons that play them stay in step.
 #include "sessions/mouse/MacroDeviceSync.h"
+#include "tests/support/MacroStreams.h"
 #include "tests/support/MouseModelFixture.h"
 
 using testing_support::MouseModelTest;
@@ -191,3 +192,49 @@ TEST_F(MacroSyncTest, TheKeyDialogPlacesAMacroOnceAndReleasesItWithItsLastButton
 }
 
 }  // namespace
+
+// ---- room on the device ----
+
+// For every encoding-A family, at and just past each limit of one macro: the room counts the
+// encoder's bytes, and it says "fits" exactly when the device then takes the macro.
+TEST_F(MacroSyncTest, RoomCountsTheEncodedStreamAndFitsExactlyWhenTheDeviceTakesTheMacro) {
+    struct Case {
+        Family family;
+        size_t length;
+        std::string name;
+        MacroRoomLimit breaks;
+    };
+    const Case cases[] = {
+        {Family::M72, 488, "Eightch8", MacroRoomLimit::None},
+        {Family::M72, 489, "short", MacroRoomLimit::Size},
+        {Family::M72, 40, "Ninechars", MacroRoomLimit::NameLength},
+        {Family::M43, 256, "m43", MacroRoomLimit::None},
+        {Family::M43, 257, "m43", MacroRoomLimit::Size},
+        {Family::M41, 256, "Eightch8", MacroRoomLimit::None},
+        {Family::M41, 257, "m41", MacroRoomLimit::Size},
+        {Family::M41, 12, "Ninechars", MacroRoomLimit::NameLength},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(familyInfo(c.family).code) + " " + std::to_string(c.length) + " " + c.name);
+        MouseSettings& s = modelWithMacros(c.family, {"one", "two"});
+        MacroDeviceSync sync(s);
+        MacroRecord record{c.name, testing_support::streamOfLength(c.family, c.length), -1};
+        const MacroRoom room = sync.roomFor(record);
+        EXPECT_EQ(room.bytes, c.length);
+        EXPECT_EQ(room.breaks, c.breaks);
+        EXPECT_EQ(room.storedMacros, 2);
+        EXPECT_EQ(room.memoryUsed, bytesOf("one").size() + bytesOf("two").size());
+        EXPECT_EQ(room.memoryCapacity, 0u);  // the table does not tell
+        if (c.breaks == MacroRoomLimit::NameLength)
+            continue;  // the library cuts a long name instead of refusing it
+        EXPECT_EQ(sync.PlaceMacro(record).has_value(), room.fits());
+    }
+}
+
+TEST_F(MacroSyncTest, RoomOfAMacroOnTheDeviceLeavesItsOwnEntryOut) {
+    MouseSettings& s = modelWithMacros(Family::M72, {"one", "two"});
+    MacroRecord record = pageRecord(s, 1);
+    const MacroRoom room = MacroDeviceSync(s).roomFor(record);
+    EXPECT_EQ(room.storedMacros, 1);
+    EXPECT_EQ(room.memoryUsed, bytesOf("one").size());
+}

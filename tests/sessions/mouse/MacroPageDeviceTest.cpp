@@ -60,7 +60,8 @@ protected:
                                       .hooks = hooks,
                                       .dialogs = dialogs,
                                       .clock = clock,
-                                      .storage = {root.path(), root.path()}});
+                                      .storage = {root.path(), root.path()},
+                                      .showMessage = {}});
         };
         ASSERT_TRUE(window->Create(nullptr, "Host", ui::kStyleVisible, {0, 0, 1100, 460}));
         host = static_cast<ui::headless::HeadlessWindow*>(window->GetHost());

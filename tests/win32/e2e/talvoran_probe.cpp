@@ -5,7 +5,11 @@
 //   talvoran_probe.exe [--class C] [--wait MS] --serve   names from standard input, one per
 //                                                        line, each answered at once; a line
 //                                                        "NAME@CLASS" asks the visible window
-//                                                        of that class (a dialog) instead
+//                                                        of that class (a dialog) instead;
+//                                                        "?windows" lists the visible windows
+//                                                        of the program's process, topmost
+//                                                        first: "?windows<TAB>class left top
+//                                                        width height<TAB>..."
 //
 // An answer line is "NAME<TAB>left top width height states<TAB>text<TAB>value", or
 // "NAME<TAB>-" when the window has no such control, or "NAME<TAB>!" when there is no window.
@@ -76,6 +80,36 @@ std::string Ask(HWND target, HWND reply, const std::string& name) {
     return name + "\t" + g_answer;
 }
 
+struct OwnWindows {
+    DWORD process = 0;
+    std::string list;
+};
+
+BOOL CALLBACK AddOwnWindow(HWND hwnd, LPARAM data) {
+    auto* own = reinterpret_cast<OwnWindows*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    RECT r{};
+    if (process != own->process || !IsWindowVisible(hwnd) || !GetWindowRect(hwnd, &r))
+        return TRUE;
+    wchar_t name[256] = {};
+    GetClassNameW(hwnd, name, 256);
+    own->list += "\t" + Narrow(name) + " " + std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+                 std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top);
+    return TRUE;
+}
+
+// The visible top-level windows of the process that owns the window of `className`, in
+// z-order (topmost first): a dialog or a system file dialog in front is the first.
+std::string ListWindows(const std::wstring& className) {
+    OwnWindows own;
+    HWND main = FindWindowW(className.c_str(), nullptr);
+    if (!main || !GetWindowThreadProcessId(main, &own.process))
+        return "?windows\t!";
+    EnumWindows(AddOwnWindow, reinterpret_cast<LPARAM>(&own));
+    return "?windows" + own.list;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -122,6 +156,11 @@ int wmain(int argc, wchar_t** argv) {
     while (std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        if (line == "?windows") {
+            std::printf("%s\n", ListWindows(className).c_str());
+            std::fflush(stdout);
+            continue;
+        }
         std::wstring lineClass = className;
         if (const size_t at = line.rfind('@'); at != std::string::npos) {
             lineClass = Wide(line.substr(at + 1));

@@ -95,6 +95,7 @@ public:
     // The key dialog's part of the interface; the macro screens never call it.
     std::optional<int> PlaceMacro(MacroRecord&) override { return std::nullopt; }
     void ReleaseButtonMacro(int, uint32_t) override {}
+    MacroRoom roomFor(const MacroRecord& r) override { return measureMacro(r, 224, 16); }
     MacroNameLookup& macroNames() override { return m_names; }
     std::vector<std::vector<uint8_t>> uploads;
 
