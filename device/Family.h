@@ -16,6 +16,9 @@ inline constexpr std::array<Family, kFamilyCount> kAllFamilies{Family::K30, Fami
 // The mice whose settings pages share one model: four-byte key assignments, fire slots.
 inline constexpr std::array<Family, 3> kFourByteMice{Family::M41, Family::M43, Family::M72};
 
+// The M20 and its driver variant: three-byte key assignments, macros packed in one memory.
+inline constexpr std::array<Family, 2> kM20Series{Family::M20, Family::M20_Driver};
+
 // The mice whose buttons carry a key assignment.
 inline constexpr std::array<Family, 5> kMouseFamilies{Family::M20, Family::M20_Driver, Family::M41,
                                                       Family::M43, Family::M72};

@@ -1,26 +1,22 @@
 #include "macros/PackMacroMemory.h"
 
-#include <stdexcept>
+#include "device/FamilyTable.h"
 
 namespace {
 
 // The device lets the last block end 224 bytes past the limit (a macro's write buffer).
 constexpr int kWriteSlack = 224;
 
-constexpr MacroMemoryTraits kM20{.addressOffset = 33, .limit = 1024};
-constexpr MacroMemoryTraits kDriver{.addressOffset = 32, .limit = 40448};
+constexpr FamilyTable<MacroMemoryTraits> kTraits(
+    kM20Series, {
+                    {.family = Family::M20, .addressOffset = 33, .limit = 1024},
+                    {.family = Family::M20_Driver, .addressOffset = 32, .limit = 40448},
+                });
 
 }  // namespace
 
 const MacroMemoryTraits& macroMemoryTraits(Family family) {
-    switch (family) {
-        case Family::M20:
-            return kM20;
-        case Family::M20_Driver:
-            return kDriver;
-        default:
-            throw std::logic_error("only the M20 series packs its macro memory");
-    }
+    return kTraits[family];
 }
 
 size_t macroMemoryCapacity(Family family) {

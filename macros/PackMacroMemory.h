@@ -14,6 +14,7 @@
 
 // The parts of the layout that differ by family.
 struct MacroMemoryTraits {
+    Family family;
     int addressOffset;  // address = block start + this
     int limit;          // a block fits when start + byte count - 224 stays at or below this
 };
@@ -21,7 +22,8 @@ struct MacroMemoryTraits {
 inline constexpr int kMacroMemoryStart = 256;
 inline constexpr int kMacroBlockHead = 32;  // the name in front of a macro's bytes
 
-// Only the M20 and M20_Driver pack their macros; other families are a programming error.
+// Only the M20 and M20_Driver pack their macros; asking for another family stops the program
+// (the family table has no entry for it).
 const MacroMemoryTraits& macroMemoryTraits(Family family);
 
 // The bytes the memory holds from offset 256 (names included).

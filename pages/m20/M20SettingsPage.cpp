@@ -54,10 +54,6 @@ std::string M20SettingsPage::indexed(std::string_view before, int n, std::string
     return std::string(before) + std::to_string(n) + std::string(after) + "_" + std::string(m_traits.code);
 }
 
-ui::CControlUI* M20SettingsPage::find(std::string_view fullName) const {
-    return m_pm.FindSubControlByName(const_cast<M20SettingsPage*>(this), fullName);
-}
-
 void M20SettingsPage::loadMacros() {
     const MacroFamilyTraits& macros = macroFamilyTraits(m_traits.family);
     LoadMacroGroups(m_traits.family, macros.groupFolder, m_macroGroups, m_services.macroStorage);
@@ -85,10 +81,8 @@ void M20SettingsPage::initialise() {
     }
 
     // Buttons per key profile: the container's user data, else its number of children.
-    if (auto* keys = dynamic_cast<ui::CContainerUI*>(find(name("profile_page")))) {
-        m_settings.keyCount =
-            keys->GetUserData().empty() ? keys->GetCount() : parseDecimal(keys->GetUserData());
-    }
+    ui::CContainerUI* keys = m_c.keyContainer;
+    m_settings.keyCount = keys->GetUserData().empty() ? keys->GetCount() : parseDecimal(keys->GetUserData());
     ui::ControlBinder keyBinder(this);
     for (int p = 1; p <= m_settings.keyCount; ++p) {
         const std::string suffix = std::string(m_traits.code) + "_" + std::to_string(p);
@@ -109,9 +103,9 @@ void M20SettingsPage::initialise() {
         m_tabLooks.add(m_c.profileTabs[0]);
         m_tabLooks.add(m_c.profileTabs[1]);
     }
-    for (std::string_view base :
-         {"fire_macro_Settings", "macro_manager", "advanced_Settings", "led_Settings"})
-        m_tabLooks.add(dynamic_cast<ui::CButtonUI*>(find(name(base))));
+    m_tabLooks.add(m_c.fireTab);
+    for (ui::CButtonUI* tab : m_c.sectionTabs)
+        m_tabLooks.add(tab);
     m_tabLooks.takeColoursFrom(m_c.profileTabs[0] ? m_c.profileTabs[0] : m_c.singleProfileTab);
     m_dpiValueTable =
         DpiValueTable(m_c.levels[0].edit->GetUserData(),
@@ -128,28 +122,28 @@ bool M20SettingsPage::BindControls() {
     using ui::COptionUI;
     m_c.root = b.Bind<ui::CControlUI>("device_Mouse_" + std::string(m_traits.code) + "_page");
     m_c.sections = b.Bind<ui::CTabLayoutUI>(name("Setting_switch"));
-    b.Bind<ui::CContainerUI>(name("profile_page"));
+    m_c.keyContainer = b.Bind<ui::CContainerUI>(name("profile_page"));
     // The two-tab layout or the single-tab layout with two options.
     m_c.profileTabs[0] = b.BindOptional<CButtonUI>(indexed("profile", 1, ""));
     m_c.profileTabs[1] = b.BindOptional<CButtonUI>(indexed("profile", 2, ""));
     m_c.singleProfileTab = b.BindOptional<CButtonUI>(name("profile"));
     m_c.profileOptions[0] = b.BindOptional<COptionUI>(indexed("option_profile", 1, ""));
     m_c.profileOptions[1] = b.BindOptional<COptionUI>(indexed("option_profile", 2, ""));
-    for (std::string_view base : {"macro_manager", "advanced_Settings", "led_Settings", "write_data",
-                                  "save_data", "import_data", "web_data", "result_default_mouse_system"})
+    m_c.sectionTabs = {b.Bind<CButtonUI>(name("macro_manager")), b.Bind<CButtonUI>(name("advanced_Settings")),
+                       b.Bind<CButtonUI>(name("led_Settings"))};
+    for (std::string_view base :
+         {"write_data", "save_data", "import_data", "web_data", "result_default_mouse_system"})
         b.Bind<CButtonUI>(name(base));
     for (int k = 1; k <= 3; ++k)
         b.Bind<CButtonUI>(name("reset_data") + "_" + std::to_string(k));
     if (m_traits.hasFireTab)
-        b.Bind<CButtonUI>(name("fire_macro_Settings"));
+        m_c.fireTab = b.Bind<CButtonUI>(name("fire_macro_Settings"));
+    m_c.ledGif = b.Bind<ui::CGifAnimUI>(name("mouse_led_gif"));
+    m_c.lightReadout = b.BindOptional<ui::CControlUI>(name("led_light_display"));
+    m_c.speedReadout =
+        b.BindOptional<ui::CControlUI>(name("led_Speed_dispaly"));  // the name layouts have always used
     m_c.levelCount = b.Bind<ui::CComboUI>(name("result_DPI_count_setting"));
-    for (int n = 1; n <= 7; ++n) {
-        Level& level = m_c.levels[static_cast<size_t>(n - 1)];
-        level.check = b.Bind<COptionUI>(indexed("result_DPI", n, "_check"));
-        level.slider = b.Bind<ui::CSliderUI>(indexed("result_DPI", n, "_slider"));
-        level.edit = b.Bind<ui::CEditUI>(indexed("result_DPI", n, "_edit"));
-        level.colour = b.Bind<CButtonUI>(indexed("result_DPI", n, "_color"));
-    }
+    m_c.levels = bindDpiLevels(b, m_traits.code);
     m_c.fireCount = b.Bind<ui::CEditUI>(name("result_fire_count"));
     m_c.fireTime = b.Bind<ui::CEditUI>(name("result_fire_time"));
     m_c.fireContinuous = b.Bind<COptionUI>(name("result_fire_continue"));

@@ -25,6 +25,7 @@
 #include "pages/m20/M20PageServices.h"
 #include "pages/m20/M20PageTraits.h"
 #include "pages/mouse/DpiValueTable.h"
+#include "pages/mouse/PageControls.h"
 #include "pages/mouse/PointerControls.h"
 #include "pages/mouse/TabLooks.h"
 #include "sessions/m20/M20Settings.h"
@@ -33,6 +34,7 @@
 #include "ui/Container.h"
 #include "ui/DialogBuilder.h"
 #include "ui/Edit.h"
+#include "ui/GifAnim.h"
 #include "ui/Slider.h"
 #include "ui/WindowImplBase.h"
 
@@ -69,12 +71,7 @@ public:
 
 private:
     // The controls the page keeps, bound once in BindControls().
-    struct Level {
-        ui::COptionUI* check = nullptr;
-        ui::CSliderUI* slider = nullptr;
-        ui::CEditUI* edit = nullptr;
-        ui::CButtonUI* colour = nullptr;
-    };
+    using Level = DpiLevelControls;
     struct Controls {
         ui::CControlUI* root = nullptr;
         ui::CTabLayoutUI* sections = nullptr;
@@ -82,7 +79,7 @@ private:
         ui::CButtonUI* singleProfileTab = nullptr;
         ui::COptionUI* profileOptions[2] = {};
         ui::CComboUI* levelCount = nullptr;
-        std::array<Level, 7> levels;
+        std::array<Level, kDpiLevelRows> levels;
         ui::CEditUI* fireCount = nullptr;
         ui::CEditUI* fireTime = nullptr;
         ui::COptionUI* fireContinuous = nullptr;
@@ -94,8 +91,16 @@ private:
         std::array<ui::COptionUI*, 7> ledModes{};
         std::array<ui::COptionUI*, 3> pressTypes{};
         std::array<ui::COptionUI*, 4> specialKeys{};
-        std::vector<ui::CButtonUI*> keys;      // "profile_key_<code>_%d"
-        std::vector<ui::CButtonUI*> keyIcons;  // may hold nulls
+        std::vector<ui::CButtonUI*> keys;             // "profile_key_<code>_%d"
+        std::vector<ui::CButtonUI*> keyIcons;         // may hold nulls
+        ui::CContainerUI* keyContainer = nullptr;     // "profile_page_<code>"
+        std::array<ui::CButtonUI*, 3> sectionTabs{};  // macros, advanced, lighting
+        ui::CButtonUI* fireTab = nullptr;             // null when the family has no fire tab
+        ui::CGifAnimUI* ledGif = nullptr;
+        // Optional: the slider read-outs "led_light_display_<code>" and "led_Speed_dispaly_<code>";
+        // no layout of today has them.
+        ui::CControlUI* lightReadout = nullptr;
+        ui::CControlUI* speedReadout = nullptr;
     };
 
     // Construction and binding
@@ -105,7 +110,6 @@ private:
     void showBuildError();  // a notice in place of a page whose layout could not be built
     std::string name(std::string_view base) const;  // base + "_" + code
     std::string indexed(std::string_view before, int n, std::string_view after) const;
-    ui::CControlUI* find(std::string_view fullName) const;
     void setRootEnabled(bool enabled);
     ui::CControlUI* createEmbedded(std::string_view tag);
 

@@ -22,23 +22,6 @@ constexpr int kFireSection = 4;
 // The largest fire count and fire time the boxes take.
 constexpr int kFireBoxLimit = 255;
 
-bool isInside(const ui::CControlUI* control, const ui::CControlUI* ancestor) {
-    for (; control; control = control->GetParent())
-        if (control == ancestor)
-            return true;
-    return false;
-}
-
-bool isSelected(const ui::CControlUI* sender) {
-    const auto* option = dynamic_cast<const ui::COptionUI*>(sender);
-    return option && option->IsSelected();
-}
-
-int sliderValue(const ui::CControlUI* sender) {
-    const auto* slider = dynamic_cast<const ui::CSliderUI*>(sender);
-    return slider ? slider->GetValue() : 0;
-}
-
 }  // namespace
 
 int M20SettingsPage::resetButton(const std::string& name) const {
@@ -268,14 +251,14 @@ void M20SettingsPage::onValueChanged(ui::CControlUI* sender, const std::string& 
 
 void M20SettingsPage::onValueChanging(ui::CControlUI* sender, const std::string& n) {
     const int value = sliderValue(sender);
-    auto showOn = [&](std::string_view label) {
-        if (ui::CControlUI* target = find(name(label)))
-            target->SetText(std::to_string(value));
+    auto showOn = [&](ui::CControlUI* readout) {
+        if (readout)
+            readout->SetText(std::to_string(value));
     };
     if (n == ui::ToLower(name("led_light"))) {
-        showOn("led_light_display");
+        showOn(m_c.lightReadout);
     } else if (n == ui::ToLower(name("led_Speed"))) {
-        showOn("led_Speed_dispaly");  // the name the layouts have always used
+        showOn(m_c.speedReadout);
     } else if (int level = numberIn(n, "result_dpi", "_slider", 1, 7)) {
         if (const std::string* text = m_dpiValueTable.find(value))
             m_c.levels[static_cast<size_t>(level - 1)].edit->SetText(*text);
@@ -284,8 +267,7 @@ void M20SettingsPage::onValueChanging(ui::CControlUI* sender, const std::string&
 
 void M20SettingsPage::onHover(const std::string& n, bool enter) {
     if (n == ui::ToLower(name("mouse_led_gif_button"))) {
-        if (auto* gif = dynamic_cast<ui::CGifAnimUI*>(find(name("mouse_led_gif"))))
-            enter ? gif->PlayGif() : gif->StopGif();
+        enter ? m_c.ledGif->PlayGif() : m_c.ledGif->StopGif();
         return;
     }
     for (size_t p = 0; p < m_c.keys.size(); ++p)

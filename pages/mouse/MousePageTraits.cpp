@@ -1,6 +1,6 @@
 #include "pages/mouse/MousePageTraits.h"
 
-#include <cstdlib>
+#include "device/FamilyTable.h"
 
 namespace {
 
@@ -27,96 +27,79 @@ constexpr LedModeOption kM43LedModes[] = {
     {"result_LED_mode_DPI_Color_M43", 5},
 };
 
-constexpr MousePageTraits kM72{
-    .family = Family::M72,
-    .code = "M72",
-    .layout = "XML\\MousePage_M72.xml",
-    .debugSeparator = "********",
-    .keyCountContainer = "profile1_page_M72",
-    .macroSection = 1,
-    .advancedSection = 2,
-    .stripSection = -1,
-    .lightingSection = 3,
-    .fireSection = 4,
-    .profileTabs = 2,
-    .profileOptions = 2,
-    .ledModes = kM72LedModes,
-    .pageOnlyBrightness = false,
-    .sendsDpiColorNotice = false,
-    .setsSingleStagePresets = false,
-    .hasProSwitches = false,
-    .hasKeySwitchModes = true,
-    .hasRandomTime = true,
-    .resetButtons = {"reset_data_M72_1", "reset_data_M72_2", "reset_data_M72_3"},
-    .resetJobs = {9, 14, 15},
-    .resetSetsConfigPath = false,
-};
-
-constexpr MousePageTraits kM41{
-    .family = Family::M41,
-    .code = "M41",
-    .layout = "XML\\MousePage_M41.xml",
-    .debugSeparator = "----",
-    .keyCountContainer = "profile_page_M41",
-    .macroSection = 1,
-    .advancedSection = 2,
-    .stripSection = 3,
-    .lightingSection = 4,
-    .fireSection = 5,
-    .profileTabs = 3,
-    .profileOptions = 3,
-    .ledModes = kM41LedModes,
-    .pageOnlyBrightness = false,
-    .sendsDpiColorNotice = true,
-    .setsSingleStagePresets = true,
-    .hasProSwitches = true,
-    .hasKeySwitchModes = false,
-    .hasRandomTime = false,
-    .resetButtons = {"reset_data_M41_1", "reset_data_M41_2", "reset_data_M41_3"},
-    .resetJobs = {9, 15, 16},
-    .resetSetsConfigPath = false,
-};
-
-constexpr MousePageTraits kM43{
-    .family = Family::M43,
-    .code = "M43",
-    .layout = "XML\\MousePage_M43.xml",
-    .debugSeparator = "",
-    .keyCountContainer = "profile_page_M43",
-    .macroSection = 1,
-    .advancedSection = 2,
-    .stripSection = -1,
-    .lightingSection = 3,
-    .fireSection = 4,
-    .profileTabs = 3,
-    // The third option of the single-profile layout has no handler: only two choose.
-    .profileOptions = 2,
-    .ledModes = kM43LedModes,
-    .pageOnlyBrightness = true,
-    .sendsDpiColorNotice = false,
-    .setsSingleStagePresets = true,
-    .hasProSwitches = true,
-    .hasKeySwitchModes = false,
-    .hasRandomTime = false,
-    .resetButtons = {"reset_data1_M43", "reset_data2_M43", "reset_data3_M43"},
-    .resetJobs = {9, 9, 9},
-    .resetSetsConfigPath = true,
-};
+constexpr FamilyTable<MousePageTraits> kTable(
+    kFourByteMice, {
+                       {.family = Family::M72,
+                        .code = "M72",
+                        .layout = "XML\\MousePage_M72.xml",
+                        .debugSeparator = "********",
+                        .keyCountContainer = "profile1_page_M72",
+                        .macroSection = 1,
+                        .advancedSection = 2,
+                        .stripSection = -1,
+                        .lightingSection = 3,
+                        .fireSection = 4,
+                        .profileTabs = 2,
+                        .profileOptions = 2,
+                        .ledModes = kM72LedModes,
+                        .pageOnlyBrightness = false,
+                        .sendsDpiColorNotice = false,
+                        .setsSingleStagePresets = false,
+                        .hasProSwitches = false,
+                        .hasKeySwitchModes = true,
+                        .hasRandomTime = true,
+                        .resetButtons = {"reset_data_M72_1", "reset_data_M72_2", "reset_data_M72_3"},
+                        .resetJobs = {9, 14, 15},
+                        .resetSetsConfigPath = false},
+                       {.family = Family::M41,
+                        .code = "M41",
+                        .layout = "XML\\MousePage_M41.xml",
+                        .debugSeparator = "----",
+                        .keyCountContainer = "profile_page_M41",
+                        .macroSection = 1,
+                        .advancedSection = 2,
+                        .stripSection = 3,
+                        .lightingSection = 4,
+                        .fireSection = 5,
+                        .profileTabs = 3,
+                        .profileOptions = 3,
+                        .ledModes = kM41LedModes,
+                        .pageOnlyBrightness = false,
+                        .sendsDpiColorNotice = true,
+                        .setsSingleStagePresets = true,
+                        .hasProSwitches = true,
+                        .hasKeySwitchModes = false,
+                        .hasRandomTime = false,
+                        .resetButtons = {"reset_data_M41_1", "reset_data_M41_2", "reset_data_M41_3"},
+                        .resetJobs = {9, 15, 16},
+                        .resetSetsConfigPath = false},
+                       {.family = Family::M43,
+                        .code = "M43",
+                        .layout = "XML\\MousePage_M43.xml",
+                        .debugSeparator = "",
+                        .keyCountContainer = "profile_page_M43",
+                        .macroSection = 1,
+                        .advancedSection = 2,
+                        .stripSection = -1,
+                        .lightingSection = 3,
+                        .fireSection = 4,
+                        .profileTabs = 3,
+                        // The third option of the single-profile layout has no handler: only two choose.
+                        .profileOptions = 2,
+                        .ledModes = kM43LedModes,
+                        .pageOnlyBrightness = true,
+                        .sendsDpiColorNotice = false,
+                        .setsSingleStagePresets = true,
+                        .hasProSwitches = true,
+                        .hasKeySwitchModes = false,
+                        .hasRandomTime = false,
+                        .resetButtons = {"reset_data1_M43", "reset_data2_M43", "reset_data3_M43"},
+                        .resetJobs = {9, 9, 9},
+                        .resetSetsConfigPath = true},
+                   });
 
 }  // namespace
 
 const MousePageTraits& mousePageTraits(Family family) {
-    switch (family) {
-        case Family::M72:
-            return kM72;
-        case Family::M41:
-            return kM41;
-        case Family::M43:
-            return kM43;
-        case Family::K30:
-        case Family::M20:
-        case Family::M20_Driver:
-            break;
-    }
-    std::abort();  // only the three encoding-A mice have this page
+    return kTable[family];
 }

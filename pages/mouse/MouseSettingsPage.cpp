@@ -1,44 +1,17 @@
 // MouseSettingsPage: construction, binding of the layout, and the jobs the page asks for.
 #include "pages/mouse/MouseSettingsPage.h"
 
+#include <algorithm>
 #include <utility>
 #include "screens/keyedit/SharedPageFlags.h"
 
 #include "pages/mouse/RefusedJobNotice.h"
+#include "ui/ControlBinder.h"
 #include "ui/LayoutNotice.h"
 #include "ui/PaintManager.h"
 #include "ui/Slider.h"
 #include "ui/TextTable.h"
 #include "ui/XmlFile.h"
-
-namespace {
-
-// The controls every layout of the three families must hold, as bases of "<base>_<code>".
-// The random-time box, the report-rate options and icons may be missing.
-constexpr std::string_view kRequiredBases[] = {
-    "Setting_switch",
-    "macro_manager",
-    "advanced_Settings",
-    "led_Settings",
-    "fire_macro_Settings",
-    "save_data",
-    "import_data",
-    "web_data",
-    "result_DPI_count_setting",
-    "result_mode_speed",
-    "result_LED_light_all",
-    "result_LED_light_half",
-    "result_mouse_system_iscontrol",
-    "mouse_system_speed",
-    "mouse_system_double_speed",
-    "mouse_system_screen_speed",
-    "result_mouse_system_isscreen",
-    "result_default_mouse_system",
-    "mouse_led_gif_button",
-    "mouse_led_gif",
-};
-
-}  // namespace
 
 MouseSettingsPage::MouseSettingsPage(const MousePageTraits& traits, MouseSettings& settings,
                                      ui::WindowImplBase& owner, MousePageServices services)
@@ -70,10 +43,6 @@ std::string MouseSettingsPage::indexed(std::string_view before, int n, std::stri
     return std::string(before) + std::to_string(n) + std::string(after) + "_" + std::string(m_traits.code);
 }
 
-ui::CControlUI* MouseSettingsPage::find(std::string_view fullName) const {
-    return m_pm.FindSubControlByName(const_cast<MouseSettingsPage*>(this), fullName);
-}
-
 void MouseSettingsPage::initialise() {
     SetManager(&m_pm, nullptr);
     m_pm.AddNotifier(this);
@@ -85,50 +54,33 @@ void MouseSettingsPage::initialise() {
         return;
     }
     Add(built.root);
-    m_root = find("device_Mouse_" + std::string(m_traits.code) + "_page");
-    if (!m_root)
-        m_root = built.root;
-
-    // Buttons per key profile: the container's user data, else its number of children.
-    if (auto* keys = findAs<ui::CContainerUI>(m_traits.keyCountContainer)) {
-        const int fromData = parseDecimal(keys->GetUserData());
-        m_settings.keyCount = keys->GetUserData().empty() ? keys->GetCount() : fromData;
+    if (!bindControls()) {
+        ui::ShowLayoutNotice(*this, name("layout_error"), "*680", m_buildError);
+        return;
     }
 
-    ui::CControlUI* single = find(name("profile"));
-    m_singleProfile = single && single->IsOwnVisible();
-    auto addTab = [this](const std::string& tabName) { m_tabLooks.add(findAs<ui::CButtonUI>(tabName)); };
+    m_singleProfile = m_c.singleProfileTab && m_c.singleProfileTab->IsOwnVisible();
     if (m_singleProfile) {
-        addTab(name("profile"));
+        m_tabLooks.add(m_c.singleProfileTab);
     } else {
-        for (int k = 1; k <= m_traits.profileTabs; ++k)
-            addTab(indexed("profile", k, ""));
+        for (int k = 0; k < m_traits.profileTabs; ++k)
+            m_tabLooks.add(m_c.profileTabs[static_cast<size_t>(k)]);
     }
-    for (std::string_view base :
-         {"fire_macro_Settings", "macro_manager", "advanced_Settings", "led_Settings"})
-        addTab(name(base));
-    auto* colours = findAs<ui::CButtonUI>(indexed("profile", 1, ""));
-    if (!colours)
-        colours = findAs<ui::CButtonUI>(name("profile"));
-    m_tabLooks.takeColoursFrom(colours);
-    for (int k = 1; k <= 4; ++k)
-        if (auto* icon = findAs<ui::CButtonUI>(indexed("result_report_icon_rate", k, "")))
+    m_tabLooks.add(m_c.fireTab);
+    for (ui::CButtonUI* tab : m_c.sectionTabs)
+        m_tabLooks.add(tab);
+    m_tabLooks.takeColoursFrom(m_c.profileTabs[0] ? m_c.profileTabs[0] : m_c.singleProfileTab);
+    if (std::ranges::all_of(m_c.rateIcons, [](ui::CButtonUI* icon) { return icon != nullptr; }))
+        for (ui::CButtonUI* icon : m_c.rateIcons)
             m_rateIcons.push_back({icon, icon->GetNormalImage(), icon->GetHotImage()});
-    if (m_rateIcons.size() != 4)
-        m_rateIcons.clear();
 
-    ui::CControlUI* fireTab = find(name("fire_macro_Settings"));
-    m_settings.fireTabShown = fireTab && fireTab->IsOwnVisible() ? 1 : 0;
-    if (m_traits.setsSingleStagePresets && fireTab && fireTab->IsOwnVisible())
-        singleStagePresets() = fireTab->GetUserData() == "7" ? 1 : 0;
-    if (ui::CControlUI* speed = find(name("result_mode_speed")))
-        m_settings.speedSliderData = speed->GetUserData();
-
-    ui::CControlUI* firstEdit = find(indexed("result_DPI", 1, "_edit"));
-    auto* firstSlider = findAs<ui::CSliderUI>(indexed("result_DPI", 1, "_slider"));
+    m_settings.fireTabShown = m_c.fireTab->IsOwnVisible() ? 1 : 0;
+    if (m_traits.setsSingleStagePresets && m_c.fireTab->IsOwnVisible())
+        singleStagePresets() = m_c.fireTab->GetUserData() == "7" ? 1 : 0;
+    m_settings.speedSliderData = m_c.ledSpeed->GetUserData();
     m_dpiValueTable =
-        DpiValueTable(firstEdit ? firstEdit->GetUserData() : std::string_view(),
-                      firstSlider ? firstSlider->GetMaxValue() - firstSlider->GetMinValue() + 1 : 0);
+        DpiValueTable(m_c.levels[0].edit->GetUserData(),
+                      m_c.levels[0].slider->GetMaxValue() - m_c.levels[0].slider->GetMinValue() + 1);
 
     m_settings.setUiBridge(
         [this](std::function<void()> work) {
@@ -142,48 +94,95 @@ void MouseSettingsPage::initialise() {
             m_pm.SendNotify(note, true);
         },
         [this](const MouseDeviceEvent& event) { onDeviceEvent(event); });
-    checkRequiredControls();
     setRootEnabled(false);
 }
 
-void MouseSettingsPage::checkRequiredControls() {
-    std::vector<std::string> names;
-    for (std::string_view base : kRequiredBases)
-        names.push_back(name(base));
-    names.emplace_back(m_traits.keyCountContainer);
-    names.push_back("device_Mouse_" + std::string(m_traits.code) + "_page");
-    for (int n = 1; n <= 7; ++n)
-        for (std::string_view part : {"_check", "_slider", "_color", "_edit"})
-            names.push_back(indexed("result_DPI", n, part));
-    for (int k = 1; k <= 3; ++k)
-        for (std::string_view part : {"result_fire_continue", "result_fire_count", "result_fire_time"})
-            names.push_back(indexed(part, k, ""));
-    for (const LedModeOption& option : m_traits.ledModes)
-        names.emplace_back(option.name);
-    for (std::string_view reset : m_traits.resetButtons)
-        names.emplace_back(reset);
-    if (m_singleProfile) {
+bool MouseSettingsPage::bindControls() {
+    using ui::CButtonUI;
+    using ui::COptionUI;
+    ui::ControlBinder b(this);
+    m_c.root = b.Bind<ui::CControlUI>("device_Mouse_" + std::string(m_traits.code) + "_page");
+    m_c.sections = b.Bind<ui::CTabLayoutUI>(name("Setting_switch"));
+    // Buttons per key profile: the container's user data, else its number of children.
+    if (auto* keys = b.Bind<ui::CContainerUI>(m_traits.keyCountContainer))
+        m_settings.keyCount =
+            keys->GetUserData().empty() ? keys->GetCount() : parseDecimal(keys->GetUserData());
+    for (int p = 1; p <= m_settings.keyCount; ++p) {
+        const std::string suffix = std::string(m_traits.code) + "_" + std::to_string(p);
+        m_c.keys.push_back(b.Bind<CButtonUI>("profile_key_" + suffix));
+        m_c.keyIcons.push_back(b.BindOptional<CButtonUI>("profile_key_icon_" + suffix));
+    }
+
+    // The numbered profile tabs, or the single tab with its options.
+    m_c.singleProfileTab = b.BindOptional<CButtonUI>(name("profile"));
+    if (m_c.singleProfileTab && m_c.singleProfileTab->IsOwnVisible()) {
         for (int k = 1; k <= m_traits.profileOptions; ++k)
-            names.push_back(indexed("option_profile", k, ""));
+            m_c.profileOptions[static_cast<size_t>(k - 1)] =
+                b.Bind<COptionUI>(indexed("option_profile", k, ""));
     } else {
         for (int k = 1; k <= m_traits.profileTabs; ++k)
-            names.push_back(indexed("profile", k, ""));
+            m_c.profileTabs[static_cast<size_t>(k - 1)] = b.Bind<CButtonUI>(indexed("profile", k, ""));
     }
-    for (int p = 1; p <= m_settings.keyCount; ++p)
-        names.push_back("profile_key_" + std::string(m_traits.code) + "_" + std::to_string(p));
+    m_c.fireTab = b.Bind<CButtonUI>(name("fire_macro_Settings"));
+    m_c.sectionTabs = {b.Bind<CButtonUI>(name("macro_manager")), b.Bind<CButtonUI>(name("advanced_Settings")),
+                       b.Bind<CButtonUI>(name("led_Settings"))};
+    for (std::string_view base :
+         {"save_data", "import_data", "web_data", "result_default_mouse_system", "mouse_led_gif_button"})
+        b.Bind<CButtonUI>(name(base));
+    for (std::string_view reset : m_traits.resetButtons)
+        b.Bind<CButtonUI>(reset);
+    for (int k = 1; k <= 4; ++k) {
+        m_c.reportRates[static_cast<size_t>(k - 1)] =
+            b.BindOptional<COptionUI>(indexed("result_report_rate", k, ""));
+        m_c.rateIcons[static_cast<size_t>(k - 1)] =
+            b.BindOptional<CButtonUI>(indexed("result_report_icon_rate", k, ""));
+    }
+
+    m_c.levelCount = b.Bind<ui::CComboUI>(name("result_DPI_count_setting"));
+    m_c.levels = bindDpiLevels(b, m_traits.code);
+    for (int k = 1; k <= 3; ++k) {
+        FireSlotControls& slot = m_c.fire[static_cast<size_t>(k - 1)];
+        slot.continuous = b.Bind<ui::CCheckBoxUI>(indexed("result_fire_continue", k, ""));
+        slot.count = b.Bind<ui::CEditUI>(indexed("result_fire_count", k, ""));
+        slot.time = b.Bind<ui::CEditUI>(indexed("result_fire_time", k, ""));
+    }
+
+    m_c.brightnessFull = b.Bind<COptionUI>(name("result_LED_light_all"));
+    m_c.brightnessHalf = b.Bind<COptionUI>(name("result_LED_light_half"));
+    m_c.ledSpeed = b.Bind<ui::CSliderUI>(name("result_mode_speed"));
+    for (const LedModeOption& mode : m_traits.ledModes)
+        m_c.ledModes.push_back(b.Bind<COptionUI>(mode.name));
+    m_c.ledGif = b.Bind<ui::CGifAnimUI>(name("mouse_led_gif"));
+    m_c.lightReadout = b.BindOptional<ui::CControlUI>("led_light_display");
+    m_c.speedReadout =
+        b.BindOptional<ui::CControlUI>("led_Speed_dispaly");  // the name layouts have always used
+
+    // The pointer settings; PointerControls works on them by name.
+    b.Bind<COptionUI>(name("result_mouse_system_iscontrol"));
+    b.Bind<COptionUI>(name("result_mouse_system_isscreen"));
+    for (std::string_view base :
+         {"mouse_system_speed", "mouse_system_double_speed", "mouse_system_screen_speed"})
+        b.Bind<ui::CSliderUI>(name(base));
+
     if (m_traits.hasKeySwitchModes)
-        for (std::string_view option : kKeySwitchOptionBases)
-            names.push_back(name(option));
-    for (const std::string& n : names)
-        if (!find(n))
-            m_missing.push_back(n);
-    if (!m_missing.empty() && m_services.debugOutput)
-        m_services.debugOutput(std::string(m_traits.layout) + " lacks " + m_missing.front() + "\n");
+        for (size_t i = 0; i < kKeySwitchOptionBases.size(); ++i)
+            m_c.keySwitch[i] = b.Bind<COptionUI>(name(kKeySwitchOptionBases[i]));
+    if (m_traits.hasRandomTime) {
+        m_c.randomTimeEdit = b.BindOptional<ui::CEditUI>(name("random_time_edit"));
+        m_c.randomTimeCheck = b.BindOptional<ui::CCheckBoxUI>(name("random_time_check"));
+    }
+    if (!b.Ok()) {
+        m_buildError = std::string(m_traits.layout) + ": " + b.Describe();
+        if (m_services.debugOutput)
+            m_services.debugOutput(m_buildError + "\n");
+        return false;
+    }
+    return true;
 }
 
 void MouseSettingsPage::setRootEnabled(bool enabled) {
-    if (m_root)
-        m_root->SetEnabled(enabled);
+    if (m_c.root)
+        m_c.root->SetEnabled(enabled);
 }
 
 ui::CControlUI* MouseSettingsPage::CreateControl(std::string_view tag) {
@@ -254,7 +253,7 @@ void MouseSettingsPage::onJobsFinished() {
             m_services.showMessage(ui::Text(notice));
         }
         for (KeySwitchOption option : result.deselected)
-            if (auto* o = findAs<ui::COptionUI>(name(kKeySwitchOptionBases[static_cast<size_t>(option)])))
+            if (ui::COptionUI* o = m_c.keySwitch[static_cast<size_t>(option)])
                 o->Selected(false, false);
     }
     if (m_followUpPending) {

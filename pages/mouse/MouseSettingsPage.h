@@ -13,6 +13,7 @@
 // main window broadcasts "Update_Profile" after the job. Device events reach the page as
 // tasks posted through its own async notification.
 
+#include <array>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -23,13 +24,18 @@
 #include "pages/mouse/DpiValueTable.h"
 #include "pages/mouse/MousePageServices.h"
 #include "pages/mouse/MousePageTraits.h"
+#include "pages/mouse/PageControls.h"
 #include "pages/mouse/PointerControls.h"
 #include "pages/mouse/TabLooks.h"
 #include "pages/mouse/UartLedEdit.h"
 #include "sessions/mouse/MouseSettings.h"
 #include "ui/Button.h"
+#include "ui/Combo.h"
 #include "ui/Container.h"
 #include "ui/DialogBuilder.h"
+#include "ui/Edit.h"
+#include "ui/GifAnim.h"
+#include "ui/Slider.h"
 #include "ui/WindowImplBase.h"
 
 class MouseSettingsPage : public ui::CContainerUI,
@@ -54,9 +60,8 @@ public:
 
     // Copies the whole store into the controls.
     void RefreshPage();
-    // What went wrong while building the layout, and the named controls it lacks.
+    // What went wrong while building the layout or binding its controls.
     const std::string& buildError() const { return m_buildError; }
-    const std::vector<std::string>& missingControls() const { return m_missing; }
     const MousePageTraits& traits() const { return m_traits; }
     MouseSettings& settings() { return m_settings; }
     // What the embedded screens and the key dialog share with the page.
@@ -74,16 +79,57 @@ private:
         ui::ImageDesc normal, hot;
     };
 
+    // The controls the page keeps, bound once in bindControls(); the optional ones say so.
+    using Level = DpiLevelControls;
+    struct FireSlotControls {
+        ui::CCheckBoxUI* continuous = nullptr;
+        ui::CEditUI* count = nullptr;
+        ui::CEditUI* time = nullptr;
+    };
+    struct Controls {
+        ui::CControlUI* root = nullptr;  // "device_Mouse_<code>_page"
+        ui::CTabLayoutUI* sections = nullptr;
+        // The single-profile layout's tab; optional: the layouts of today show the numbered tabs.
+        ui::CButtonUI* singleProfileTab = nullptr;
+        // "profile1..<profileTabs>" when the numbered tabs show, else null.
+        std::array<ui::CButtonUI*, 3> profileTabs{};
+        // "option_profile1..<profileOptions>" when the single tab shows, else null.
+        std::array<ui::COptionUI*, 3> profileOptions{};
+        ui::CButtonUI* fireTab = nullptr;
+        std::array<ui::CButtonUI*, 3> sectionTabs{};  // macros, advanced, lighting
+        // Optional: a layout may leave the report-rate options and icons out.
+        std::array<ui::COptionUI*, 4> reportRates{};
+        std::array<ui::CButtonUI*, 4> rateIcons{};
+        std::array<Level, kDpiLevelRows> levels;
+        ui::CComboUI* levelCount = nullptr;
+        std::array<FireSlotControls, 3> fire;
+        ui::COptionUI* brightnessFull = nullptr;
+        ui::COptionUI* brightnessHalf = nullptr;
+        ui::CSliderUI* ledSpeed = nullptr;
+        std::vector<ui::COptionUI*> ledModes;  // one per traits.ledModes
+        ui::CGifAnimUI* ledGif = nullptr;
+        // Optional: the slider read-outs "led_light_display" and "led_Speed_dispaly" (no code
+        // suffix); no layout of today has them.
+        ui::CControlUI* lightReadout = nullptr;
+        ui::CControlUI* speedReadout = nullptr;
+        // M72: the eight key-switch options, in the order of KeySwitchOption.
+        std::array<ui::COptionUI*, kKeySwitchOptionBases.size()> keySwitch{};
+        // M72, optional: the random-time box lives in the macro folder page, which the layout
+        // may replace by the file page.
+        ui::CEditUI* randomTimeEdit = nullptr;
+        ui::CCheckBoxUI* randomTimeCheck = nullptr;
+        // One per key position; the icons beside the buttons are optional.
+        std::vector<ui::CButtonUI*> keys;
+        std::vector<ui::CButtonUI*> keyIcons;
+    };
+
     // Construction and binding
     void initialise();
-    void checkRequiredControls();
+    // Binds m_c; false (with m_buildError) when the layout lacks a control or holds another
+    // kind under its name.
+    bool bindControls();
     std::string name(std::string_view base) const;  // base + "_" + code
     std::string indexed(std::string_view before, int n, std::string_view after) const;
-    ui::CControlUI* find(std::string_view fullName) const;
-    template <typename T>
-    T* findAs(std::string_view fullName) const {
-        return dynamic_cast<T*>(find(fullName));
-    }
     void setRootEnabled(bool enabled);
 
     // Jobs
@@ -120,6 +166,8 @@ private:
     void clickReportIcon(int k);
     void chooseConfigFile(bool save, int job);
     void readKeySwitchOptions();
+    // Copies fire slot `slot`'s count and time boxes into the store.
+    void readFireBoxes(int slot);
     void sendDpiColorNotice();
     // The number a sender name carries between `prefix` and `suffix` (lower case), or 0.
     int numberIn(const std::string& name, std::string_view prefix, std::string_view suffix, int lo,
@@ -132,9 +180,8 @@ private:
     MousePageServices m_services;
     PointerControls m_pointerControls;
     std::unique_ptr<MousePageShared> m_shared;
-    ui::CControlUI* m_root = nullptr;  // "device_Mouse_<code>_page"
+    Controls m_c;
     std::string m_buildError;
-    std::vector<std::string> m_missing;
 
     bool m_singleProfile = false;
     DpiValueTable m_dpiValueTable;

@@ -13,27 +13,6 @@
 #include "ui/PaintManager.h"
 #include "ui/Slider.h"
 
-namespace {
-
-bool isInside(const ui::CControlUI* control, const ui::CControlUI* ancestor) {
-    for (; control; control = control->GetParent())
-        if (control == ancestor)
-            return true;
-    return false;
-}
-
-bool isSelected(const ui::CControlUI* sender) {
-    const auto* option = dynamic_cast<const ui::COptionUI*>(sender);
-    return option && option->IsSelected();
-}
-
-int sliderValue(const ui::CControlUI* sender) {
-    const auto* slider = dynamic_cast<const ui::CSliderUI*>(sender);
-    return slider ? slider->GetValue() : 0;
-}
-
-}  // namespace
-
 int MouseSettingsPage::numberIn(const std::string& name, std::string_view prefix, std::string_view suffix,
                                 int lo, int hi) const {
     return numberInControlName(name, prefix, suffix, m_traits.code, lo, hi);
@@ -45,8 +24,9 @@ void MouseSettingsPage::Notify(ui::TNotifyUI& msg) {
         onBroadcast(type);
         return;
     }
-    // The window carries the other families' pages too.
-    if (!isInside(msg.pSender, this))
+    // The window carries the other families' pages too; a page without its controls acts on
+    // nothing.
+    if (!isInside(msg.pSender, this) || !m_buildError.empty())
         return;
     const std::string& senderName = msg.pSender->GetName();
     if (!m_traits.debugSeparator.empty() && m_services.debugOutput)
@@ -94,7 +74,7 @@ void MouseSettingsPage::onBroadcast(const std::string& type) {
         // Only an enabled page reads its store here: a disabled one is without its mouse or
         // waiting for a job that writes the store on the job thread; that job's end shows the
         // new language.
-        if (m_root && m_root->IsEnabled()) {
+        if (m_c.root && m_c.root->IsEnabled()) {
             resetTabLooks();
             refreshKeyGrid();
         } else {
@@ -195,10 +175,7 @@ void MouseSettingsPage::onSelectChanged(ui::CControlUI* sender, const std::strin
     } else if (int slot = numberIn(n, "result_fire_continue", "", 1, 3)) {
         FireSlotBoxes& boxes = m_settings.fireBoxes[static_cast<size_t>(slot - 1)];
         boxes.continuous = on;
-        if (ui::CControlUI* count = find(indexed("result_fire_count", slot, "")))
-            boxes.count = count->GetText();
-        if (ui::CControlUI* time = find(indexed("result_fire_time", slot, "")))
-            boxes.time = time->GetText();
+        readFireBoxes(slot);
         requestJob(3 + slot);
     } else if (int level = numberIn(n, "result_dpi", "_check", 1, 7)) {
         if (!on)
@@ -236,8 +213,8 @@ void MouseSettingsPage::onSelectChanged(ui::CControlUI* sender, const std::strin
             if (!is(base))
                 continue;
             if (on && (is("result_back_key_switch_mode") || is("result_forward_key_switch_mode")))
-                if (auto* light = findAs<ui::COptionUI>(name("result_back_key_switch_led")))
-                    light->Selected(false, true);  // its own notification sends its own job 12
+                m_c.keySwitch[static_cast<size_t>(KeySwitchOption::BackKeyLightSwitch)]->Selected(
+                    false, true);  // its own notification sends its own job 12
             readKeySwitchOptions();
             requestJob(12);
             return;
@@ -247,7 +224,7 @@ void MouseSettingsPage::onSelectChanged(ui::CControlUI* sender, const std::strin
 
 void MouseSettingsPage::readKeySwitchOptions() {
     for (size_t i = 0; i < kKeySwitchOptionBases.size(); ++i)
-        m_settings.keySwitch[i] = isSelected(find(name(kKeySwitchOptionBases[i])));
+        m_settings.keySwitch[i] = isSelected(m_c.keySwitch[i]);
 }
 
 void MouseSettingsPage::onValueChanged(ui::CControlUI* sender, const std::string& n) {
@@ -271,22 +248,20 @@ void MouseSettingsPage::onValueChanged(ui::CControlUI* sender, const std::string
 void MouseSettingsPage::onValueChanging(ui::CControlUI* sender, const std::string& n) {
     const int value = sliderValue(sender);
     if (n == "led_light") {
-        if (ui::CControlUI* label = find("led_light_display"))
-            label->SetText(std::to_string(value));
+        if (m_c.lightReadout)
+            m_c.lightReadout->SetText(std::to_string(value));
     } else if (n == "led_speed") {
-        if (ui::CControlUI* label = find("led_Speed_dispaly"))  // the name the layouts have always used
-            label->SetText(std::to_string(value));
+        if (m_c.speedReadout)
+            m_c.speedReadout->SetText(std::to_string(value));
     } else if (int level = numberIn(n, "result_dpi", "_slider", 1, 7)) {
         if (const std::string* text = m_dpiValueTable.find(value))
-            if (ui::CControlUI* edit = find(indexed("result_DPI", level, "_edit")))
-                edit->SetText(*text);
+            m_c.levels[static_cast<size_t>(level - 1)].edit->SetText(*text);
     }
 }
 
 void MouseSettingsPage::onHover(const std::string& n, bool enter) {
     if (n == ui::ToLower(name("mouse_led_gif_button"))) {
-        if (auto* gif = findAs<ui::CGifAnimUI>(name("mouse_led_gif")))
-            enter ? gif->PlayGif() : gif->StopGif();
+        enter ? m_c.ledGif->PlayGif() : m_c.ledGif->StopGif();
         return;
     }
     const std::string prefix = "profile_key_" + ui::ToLower(m_traits.code) + "_";
@@ -294,11 +269,9 @@ void MouseSettingsPage::onHover(const std::string& n, bool enter) {
         return;
     int p = 0;
     auto [ptr, ec] = std::from_chars(n.data() + prefix.size(), n.data() + n.size(), p);
-    if (ec != std::errc() || ptr != n.data() + n.size() || p < 1 || p > 12)
+    if (ec != std::errc() || ptr != n.data() + n.size() || p < 1 || p > static_cast<int>(m_c.keyIcons.size()))
         return;
-    showKeyHoverLook(
-        findAs<ui::CButtonUI>("profile_key_icon_" + std::string(m_traits.code) + "_" + std::to_string(p)),
-        enter);
+    showKeyHoverLook(m_c.keyIcons[static_cast<size_t>(p - 1)], enter);
 }
 
 void MouseSettingsPage::onTextChanged(ui::CControlUI* sender, const std::string& n) {
@@ -323,12 +296,15 @@ void MouseSettingsPage::onKillFocus(ui::CControlUI* sender, const std::string& n
         slot = numberIn(n, "result_fire_time", "", 1, 3);
     if (!slot)
         return;
-    FireSlotBoxes& boxes = m_settings.fireBoxes[static_cast<size_t>(slot - 1)];
-    if (ui::CControlUI* count = find(indexed("result_fire_count", slot, "")))
-        boxes.count = count->GetText();
-    if (ui::CControlUI* time = find(indexed("result_fire_time", slot, "")))
-        boxes.time = time->GetText();
+    readFireBoxes(slot);
     requestJob(3 + slot);
+}
+
+void MouseSettingsPage::readFireBoxes(int slot) {
+    FireSlotBoxes& boxes = m_settings.fireBoxes[static_cast<size_t>(slot - 1)];
+    const FireSlotControls& controls = m_c.fire[static_cast<size_t>(slot - 1)];
+    boxes.count = controls.count->GetText();
+    boxes.time = controls.time->GetText();
 }
 
 void MouseSettingsPage::pickLevelColour(int level) {
@@ -342,8 +318,7 @@ void MouseSettingsPage::pickLevelColour(int level) {
     l.red = RedOf(colour);
     l.green = GreenOf(colour);
     l.blue = BlueOf(colour);
-    if (ui::CControlUI* swatch = find(indexed("result_DPI", level, "_color")))
-        swatch->SetBkColor(0xFF000000u | (colour & 0x00FFFFFFu));
+    m_c.levels[static_cast<size_t>(level - 1)].colour->SetBkColor(0xFF000000u | (colour & 0x00FFFFFFu));
     m_settings.pendingDpiLevel = level;
     requestJob(2);
     if (level == m_settings.levels.currentLevel)

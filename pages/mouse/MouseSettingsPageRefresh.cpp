@@ -9,6 +9,8 @@
 #include "ui/Slider.h"
 
 void MouseSettingsPage::RefreshPage() {
+    if (!m_buildError.empty())
+        return;  // the page shows the layout notice and has no controls to fill
     resetTabLooks();
     refreshKeyGrid();
     showSection(0);
@@ -29,32 +31,32 @@ void MouseSettingsPage::showTabSelected(ui::CButtonUI* tab) {
 }
 
 void MouseSettingsPage::showSection(int section) {
-    if (auto* sections = findAs<ui::CTabLayoutUI>(name("Setting_switch")))
-        sections->SelectItem(section);
+    if (m_c.sections)
+        m_c.sections->SelectItem(section);
 }
 
 void MouseSettingsPage::refreshKeyGrid() {
+    if (!m_buildError.empty())
+        return;  // the page shows the layout notice and has no controls to fill
     // A key map cut short by a failed read, or a profile the device does not hold (the
     // light-strip M41 in key mode 2), leaves its buttons empty.
     const KeyMap* map = m_settings.activeKeyMap();
     DeviceMacroListNames macroNames(m_settings.deviceMacros);
     int fireMacroValue = 0;
     AssignmentContext context{&m_settings.fireSlots, &fireMacroValue, &macroNames};
-    for (int p = 1; p <= m_settings.keyCount; ++p) {
-        ui::CControlUI* button = find("profile_key_" + std::string(m_traits.code) + "_" + std::to_string(p));
-        if (!button)
-            continue;
-        const size_t index = static_cast<size_t>(p - 1);
-        button->SetText(map && index < map->size() ? FormatAssignment(m_traits.family, (*map)[index], context)
-                                                   : std::string());
+    for (size_t index = 0; index < m_c.keys.size(); ++index) {
+        m_c.keys[index]->SetText(map && index < map->size()
+                                     ? FormatAssignment(m_traits.family, (*map)[index], context)
+                                     : std::string());
     }
     const int mode = m_settings.keyMode;
     if (m_singleProfile) {
-        showTabSelected(findAs<ui::CButtonUI>(name("profile")));
-        if (auto* option = findAs<ui::COptionUI>(indexed("option_profile", mode + 1, "")))
-            option->Selected(true, false);
+        showTabSelected(m_c.singleProfileTab);
+        if (mode >= 0 && mode < m_traits.profileOptions)
+            m_c.profileOptions[static_cast<size_t>(mode)]->Selected(true, false);
     } else {
-        showTabSelected(findAs<ui::CButtonUI>(indexed("profile", mode + 1, "")));
+        showTabSelected(mode >= 0 && mode < m_traits.profileTabs ? m_c.profileTabs[static_cast<size_t>(mode)]
+                                                                 : nullptr);
     }
 }
 
@@ -62,48 +64,48 @@ void MouseSettingsPage::refreshFireSlots() {
     for (int k = 1; k <= 3; ++k) {
         const FireSlot& slot = m_settings.fireSlots[static_cast<size_t>(k - 1)];
         FireSlotBoxes& boxes = m_settings.fireBoxes[static_cast<size_t>(k - 1)];
-        if (auto* check = findAs<ui::CCheckBoxUI>(indexed("result_fire_continue", k, "")))
-            check->SetCheck(slot.continuous != 0, false);
+        const FireSlotControls& controls = m_c.fire[static_cast<size_t>(k - 1)];
+        controls.continuous->SetCheck(slot.continuous != 0, false);
         boxes.continuous = slot.continuous != 0;
         boxes.count = std::to_string(slot.countCode + 1);
         boxes.time = std::to_string(slot.time);
-        if (ui::CControlUI* count = find(indexed("result_fire_count", k, "")))
-            count->SetText(boxes.count);
-        if (ui::CControlUI* time = find(indexed("result_fire_time", k, "")))
-            time->SetText(boxes.time);
+        controls.count->SetText(boxes.count);
+        controls.time->SetText(boxes.time);
     }
 }
 
 void MouseSettingsPage::enableLevels() {
+    if (!m_buildError.empty())
+        return;  // the page shows the layout notice and has no controls to fill
     const LevelTable& table = m_settings.levels;
     for (int n = 1; n <= static_cast<int>(table.levels.size()) && n <= 7; ++n) {
         const bool on = n <= table.levelCount;
-        for (std::string_view part : {"_check", "_slider", "_color"})
-            if (ui::CControlUI* c = find(indexed("result_DPI", n, part)))
-                c->SetEnabled(on);
-        if (auto* check = findAs<ui::COptionUI>(indexed("result_DPI", n, "_check")))
-            check->Selected(n == table.currentLevel, false);
+        const Level& controls = m_c.levels[static_cast<size_t>(n - 1)];
+        for (ui::CControlUI* c :
+             {static_cast<ui::CControlUI*>(controls.check), static_cast<ui::CControlUI*>(controls.slider),
+              static_cast<ui::CControlUI*>(controls.colour)})
+            c->SetEnabled(on);
+        controls.check->Selected(n == table.currentLevel, false);
     }
 }
 
 void MouseSettingsPage::refreshLevelsAndRate() {
+    if (!m_buildError.empty())
+        return;  // the page shows the layout notice and has no controls to fill
     const LevelTable& table = m_settings.levels;
     enableLevels();
     for (int n = 1; n <= static_cast<int>(table.levels.size()) && n <= 7; ++n) {
         const DpiLevel& level = table.levels[static_cast<size_t>(n - 1)];
-        if (auto* slider = findAs<ui::CSliderUI>(indexed("result_DPI", n, "_slider")))
-            slider->SetValue(level.code);
+        const Level& controls = m_c.levels[static_cast<size_t>(n - 1)];
+        controls.slider->SetValue(level.code);
         if (const std::string* text = m_dpiValueTable.find(level.code))
-            if (ui::CControlUI* edit = find(indexed("result_DPI", n, "_edit")))
-                edit->SetText(*text);
-        if (ui::CControlUI* swatch = find(indexed("result_DPI", n, "_color")))
-            swatch->SetBkColor(levelSwatchColour(level));
+            controls.edit->SetText(*text);
+        controls.colour->SetBkColor(levelSwatchColour(level));
     }
-    if (auto* count = findAs<ui::CComboUI>(name("result_DPI_count_setting"))) {
-        count->SetVisible(true);
-        count->SelectItem(table.levelCount - 1, false, false);
-    }
-    if (auto* rate = findAs<ui::COptionUI>(indexed("result_report_rate", m_settings.reportRate + 1, "")))
+    m_c.levelCount->SetVisible(true);
+    m_c.levelCount->SelectItem(table.levelCount - 1, false, false);
+    const int r = m_settings.reportRate;
+    if (ui::COptionUI* rate = r >= 0 && r < 4 ? m_c.reportRates[static_cast<size_t>(r)] : nullptr)
         if (rate->IsEnabled())
             rate->Selected(true, false);
     refreshReportRateIcons();
@@ -125,21 +127,17 @@ void MouseSettingsPage::refreshReportRateIcons() {
 
 void MouseSettingsPage::refreshLighting() {
     const BreathLighting& light = m_settings.lighting;
-    const std::string level = light.brightness != 0 ? "result_LED_light_all" : "result_LED_light_half";
-    if (auto* brightness = findAs<ui::COptionUI>(name(level)))
-        brightness->Selected(true, false);
-    for (const LedModeOption& mode : m_traits.ledModes) {
-        auto* option = findAs<ui::COptionUI>(mode.name);
-        if (!option)
-            continue;
+    (light.brightness != 0 ? m_c.brightnessFull : m_c.brightnessHalf)->Selected(true, false);
+    for (size_t k = 0; k < m_traits.ledModes.size(); ++k) {
+        const LedModeOption& mode = m_traits.ledModes[k];
+        ui::COptionUI* option = m_c.ledModes[k];
         const int value = mode.value >= 0 ? mode.value : parseDecimal(option->GetUserData());
         if (value == light.mode) {
             option->Selected(true, false);
             break;
         }
     }
-    if (auto* speed = findAs<ui::CSliderUI>(name("result_mode_speed")))
-        speed->SetValue(light.speed);
+    m_c.ledSpeed->SetValue(light.speed);
 }
 
 void MouseSettingsPage::refreshKeySwitch() {
@@ -148,17 +146,16 @@ void MouseSettingsPage::refreshKeySwitch() {
     const KeySwitchOptions select = keySwitchOptionsToSelect(m_settings);
     for (size_t i = 0; i < select.size(); ++i)
         if (select[i])
-            if (auto* option = findAs<ui::COptionUI>(name(kKeySwitchOptionBases[i])))
-                option->Selected(true, false);
+            m_c.keySwitch[i]->Selected(true, false);
 }
 
 void MouseSettingsPage::refreshRandomTime() {
     if (!m_traits.hasRandomTime)
         return;
-    ui::CControlUI* edit = find(name("random_time_edit"));
+    ui::CEditUI* edit = m_c.randomTimeEdit;
     if (!edit)
         return;
-    auto* check = findAs<ui::CCheckBoxUI>(name("random_time_check"));
+    ui::CCheckBoxUI* check = m_c.randomTimeCheck;
     const bool on = m_settings.randomTime != 0;
     if (check)
         check->SetCheck(on, false);

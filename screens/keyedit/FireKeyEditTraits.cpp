@@ -1,59 +1,52 @@
 #include "screens/keyedit/FireKeyEditTraits.h"
 
-#include <cstdlib>
+#include "device/FamilyTable.h"
 
 namespace {
 
-const FireKeyEditTraits kM72{.family = Family::M72,
-                             .layoutFile = "XML\\FireKeyEdit_M72.xml",
-                             .element = "FireMacroSettingPage_M72",
-                             .suffix = "_M72",
-                             .m20 = false,
-                             .stageNumbers = false,
-                             .multiStage = false,
-                             .commandBytes = 24};
-const FireKeyEditTraits kM41{.family = Family::M41,
-                             .layoutFile = "XML\\FireKeyEdit_M41.xml",
-                             .element = "FireMacroSettingPage_M41",
-                             .suffix = "_M41",
-                             .m20 = false,
-                             .stageNumbers = true,
-                             .multiStage = true,
-                             .commandBytes = 24};
-const FireKeyEditTraits kM43{.family = Family::M43,
-                             .layoutFile = "XML\\FireKeyEdit_M43.xml",
-                             .element = "FireMacroSettingPage_M43",
-                             .suffix = "_M43",
-                             .m20 = false,
-                             .stageNumbers = true,
-                             .multiStage = true,
-                             .commandBytes = 32};
-const FireKeyEditTraits kM20{.family = Family::M20,
-                             .layoutFile = "XML\\FireKeyEdit_M20.xml",
-                             .element = "FireMacroSettingPage_M20",
-                             .suffix = "_M20",
-                             .m20 = true,
-                             .stageNumbers = true,
-                             .multiStage = true,
-                             .commandBytes = 24};
+// The M20_Driver and the keyboard have no gun presets.
+constexpr Family kFireEditorFamilies[] = {Family::M20, Family::M41, Family::M43, Family::M72};
+
+constexpr FamilyTable<FireKeyEditTraits> kTable(kFireEditorFamilies,
+                                                {
+                                                    {.family = Family::M72,
+                                                     .layoutFile = "XML\\FireKeyEdit_M72.xml",
+                                                     .element = "FireMacroSettingPage_M72",
+                                                     .suffix = "_M72",
+                                                     .m20 = false,
+                                                     .stageNumbers = false,
+                                                     .multiStage = false,
+                                                     .commandBytes = 24},
+                                                    {.family = Family::M41,
+                                                     .layoutFile = "XML\\FireKeyEdit_M41.xml",
+                                                     .element = "FireMacroSettingPage_M41",
+                                                     .suffix = "_M41",
+                                                     .m20 = false,
+                                                     .stageNumbers = true,
+                                                     .multiStage = true,
+                                                     .commandBytes = 24},
+                                                    {.family = Family::M43,
+                                                     .layoutFile = "XML\\FireKeyEdit_M43.xml",
+                                                     .element = "FireMacroSettingPage_M43",
+                                                     .suffix = "_M43",
+                                                     .m20 = false,
+                                                     .stageNumbers = true,
+                                                     .multiStage = true,
+                                                     .commandBytes = 32},
+                                                    {.family = Family::M20,
+                                                     .layoutFile = "XML\\FireKeyEdit_M20.xml",
+                                                     .element = "FireMacroSettingPage_M20",
+                                                     .suffix = "_M20",
+                                                     .m20 = true,
+                                                     .stageNumbers = true,
+                                                     .multiStage = true,
+                                                     .commandBytes = 24},
+                                                });
 
 }  // namespace
 
 const FireKeyEditTraits& fireKeyEditTraits(Family family) {
-    switch (family) {
-        case Family::M72:
-            return kM72;
-        case Family::M41:
-            return kM41;
-        case Family::M43:
-            return kM43;
-        case Family::M20:
-            return kM20;
-        case Family::M20_Driver:
-        case Family::K30:
-            break;  // no gun presets
-    }
-    std::abort();
+    return kTable[family];
 }
 
 std::string fireControlName(const FireKeyEditTraits& traits, FireField field, int stage) {

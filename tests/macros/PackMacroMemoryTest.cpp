@@ -47,8 +47,8 @@ TEST(PackMacroMemory, AMacroThatDoesNotFitTakesNoRoom) {
     EXPECT_EQ(packed.addresses, (Addresses{289, std::nullopt, 331}));
 }
 
-TEST(PackMacroMemory, OnlyTheM20SeriesPacksItsMacros) {
-    EXPECT_THROW(macroMemoryTraits(Family::M72), std::logic_error);
+TEST(PackMacroMemoryDeathTest, OnlyTheM20SeriesPacksItsMacros) {
+    EXPECT_DEATH((void)macroMemoryTraits(Family::M72), "no entry for family 5");
 }
 
 }  // namespace

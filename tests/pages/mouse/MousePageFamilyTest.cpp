@@ -13,7 +13,6 @@ class MousePageLayoutTest : public MousePageTest, public testing::WithParamInter
 TEST_P(MousePageLayoutTest, LayoutHasEveryNamedControlAndItsUserData) {
     MouseSettingsPage& p = openPage(GetParam());
     EXPECT_EQ(p.buildError(), "");
-    EXPECT_EQ(p.missingControls(), std::vector<std::string>{});
     const std::string table = find(named("result_DPI1_edit"))->GetUserData();
     EXPECT_TRUE(table.starts_with("0,100,200,")) << "slider position v shows v x 100 DPI";
     auto* slider = find<ui::CSliderUI>(named("result_DPI1_slider"));
@@ -217,13 +216,16 @@ TEST_F(MousePageTest, ADamagedLayoutFileShowsANoticeInPlaceOfThePage) {
     const testing_support::SkinCopy skinCopy(skinDir);
     const std::filesystem::path layout = skinCopy.layout("MousePage_M72.xml");
     const std::vector<uint8_t> good = testing_support::readBytes(layout);
+    std::string renamed(good.begin(), good.end());
+    renamed.replace(renamed.find("result_DPI1_slider_M72"), 22, "result_DPIx_slider_M72");
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
     };
     for (const Case& c :
          {Case{"empty", {}}, Case{"cut in half", {good.begin(), good.begin() + good.size() / 2}},
-          Case{"not XML", {0x00, 0x01, 'P', 'K', 0x03, 0x04}}}) {
+          Case{"not XML", {0x00, 0x01, 'P', 'K', 0x03, 0x04}},
+          Case{"a control renamed", {renamed.begin(), renamed.end()}}}) {
         SCOPED_TRACE(c.what);
         testing_support::writeBytes(layout, c.bytes);
         MouseSettingsPage& p = openPage(Family::M72);
@@ -233,6 +235,8 @@ TEST_F(MousePageTest, ADamagedLayoutFileShowsANoticeInPlaceOfThePage) {
         EXPECT_TRUE(notice->IsVisible());
         EXPECT_EQ(notice->GetText(), ui::Text("*680") + "\n" + p.buildError());
         EXPECT_NE(p.buildError().find("MousePage_M72.xml"), std::string::npos) << p.buildError();
+        if (std::string_view(c.what) == "a control renamed")
+            EXPECT_NE(p.buildError().find("result_DPI1_slider_M72"), std::string::npos) << p.buildError();
         EXPECT_TRUE(host().Click("language_2")) << "the window goes on working";
         frame->Close(1);
         system.PumpUntilIdle();
