@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,11 @@ namespace testing_support {
 class TempSkin {
 public:
     TempSkin() {
+        // Test processes run side by side, and a fixture's address is often the same in each:
+        // the folder's name comes from the random device, as TempFolder's does.
+        std::random_device rd;
         m_dir = std::filesystem::temp_directory_path() /
-                ("talvoran-skin-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 std::to_string(reinterpret_cast<uintptr_t>(this)));
+                ("talvoran-skin-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(m_dir / "XML");
         m_previous = ui::CPaintManagerUI::GetResourcePath();
         ui::CPaintManagerUI::SetResourcePath(m_dir);
