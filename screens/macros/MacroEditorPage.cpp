@@ -108,8 +108,9 @@ std::vector<uint8_t> MacroEditorPage::emptyStream() const {
 void MacroEditorPage::Notify(ui::TNotifyUI& msg) {
     if (!m_content)
         return;
-    if (msg.sType == "Change_Language_Profile") {
-        // The texts composed with numbers, in the new language.
+    if (msg.sType == "Change_Language_Profile" || msg.sType == "Update_Profile") {
+        // The texts composed with numbers, in the new language; also after a read, as the page
+        // may be built before the start language is loaded, and the device's room changes.
         refreshRoom();
         showPreviewArea();
         return;

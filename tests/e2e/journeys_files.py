@@ -35,7 +35,7 @@ def name_typed(p, text):
     dialog, edit = f"MacroEdit_{CODE}", f"result_value_{CODE}"
     for _ in range(3):
         type_into_dialog(p, dialog, edit, text)
-        if wait_until(lambda: (c := p.find(edit, window=dialog)) and c.text == text, 3):
+        if wait_until(lambda: (c := p.find(edit, window=dialog)) and c.value == text, 3):
             break
         p.keys("ctrl+a", "BackSpace")
     ok(p, dialog, CODE)

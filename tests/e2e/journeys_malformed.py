@@ -58,6 +58,17 @@ def start_ready(p):
     roots = {code: "device_keyboard_page" if code == "K30" else page_root(code) for code in COMBO_ORDER}
     check(wait_until(lambda: all(p.find(root) or p.find(f"layout_error_{code}") for code, root in roots.items()),
                      60), "not every family page was built")
+    # The start-up read begins after the last page is built, each family on its own device
+    # thread: a click while its progress window is up is lost. Ready is two seconds without it.
+    quiet_since = time.monotonic()
+
+    def read_over():
+        nonlocal quiet_since
+        if p.find("progress_gif", window="ReadProgress"):
+            quiet_since = time.monotonic()
+        return time.monotonic() - quiet_since >= 2.0
+
+    check(wait_until(read_over, 60), "the start-up read did not end")
 
 
 def run_copy(p, name, prepare, body):

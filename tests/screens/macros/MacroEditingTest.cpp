@@ -319,3 +319,16 @@ TEST_F(EditingTest, AContinuousLoopPlaysThreeRoundsOrStopsAtEscape) {
 }
 
 }  // namespace
+
+TEST_F(EditingTest, TheTestAreaCountsFollowTheLanguageLoadedAfterThePageWasBuilt) {
+    // At start a page may be built before the start language is loaded: its counts show the
+    // text id until the read's "Update_Profile" composes them in the language.
+    ui::TextTable::Global().Clear();
+    openWith(Family::M72, {});
+    ASSERT_TRUE(ui::TextTable::Global().LoadXml(
+        R"(<Language><Text id="*446" value="Clicks: %d  Moves: %d"/></Language>)"));
+    m_window->GetPaintManager().SendNotify(nullptr, "Update_Profile", 0, 0, false);
+    system.PumpUntilIdle();
+    EXPECT_EQ(text("macro_try_target"), "Clicks: 0  Moves: 0");
+    ui::TextTable::Global().Clear();
+}
