@@ -18,8 +18,8 @@
 #include "app/ReadProgress.h"
 #include "platform/SingleInstance.h"
 #include "platform/Thread.h"
-#include "settings/PointerSettings.h"
 #include "sessions/core/FamilySessions.h"
+#include "settings/PointerSettings.h"
 
 namespace {
 
