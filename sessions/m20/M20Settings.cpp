@@ -4,6 +4,7 @@
 #include "macros/MacroRoot.h"
 #include "platform/Paths.h"
 #include "sessions/core/FamilySessions.h"
+#include "sessions/core/LiveCallbackContexts.h"
 
 using contract::M20Export;
 
@@ -23,9 +24,11 @@ M20Settings::M20Settings(Family family, DLLFunctionManager& manager, M20Settings
         m_services.programFolder = platform::programFolderPath();
     if (!m_services.pressTypes)
         m_services.pressTypes = &processPressTypes();
+    sessions::LiveCallbackContexts::add(this);
 }
 
 M20Settings::~M20Settings() {
+    sessions::LiveCallbackContexts::remove(this);
     // The library must not call into a model that is gone; like every call of the family, the
     // withdrawal goes through its session.
     if (m_traits.deviceLighting)
@@ -86,12 +89,16 @@ void M20Settings::OnDeviceChange(int* keyMode, int* level, void* context) {
     auto* self = static_cast<M20Settings*>(context);
     if (!self || !keyMode || !level)
         return;
+    const auto live = sessions::LiveCallbackContexts::lockIfLive(self);
+    if (!live)
+        return;
     // Library thread: copy the values and hand them to the family's session, which passes them
     // on to the user-interface thread after the device work ahead of them.
     const int newKeyMode = *keyMode;
     const int newLevel = *level;
     self->m_writer.post([self, newKeyMode, newLevel] {
-        self->postToUi([self, newKeyMode, newLevel] { self->applyDeviceChange(newKeyMode, newLevel); });
+        if (const auto live = sessions::LiveCallbackContexts::lockIfLive(self))
+            self->postToUi([self, newKeyMode, newLevel] { self->applyDeviceChange(newKeyMode, newLevel); });
     });
 }
 

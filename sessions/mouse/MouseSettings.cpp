@@ -7,6 +7,7 @@
 #include "device/UsbIdentity.h"
 #include "platform/Paths.h"
 #include "sessions/core/FamilySessions.h"
+#include "sessions/core/LiveCallbackContexts.h"
 
 using contract::MouseExport;
 
@@ -17,6 +18,7 @@ MouseSettings::MouseSettings(const MouseFamilyDescriptor& descriptor, DLLFunctio
         m_services.clock = &platform::systemClock();
     if (!m_services.pointer)
         m_services.pointer = &pointerSettings();
+    sessions::LiveCallbackContexts::add(this);
     if (!m_services.pointerSystem)
         m_services.pointerSystem = &platform::systemPointerSettings();
     if (m_services.programFolder.empty())
@@ -24,6 +26,7 @@ MouseSettings::MouseSettings(const MouseFamilyDescriptor& descriptor, DLLFunctio
 }
 
 MouseSettings::~MouseSettings() {
+    sessions::LiveCallbackContexts::remove(this);
     // The library must not call into a model that is gone; like every call of the family, the
     // withdrawal goes through its session.
     sessions::DeviceSession& session = sessions::familySession(family());
@@ -95,11 +98,15 @@ void MouseSettings::OnDeviceChange(int* keyMode, int* dpiLevel, void* context) {
     auto* self = static_cast<MouseSettings*>(context);
     if (!self || !keyMode || !dpiLevel)
         return;
+    const auto live = sessions::LiveCallbackContexts::lockIfLive(self);
+    if (!live)
+        return;
     // Library thread: copy the values and leave the store to the user-interface thread.
     const int newKeyMode = *keyMode;
     const int newDpiLevel = *dpiLevel;
     self->throughSession([self, newKeyMode, newDpiLevel] {
-        self->post([self, newKeyMode, newDpiLevel] { self->applyDeviceChange(newKeyMode, newDpiLevel); });
+        if (const auto live = sessions::LiveCallbackContexts::lockIfLive(self))
+            self->post([self, newKeyMode, newDpiLevel] { self->applyDeviceChange(newKeyMode, newDpiLevel); });
     });
 }
 
@@ -137,6 +144,9 @@ void MouseSettings::OnDeviceReset(int* status, void* context) {
     auto* self = static_cast<MouseSettings*>(context);
     if (!self || !status || *status != 0)
         return;
+    const auto live = sessions::LiveCallbackContexts::lockIfLive(self);
+    if (!live)
+        return;
     const int job = self->m_waitingJob.exchange(0);
     if (job == 0)
         return;  // no restart of ours was pending
@@ -145,7 +155,8 @@ void MouseSettings::OnDeviceReset(int* status, void* context) {
                                          ? RestartFollowUp::ReportRateOnly
                                          : RestartFollowUp::FullRead;
     self->throughSession([self, followUp] {
-        self->post([self, followUp] { self->notify({MouseDeviceEvent::Kind::DeviceBack, followUp}); });
+        if (const auto live = sessions::LiveCallbackContexts::lockIfLive(self))
+            self->post([self, followUp] { self->notify({MouseDeviceEvent::Kind::DeviceBack, followUp}); });
     });
 }
 
