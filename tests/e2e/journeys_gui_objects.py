@@ -75,16 +75,25 @@ def k30_macro_manager(p):
 DIALOGS = [m72_key_dialog, m72_colour_picker, m72_menu_and_name_box, k30_key_dialog, k30_macro_manager]
 
 
-@journey("dialogs: GDI and USER objects return to where they were after every dialog 20 times")
+@journey("dialogs: every dialog opened and closed 20 times leaves no GDI or USER objects behind")
 def dialogs_leave_no_objects(p):
     for dialog in DIALOGS:
         dialog(p)
     before = gui_objects(p)
-    for dialog in DIALOGS:
-        for _ in range(CYCLES):
-            dialog(p)
-    after = gui_objects(p)
-    print(f"        GDI and USER objects before {before}, after {len(DIALOGS)} dialogs x {CYCLES}: {after}",
-          flush=True)
+    # Skin images are decoded when first drawn and kept for the process, so a control first
+    # drawn during the cycles (a hot image, a page refreshed by a late read) may add one GDI
+    # object once. A leak grows with the openings: the second half of the cycles must add
+    # nothing, and the whole run no more than such a cache or two.
+    counts = []
+    for half in range(2):
+        for dialog in DIALOGS:
+            for _ in range(CYCLES // 2):
+                dialog(p)
+        counts.append(gui_objects(p))
+    middle, after = counts
+    print(f"        GDI and USER objects before {before}, after half of {len(DIALOGS)} dialogs x {CYCLES}: "
+          f"{middle}, after all: {after}", flush=True)
     check(before[0] > 0 and before[1] > 0, f"the counts prove nothing: {before}")
-    check(after == before, f"GDI and USER objects before {before}, after {after}")
+    check(after == middle, f"GDI and USER objects grew over the last {CYCLES // 2} rounds: {middle} -> {after}")
+    check(after[1] == before[1] and 0 <= after[0] - before[0] <= 2,
+          f"GDI and USER objects before {before}, after {after}")
