@@ -45,6 +45,7 @@ def refused_lighting(p):
             answer_message(p, [texts["*083"]], shot=f"fault-{code}-refused-lighting.png")
         finally:
             p.simctl(code, "fail-export", "-")
+            time.sleep(0.3)  # and sees the failure gone only at its next read of that file
         check(p.running(), "the program ended")
         p.wait_enabled(page_root(code))
         check(p.image(code)[LED_MODE] == before, f"{code}: the refused mode reached the mouse")
