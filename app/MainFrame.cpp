@@ -19,6 +19,7 @@
 #include "ui/DisplayScale.h"
 #include "ui/Label.h"
 #include "ui/List.h"
+#include "ui/StartupStage.h"
 #include "ui/XmlFile.h"
 
 namespace {
@@ -100,6 +101,7 @@ void MainFrame::BindControls() {
 }
 
 void MainFrame::InitWindow() {
+    ui::RecordStartupStage("layout");
     ui::IWindowSystem* system = ui::GetWindowSystem();
     if (system) {
         const int scale = ui::ScaleForDisplay(system->DisplayDpi(), system->FullScreenClientWidth());
@@ -123,7 +125,9 @@ void MainFrame::InitWindow() {
             shown = family;
     if (shown)
         BuildPage(*shown);
+    ui::RecordStartupStage("page");
     ApplyStartLanguage();
+    ui::RecordStartupStage("language");
     // A page that failed to build has no place any more: the next family is shown.
     for (size_t family = shown.value_or(0); family < m_pageControls.size(); ++family) {
         if (ShowFamilyPage(family)) {
@@ -135,6 +139,7 @@ void MainFrame::InitWindow() {
     CenterWindow();
     RestorePlace();
     m_automation->start();
+    ui::RecordStartupStage("automation");
     ApplyLock(m_startRequest.lock);
     // Started at login minimised: the window waits in the tray (or on the taskbar).
     const bool minimised = m_startRequest.minimised || m_automation->preferences().startMinimised;
@@ -150,6 +155,7 @@ void MainFrame::InitWindow() {
         if (saved && saved->maximised)
             RestorePlace();
     }
+    ui::RecordStartupStage("shown");
     ReadIdentityOverrides();
     if (GetHost())
         m_deviceNotification = platform::registerHidNotifications(GetHost()->NativeHandle());

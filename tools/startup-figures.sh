@@ -38,8 +38,9 @@ run_once() {
     wait "$pid" 2>/dev/null
     [[ -n "$line" ]] || { echo "no first paint of $exe" >&2; return 1; }
     read -r _ painted ws peak <<<"$line"
-    # The program's start steps, as "<step> <ms since launch> <working set>".
-    grep '^stage:' "$record" | while read -r step at sws _; do
+    # The program's start steps, as "<step> <ms since launch> <working set>"; a step met again
+    # (a later window's "created") counts once, at its first time.
+    grep '^stage:' "$record" | awk '!seen[$1]++' | while read -r step at sws _; do
         echo "${step#stage:} $(((at - began) / 1000000)) $sws"
     done >>"$WORK/stages-$exe.txt"
     echo "$(((painted - began) / 1000000)) $ws $peak"
@@ -68,7 +69,8 @@ mb() { awk -v a="$1" 'BEGIN {printf "%.1f MB", a / 1048576}'; }
 # Where the program's start goes: the median time since launch and working set at each step.
 if [[ -s "$WORK/stages-Talvoran.exe.txt" ]]; then
     echo "start steps of Talvoran.exe (median ms since launch, working set):"
-    for step in entry toolkit window; do
+    # Every step the program recorded, in the order of its first start.
+    for step in $(awk '!seen[$1]++ {print $1}' "$WORK/stages-Talvoran.exe.txt"); do
         at=$(awk -v s="$step" '$1 == s {print $2}' "$WORK/stages-Talvoran.exe.txt" | median)
         sws=$(awk -v s="$step" '$1 == s {print $3}' "$WORK/stages-Talvoran.exe.txt" | median)
         [[ -n "$at" ]] && echo "  $step: ${at} ms, $(mb "$sws")"

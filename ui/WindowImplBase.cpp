@@ -1,5 +1,7 @@
 #include "ui/WindowImplBase.h"
 
+#include "ui/StartupStage.h"
+
 namespace ui {
 namespace {
 IWindowSystem* g_windowSystem = nullptr;
@@ -56,6 +58,7 @@ bool WindowImplBase::Create(WindowImplBase* owner, std::string_view title, unsig
 }
 
 bool WindowImplBase::OnHostCreated() {
+    RecordStartupStage("created");
     CDialogBuilder builder;
     std::filesystem::path folder = GetSkinFolder();
     BuildResult built;

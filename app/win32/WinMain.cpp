@@ -13,6 +13,7 @@
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
 #include "platform/win32/WideText.h"
+#include "ui/StartupStage.h"
 #include "ui/TextTable.h"
 #include "ui/win32/FirstPaintRecord.h"
 #include "ui/win32/Utf16.h"
@@ -50,6 +51,8 @@ int WINAPI wWinMain(HINSTANCE module, HINSTANCE, PWSTR, int) {
     if (!claimOrHandOver(request, *instance))
         return 0;
     platform::installCrashDumpFilter();
+    ui::SetStartupStageRecorder(
+        [](const char* step) { ui::win32::RecordStartupStage(ui::win32::Widen(step).c_str()); });
     ui::win32::RecordStartupStage(L"entry");
 
     ui::win32::Win32WindowSystem windows(module);

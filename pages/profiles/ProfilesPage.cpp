@@ -18,21 +18,29 @@ constexpr std::array<const char*, 6> kConditionEdits = {"rule_name",   "rule_exe
 ProfilesPage::ProfilesPage(ui::WindowImplBase& owner, ProfilesPageServices services)
     : m_pm(owner.GetPaintManager()), m_owner(owner), m_services(std::move(services)) {
     SetManager(&m_pm, nullptr);
+}
+
+// Most starts never show the screen: its controls are made at its first showing, not with
+// the main window before the first paint.
+bool ProfilesPage::ensureBuilt() {
+    if (m_built)
+        return m_buildError.empty();
+    m_built = true;
     ui::CDialogBuilder builder;
     ui::BuildResult built = builder.Create(kLayout, this, &m_pm);
     if (!built) {
         m_buildError = built.error;
-        return;
+        return false;
     }
     Add(built.root);
     if (!bindControls())
-        return;
+        return false;
     m_pm.AddNotifier(this);
-    refresh();
+    return true;
 }
 
 ProfilesPage::~ProfilesPage() {
-    if (m_buildError.empty()) {
+    if (m_built && m_buildError.empty()) {
         m_pm.KillTimer(this, kLastMatchTimer);
         m_pm.RemoveNotifier(this);
     }
@@ -72,7 +80,7 @@ bool ProfilesPage::bindControls() {
 }
 
 void ProfilesPage::refresh() {
-    if (!m_buildError.empty())
+    if (!ensureBuilt())
         return;
     // The page is built before its window exists; the poll starts once it is shown.
     if (!m_pm.HasTimer(this, kLastMatchTimer))
