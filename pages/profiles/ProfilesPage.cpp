@@ -18,29 +18,21 @@ constexpr std::array<const char*, 6> kConditionEdits = {"rule_name",   "rule_exe
 ProfilesPage::ProfilesPage(ui::WindowImplBase& owner, ProfilesPageServices services)
     : m_pm(owner.GetPaintManager()), m_owner(owner), m_services(std::move(services)) {
     SetManager(&m_pm, nullptr);
-}
-
-// Most starts never show the screen: its controls are made at its first showing, not with
-// the main window before the first paint.
-bool ProfilesPage::ensureBuilt() {
-    if (m_built)
-        return m_buildError.empty();
-    m_built = true;
     ui::CDialogBuilder builder;
     ui::BuildResult built = builder.Create(kLayout, this, &m_pm);
     if (!built) {
         m_buildError = built.error;
-        return false;
+        return;
     }
     Add(built.root);
     if (!bindControls())
-        return false;
+        return;
     m_pm.AddNotifier(this);
-    return true;
+    refresh();
 }
 
 ProfilesPage::~ProfilesPage() {
-    if (m_built && m_buildError.empty()) {
+    if (m_buildError.empty()) {
         m_pm.KillTimer(this, kLastMatchTimer);
         m_pm.RemoveNotifier(this);
     }
@@ -80,7 +72,7 @@ bool ProfilesPage::bindControls() {
 }
 
 void ProfilesPage::refresh() {
-    if (!ensureBuilt())
+    if (!m_buildError.empty())
         return;
     // The page is built before its window exists; the poll starts once it is shown.
     if (!m_pm.HasTimer(this, kLastMatchTimer))

@@ -32,12 +32,10 @@ public:
     ProfilesPage(ui::WindowImplBase& owner, ProfilesPageServices services);
     ~ProfilesPage() override;
 
-    // What went wrong while building or binding the layout; empty when all is well (and
-    // before the screen was first shown).
+    // What went wrong while building or binding the layout; empty when all is well.
     const std::string& buildError() const { return m_buildError; }
 
-    // Shows the rules and preferences as they are now (the tray menu may have changed them);
-    // the first call builds the screen.
+    // Shows the rules and preferences as they are now (the tray menu may have changed them).
     void refresh();
     // The selected row of the rules list (the last row is Default).
     int selectedRow() const { return m_selected; }
@@ -74,7 +72,6 @@ private:
         ui::CCheckBoxUI* autoSwitch = nullptr;
     };
 
-    bool ensureBuilt();
     bool bindControls();
     std::vector<ProfileRule>& rules() { return m_services.host->preferences().rules; }
     bool isDefaultRow(int row) const;
@@ -109,7 +106,6 @@ private:
     ProfilesPageServices m_services;
     Controls m_c;
     std::string m_buildError;
-    bool m_built = false;
     int m_selected = 0;
     std::vector<platform::RunningApp> m_running;
     std::optional<size_t> m_shownLastMatch;
