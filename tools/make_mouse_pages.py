@@ -160,7 +160,8 @@ def pointer_rows(c):
     out += slider_row("*533", "mouse_system_speed_%s" % c, 1, 11)
     out += slider_row("*534", "mouse_system_double_speed_%s" % c, 1, 11)
     out += ['<CheckBox name="result_mouse_system_isscreen_%s" text="%s" width="400"/>' % (c, t("*535"))]
-    out += slider_row("*536", "mouse_system_screen_speed_%s" % c, 1, 20)
+    # Lines per notch: the range Windows' own mouse settings offer.
+    out += slider_row("*536", "mouse_system_screen_speed_%s" % c, 1, 100)
     out += ['<Button name="result_default_mouse_system_%s" text="%s" width="130"/>' % (c, t("*537"))]
     return out
 
