@@ -137,6 +137,7 @@ private:
     void ApplyLanguage(std::string_view fileName);
     void SwitchLanguageByOption(ui::CControlUI* option);
     void SwitchLanguageByCombo();
+    void SwitchLanguage(const std::string& fileName, const std::string& shownName);
     void ShowLanguageInChoosers(const std::string& fileName);
     void ApplyLanguageFont(ui::CControlUI* option);
     int LanguageOptionCount() const;

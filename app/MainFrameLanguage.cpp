@@ -1,5 +1,4 @@
-// Switching the language by an option (title, cached texts, fonts and a broadcast) or by
-// the combo (texts and fonts).
+// Switching the language by an option or by the combo: both switch every text at once.
 #include <set>
 
 #include "app/LanguageService.h"
@@ -47,11 +46,22 @@ void MainFrame::ShowLanguageInChoosers(const std::string& fileName) {
 }
 
 void MainFrame::SwitchLanguageByOption(ui::CControlUI* option) {
-    ApplyLanguage(option->GetUserData());
-    RememberLanguage(option->GetUserData());
-    setCurrentLanguageName(option->GetRawText());
-    ShowLanguageInChoosers(option->GetUserData());
-    ApplyLanguageFont(option);
+    SwitchLanguage(option->GetUserData(), option->GetRawText());
+}
+
+// Both choosers switch the same way: the texts, the title, the cached texts, the fonts, the
+// other chooser, and a broadcast for the pages' own texts (key grids, macro texts).
+void MainFrame::SwitchLanguage(const std::string& fileName, const std::string& shownName) {
+    ApplyLanguage(fileName);
+    RememberLanguage(fileName);
+    setCurrentLanguageName(shownName);
+    ShowLanguageInChoosers(fileName);
+    // The option of the language carries the font that covers its script.
+    for (ui::COptionUI* option : m_languageOptionList)
+        if (option && option->GetUserData() == fileName) {
+            ApplyLanguageFont(option);
+            break;
+        }
     m_pm.NeedUpdate();
     m_pm.SendNotify(nullptr, "Change_Language_Profile", 0, 0, true);
 }
@@ -71,20 +81,7 @@ void MainFrame::ApplyLanguageFont(ui::CControlUI* option) {
     ui::CPaintManagerUI::SetLanguageFace(chosen.face, keep);
 }
 
-// Texts only, as the combo has always switched; the fonts follow too, since a language in
-// the previous language's face would show empty boxes where that face lacks its script.
 void MainFrame::SwitchLanguageByCombo() {
-    ui::CControlUI* item = m_languageCombo->GetItemAt(m_languageCombo->GetCurSel());
-    if (!item)
-        return;
-    loadLanguageOrEnglish(item->GetUserData());
-    RememberLanguage(item->GetUserData());
-    setCurrentLanguageName(item->GetRawText());
-    ShowLanguageInChoosers(item->GetUserData());
-    for (ui::COptionUI* option : m_languageOptionList)
-        if (option && option->GetUserData() == item->GetUserData()) {
-            ApplyLanguageFont(option);
-            break;
-        }
-    m_pm.NeedUpdate();
+    if (ui::CControlUI* item = m_languageCombo->GetItemAt(m_languageCombo->GetCurSel()))
+        SwitchLanguage(item->GetUserData(), item->GetRawText());
 }

@@ -49,6 +49,7 @@ MousePageServices programServices(MainFrame& frame) {
     MousePageServices services;
     services.pickColour = [&frame](Argb& colour) { return ColorPicker::Pick(&frame, colour); };
     services.openAddress = [](const std::string& address) { platform::openWithShell(address); };
+    services.websiteAddress = frame.automation().preferences().websiteAddress;
     services.showMessage = [&frame](const std::string& text) { WarrningMessage::Ask(&frame, text); };
     services.debugOutput = [](const std::string& line) { platform::writeDebugOutput(line); };
     services.askConfigFile = [&frame](bool save) { return askImageFile(frame, save); };

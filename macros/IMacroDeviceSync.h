@@ -24,8 +24,10 @@ public:
     // Replaces the program's copy of the device's macros with what the device holds.
     virtual void ReadDeviceMacros() = 0;
     // After an edit of a macro that is on the device (deviceIndex != -1): the device gets the
-    // record's new bytes and every button that played it is re-pointed.
-    virtual void UploadMacro(MacroRecord& record) = 0;
+    // record's new bytes and every button that played it is re-pointed. False when the device
+    // did not take them: it keeps the old bytes, or, when the macro left it and found no room
+    // again, its buttons play nothing (never another macro).
+    virtual bool UploadMacro(MacroRecord& record) = 0;
     // After a rename: renames the macro on the device.
     virtual void SetDeviceMacroName(const MacroRecord& record) = 0;
     // Before a macro leaves a page list: deletes it on the device and resets its buttons.
@@ -37,7 +39,8 @@ public:
     // when the device has no room for it or refused it; the record is then unchanged.
     virtual std::optional<int> PlaceMacro(MacroRecord& record) = 0;
     // The key dialog, before button `position` of key list `list` gets another function:
-    // when that button is the last one playing its macro, the macro leaves the device.
+    // when that button is the last one playing its macro, the macro leaves the device and the
+    // button plays nothing until it is given its new value.
     virtual void ReleaseButtonMacro(int list, uint32_t position) = 0;
     // Whether `record`, with the bytes and name it has now, would fit on the device beside
     // the other macros stored there (its own copy on the device does not count), by the

@@ -59,17 +59,18 @@ void PackedMacroDeviceSync::loadPlayedMacros() {
                 m_map.macroAt(packedMacroAddress(a));
 }
 
-void PackedMacroDeviceSync::UploadMacro(MacroRecord& record) {
+bool PackedMacroDeviceSync::UploadMacro(MacroRecord& record) {
     if (record.deviceIndex < 0 || record.deviceIndex > 0xFFFF)
-        return;
+        return true;
     const auto address = static_cast<uint16_t>(record.deviceIndex);
     loadPlayedMacros();
     if (!m_map.macroAt(address))
-        return;  // not on the device after all
+        return true;  // not on the device after all
     m_map.entries().erase(address);
     writeMacros();
     const std::optional<uint16_t> placed = relayout(address, &record, true, false);
     record.deviceIndex = placed ? *placed : -1;
+    return placed.has_value();
 }
 
 void PackedMacroDeviceSync::SetDeviceMacroName(const MacroRecord& record) {

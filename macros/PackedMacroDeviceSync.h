@@ -37,7 +37,7 @@ public:
     void ReadDeviceMacros() override;
     // After an edit of a macro in the map: it moves behind all others with its new bytes (or
     // leaves the device when it no longer fits); the buttons follow.
-    void UploadMacro(MacroRecord& record) override;
+    bool UploadMacro(MacroRecord& record) override;
     // Renames the macro in the map and writes it at its address.
     void SetDeviceMacroName(const MacroRecord& record) override;
     // Removes the macro; the others close up, its buttons become kind 0 with p1 = p2 = 0.

@@ -117,6 +117,8 @@ bool setGeneral(Preferences& p, std::string_view key, std::string_view value) {
         return setParsed(p.autoSwitch, value, parseBool);
     if (key == "locked")
         return setParsed(p.locked, value, parseBool);
+    if (key == "websiteAddress")
+        return setText(p.websiteAddress, value);
     return true;
 }
 
@@ -158,7 +160,7 @@ bool Preferences::operator==(const Preferences& other) const {
     return language == other.language && sameWindow(window, other.window) && lastFamily == other.lastFamily &&
            closeToTray == other.closeToTray && startMinimised == other.startMinimised &&
            autoSwitch == other.autoSwitch && locked == other.locked &&
-           defaultProfiles == other.defaultProfiles;
+           websiteAddress == other.websiteAddress && defaultProfiles == other.defaultProfiles;
 }
 
 std::string encodePreferences(const Preferences& p) {
@@ -168,7 +170,8 @@ std::string encodePreferences(const Preferences& p) {
     if (p.lastFamily)
         out += "lastFamily=" + std::string(familyInfo(*p.lastFamily).code) + "\n";
     out += std::string("closeToTray=") + flag(p.closeToTray) + "\nstartMinimised=" + flag(p.startMinimised) +
-           "\nautoSwitch=" + flag(p.autoSwitch) + "\nlocked=" + flag(p.locked) + "\n";
+           "\nautoSwitch=" + flag(p.autoSwitch) + "\nlocked=" + flag(p.locked) +
+           "\nwebsiteAddress=" + p.websiteAddress + "\n";
     if (p.window) {
         const WindowPlace& w = *p.window;
         out += "[Window]\nx=" + std::to_string(w.x) + "\ny=" + std::to_string(w.y) +

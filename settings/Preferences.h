@@ -23,6 +23,9 @@ struct Preferences {
     bool startMinimised = false;
     bool autoSwitch = true;
     bool locked = false;
+    // The web site the mouse pages' "Website" button opens; none is shipped, and the button
+    // stays hidden while it is empty.
+    std::string websiteAddress;
     FamilyProfiles defaultProfiles{};  // the Default entry
     std::vector<ProfileRule> rules;    // in order, first match wins
 

@@ -37,6 +37,7 @@ Preferences mergePreferences(const Preferences& base, const Preferences& ours, c
     mergeValue(result.startMinimised, base.startMinimised, ours.startMinimised);
     mergeValue(result.autoSwitch, base.autoSwitch, ours.autoSwitch);
     mergeValue(result.locked, base.locked, ours.locked);
+    mergeValue(result.websiteAddress, base.websiteAddress, ours.websiteAddress);
     for (size_t i = 0; i < result.defaultProfiles.size(); ++i)
         mergeValue(result.defaultProfiles[i], base.defaultProfiles[i], ours.defaultProfiles[i]);
     for (const ProfileRule& rule : base.rules)

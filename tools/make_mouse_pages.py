@@ -35,7 +35,6 @@ FAMILIES = {
                            ("result_LED_mode_DPI_Color_M43", "*569", "")]),
 }
 
-WEB_ADDRESS = "https://example.com/talvoran/support"
 MUTED = "#FF9AA3AF"
 TEXT = "#FFE6E8EB"
 TAB = ('font="3" textcolor="%s" hottextcolor="#FFFFFFFF" height="34" '
@@ -70,8 +69,9 @@ def tabs(c, f):
     out.append('<Control/>')
     out.append('<Button name="save_data_%s" text="%s" width="96" padding="0,2,0,2"/>' % (c, t("*525")))
     out.append('<Button name="import_data_%s" text="%s" width="96" padding="0,2,0,2"/>' % (c, t("*526")))
-    out.append('<Button name="web_data_%s" text="%s" userdata="%s" width="96" padding="0,2,0,2"/>'
-               % (c, t("*527"), WEB_ADDRESS))
+    # Hidden until the program's settings give the web site's address.
+    out.append('<Button name="web_data_%s" text="%s" visible="false" width="96" padding="0,2,0,2"/>'
+               % (c, t("*527")))
     out.append('</HorizontalLayout>')
     return out
 
@@ -160,7 +160,8 @@ def pointer_rows(c):
     out += slider_row("*533", "mouse_system_speed_%s" % c, 1, 11)
     out += slider_row("*534", "mouse_system_double_speed_%s" % c, 1, 11)
     out += ['<CheckBox name="result_mouse_system_isscreen_%s" text="%s" width="400"/>' % (c, t("*535"))]
-    out += slider_row("*536", "mouse_system_screen_speed_%s" % c, 1, 20)
+    # Lines per notch: the range Windows' own mouse settings offer.
+    out += slider_row("*536", "mouse_system_screen_speed_%s" % c, 1, 100)
     out += ['<Button name="result_default_mouse_system_%s" text="%s" width="130"/>' % (c, t("*537"))]
     return out
 
@@ -177,17 +178,16 @@ def advanced(c, f):
            '<VerticalLayout width="430" childpadding="6">'] + dpi_rows(c, f) + ['</VerticalLayout>',
            '<VerticalLayout childpadding="6">']
     out += pointer_rows(c)
-    out += ['<Control height="4"/>'] + reset_rows(f["reset"]) + ['<Control height="4"/>', heading("*547")]
+    out += ['<Control height="4"/>'] + reset_rows(f["reset"])
+    # Only the M72 holds button switches; the M41 and M43 have no such setting.
+    options = []
     if f["key_switch"]:
+        out += ['<Control height="4"/>', heading("*547")]
         options = [("result_back_key_switch_led", "*548"), ("result_middle_key_switch_mode", "*549"),
                    ("result_cpi_key_switch_mode", "*550"), ("result_cpi+_key_switch_mode", "*551"),
                    ("result_cpi-_key_switch_mode", "*552"), ("result_back_key_switch_mode", "*553"),
                    ("result_forward_key_switch_mode", "*554"), ("result_gun_key_switch_mode", "*555")]
         options = [("%s_%s" % (name, c), text) for name, text in options]
-    else:
-        options = [("result_middle_key_switch_pro1", "*559"), ("result_middle_key_switch_pro2", "*560"),
-                   ("result_cpi_key_switch_pro1", "*561"), ("result_cpi_key_switch_pro2", "*562"),
-                   ("result_gun_key_switch_pro2", "*563")]
     for i in range(0, len(options), 2):
         out.append('<HorizontalLayout height="24" childpadding="10">')
         for name, text in options[i:i + 2]:
@@ -283,8 +283,8 @@ def m20_tabs(c, f):
                'padding="0,2,0,2"/>' % (c, t("*620")))
     for name, text in (("save_data", "*525"), ("import_data", "*526")):
         out.append('<Button name="%s_%s" text="%s" width="84" padding="0,2,0,2"/>' % (name, c, t(text)))
-    out.append('<Button name="web_data_%s" text="%s" userdata="%s" width="84" padding="0,2,0,2"/>'
-               % (c, t("*527"), WEB_ADDRESS))
+    out.append('<Button name="web_data_%s" text="%s" visible="false" width="84" padding="0,2,0,2"/>'
+               % (c, t("*527")))
     out.append('</HorizontalLayout>')
     return out
 

@@ -131,9 +131,10 @@ bool M20SettingsPage::BindControls() {
     m_c.profileOptions[1] = b.BindOptional<COptionUI>(indexed("option_profile", 2, ""));
     m_c.sectionTabs = {b.Bind<CButtonUI>(name("macro_manager")), b.Bind<CButtonUI>(name("advanced_Settings")),
                        b.Bind<CButtonUI>(name("led_Settings"))};
-    for (std::string_view base :
-         {"write_data", "save_data", "import_data", "web_data", "result_default_mouse_system"})
+    for (std::string_view base : {"write_data", "save_data", "import_data", "result_default_mouse_system"})
         b.Bind<CButtonUI>(name(base));
+    if (CButtonUI* website = b.Bind<CButtonUI>(name("web_data")))
+        website->SetVisible(!m_services.shared.websiteAddress.empty());
     for (int k = 1; k <= 3; ++k)
         b.Bind<CButtonUI>(name("reset_data") + "_" + std::to_string(k));
     if (m_traits.hasFireTab)

@@ -120,8 +120,8 @@ void M20SettingsPage::onClick(ui::CControlUI* sender, const std::string& n) {
     } else if (is("import_data")) {
         chooseConfigFile(false, 3);
     } else if (is("web_data")) {
-        if (m_services.shared.openAddress)
-            m_services.shared.openAddress(sender->GetUserData());
+        if (m_services.shared.openAddress && !m_services.shared.websiteAddress.empty())
+            m_services.shared.openAddress(m_services.shared.websiteAddress);
     } else if (m_pointerControls.onClick(n)) {
         // the pointer settings are back to their defaults and shown
     } else if (int level = numberIn(n, "result_dpi", "_color", 1, 7)) {

@@ -15,6 +15,12 @@ void select(ui::COptionUI* option) {
 
 }  // namespace
 
+void M20SettingsPage::SetInternVisible(bool visible) {
+    ui::CContainerUI::SetInternVisible(visible);
+    if (IsVisible() && m_buildError.empty())
+        m_pointerControls.refresh();
+}
+
 void M20SettingsPage::RefreshPage() {
     if (!m_buildError.empty())
         return;

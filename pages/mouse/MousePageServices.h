@@ -23,6 +23,8 @@ struct MousePageServices {
     std::function<std::filesystem::path(bool save)> askConfigFile;
     // Opens an address with the shell's "Open" verb.
     std::function<void(const std::string& address)> openAddress;
+    // What the "Website" button opens (the program's settings); empty: the button is hidden.
+    std::string websiteAddress;
     // The message box with one text.
     std::function<void(const std::string& text)> showMessage;
     // The pages the layout embeds by tag (macro folder or file page, fire key editor,

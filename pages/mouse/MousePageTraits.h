@@ -32,7 +32,6 @@ struct MousePageTraits {
     bool pageOnlyBrightness;      // M43: the brightness options never reach the device
     bool sendsDpiColorNotice;     // M41: "Change_DPIColor_M41_Data" for the strip editor
     bool setsSingleStagePresets;  // reads the fire tab's user data into singleStagePresets
-    bool hasProSwitches;          // the no-effect key-switch options and the gun press type
     bool hasKeySwitchModes;       // M72: the eight key-switch options (job 12)
     bool hasRandomTime;           // M72
     std::array<std::string_view, 3> resetButtons;

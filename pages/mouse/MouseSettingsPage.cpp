@@ -127,8 +127,10 @@ bool MouseSettingsPage::bindControls() {
     m_c.sectionTabs = {b.Bind<CButtonUI>(name("macro_manager")), b.Bind<CButtonUI>(name("advanced_Settings")),
                        b.Bind<CButtonUI>(name("led_Settings"))};
     for (std::string_view base :
-         {"save_data", "import_data", "web_data", "result_default_mouse_system", "mouse_led_gif_button"})
+         {"save_data", "import_data", "result_default_mouse_system", "mouse_led_gif_button"})
         b.Bind<CButtonUI>(name(base));
+    if (CButtonUI* website = b.Bind<CButtonUI>(name("web_data")))
+        website->SetVisible(!m_services.websiteAddress.empty());
     for (std::string_view reset : m_traits.resetButtons)
         b.Bind<CButtonUI>(reset);
     for (int k = 1; k <= 4; ++k) {

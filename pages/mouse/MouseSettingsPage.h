@@ -57,6 +57,9 @@ public:
 
     void Notify(ui::TNotifyUI& msg) override;
     ui::CControlUI* CreateControl(std::string_view tag) override;
+    // Shown again (the user switched families): the pointer settings are shared with the other
+    // mouse pages and may have changed there.
+    void SetInternVisible(bool visible) override;
 
     // Copies the whole store into the controls.
     void RefreshPage();

@@ -118,8 +118,8 @@ void MouseSettingsPage::onClick(ui::CControlUI* sender, const std::string& n) {
     } else if (is("import_data")) {
         chooseConfigFile(false, 11);
     } else if (is("web_data")) {
-        if (m_services.openAddress)
-            m_services.openAddress(sender->GetUserData());
+        if (m_services.openAddress && !m_services.websiteAddress.empty())
+            m_services.openAddress(m_services.websiteAddress);
     } else if (m_pointerControls.onClick(n)) {
         // the pointer settings are back to their defaults and shown
     } else if (int level = numberIn(n, "result_dpi", "_color", 1, 7)) {
@@ -195,8 +195,6 @@ void MouseSettingsPage::onSelectChanged(ui::CControlUI* sender, const std::strin
             return;
         m_settings.lighting.brightness = is("result_LED_light_all") ? 1 : 0;
         requestJob(8);
-    } else if (m_traits.hasProSwitches && n == "result_gun_key_switch_pro2") {
-        m20GunPressType() = on ? 1 : 0;
     } else {
         for (const LedModeOption& mode : m_traits.ledModes) {
             if (n != ui::ToLower(mode.name))

@@ -8,6 +8,12 @@
 #include "ui/Edit.h"
 #include "ui/Slider.h"
 
+void MouseSettingsPage::SetInternVisible(bool visible) {
+    ui::CContainerUI::SetInternVisible(visible);
+    if (IsVisible() && m_buildError.empty())
+        m_pointerControls.refresh();
+}
+
 void MouseSettingsPage::RefreshPage() {
     if (!m_buildError.empty())
         return;  // the page shows the layout notice and has no controls to fill

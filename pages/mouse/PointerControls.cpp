@@ -42,14 +42,16 @@ void PointerControls::refresh() {
 }
 
 bool PointerControls::onSelectChanged(const std::string& sender, bool selected) {
+    // The record is shared by every mouse page and each slider change is in it already: a box
+    // takes nothing from the sliders, which may still show what another page has changed since.
     if (is(sender, "result_mouse_system_iscontrol")) {
         m_settings.precision = selected ? 1 : 0;
-        m_settings.speedLevel = sliderValue("mouse_system_speed");
     } else if (is(sender, "result_mouse_system_isscreen")) {
         m_settings.oneScreen = selected ? 1 : 0;
-        if (ui::CControlUI* lines = find("mouse_system_screen_speed"))
-            lines->SetEnabled(!selected);
-        m_settings.scrollLines = sliderValue("mouse_system_screen_speed");
+        // Read while a notch scrolled a screen, the record holds no line count: the slider's.
+        if (!selected && m_settings.scrollLines < 1)
+            m_settings.scrollLines = sliderValue("mouse_system_screen_speed");
+        refresh();
     } else {
         return false;
     }

@@ -17,7 +17,8 @@ public:
     PointerControls(ui::CPaintManagerUI& pm, ui::CControlUI* scope, std::string_view code,
                     PointerSettings& settings, platform::PointerSystem& system);
 
-    // Shows the record.
+    // Shows the record; the pages call it whenever they are shown, as another page may have
+    // changed it meanwhile.
     void refresh();
     // A notification of the page ("selectchanged", "valuechanged", "click"), sender name in
     // lower case; true when it was one of the pointer controls.

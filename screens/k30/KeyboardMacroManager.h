@@ -31,7 +31,7 @@ private:
     public:
         explicit NoDevice(const K30Store& store) : m_store(store) {}
         void ReadDeviceMacros() override {}
-        void UploadMacro(MacroRecord&) override {}
+        bool UploadMacro(MacroRecord&) override { return true; }
         void SetDeviceMacroName(const MacroRecord&) override {}
         void DeleteDeviceMacro(MacroRecord&) override {}
         std::optional<int> PlaceMacro(MacroRecord&) override { return std::nullopt; }

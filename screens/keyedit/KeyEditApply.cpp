@@ -232,9 +232,9 @@ bool applyKeyEditChoice(const KeyEditTraits& traits, KeyEditContext& context, co
     if (choice.tab == KeyEditTab::Macro) {
         const std::optional<int> placed = context.macroSync->PlaceMacro(*choice.macro);
         if (!placed) {
-            // Four-byte sizes were checked above: there the device refused, which is not shown.
-            if (traits.threeByte)
-                tell(context, owner, "*080");
+            // The button plays its old macro, or nothing when the release above took it off
+            // the device; the page shows which.
+            tell(context, owner, "*080");
             return false;
         }
         value = macroValue(traits, *choice.macro, *placed);

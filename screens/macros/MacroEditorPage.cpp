@@ -576,7 +576,8 @@ void MacroEditorPage::commitContent() {
 
 void MacroEditorPage::uploadAndSave() {
     if (MacroRecord* macro = selectedMacro()) {
-        m_services.sync.UploadMacro(*macro);
+        if (!m_services.sync.UploadMacro(*macro))
+            tell(ui::Text("*083"));
         saveSelected();
     }
 }

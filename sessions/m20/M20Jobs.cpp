@@ -117,16 +117,20 @@ M20JobResult M20Settings::importImage(const std::filesystem::path& file, int sou
         result.message = M20JobMessage::WrongImageSize;
         return result;
     }
-    connected = false;  // the page stays disabled until the device reads back
+    const DriverCode recordBefore = driverRecord;
     if (m_traits.levelAndLightingRecord) {
         // The image brings its own record; the device opens with it.
         std::copy_n(image->begin() + kDriverRecordImageOffset, 4, driverRecord.begin());
     }
-    if (!openDevice())
+    if (!openDevice() || m_manager.m20<M20Export::Device_Set_Device_Data>(
+                             family(), image->data(), static_cast<int>(image->size()), sourceFlag) != 0) {
+        // Refused: the mouse keeps what it held, and so do the store and the driver's record;
+        // the page stays usable as long as the mouse still opens (with its own record again).
+        driverRecord = recordBefore;
+        connected = openDevice() && connected;
         return result;
-    if (m_manager.m20<M20Export::Device_Set_Device_Data>(family(), image->data(),
-                                                         static_cast<int>(image->size()), sourceFlag) != 0)
-        return result;
+    }
+    connected = false;  // the page stays disabled until the device reads back
     m_services.clock->sleepMs(m_traits.importSettleMs);
 
     m_readingBack = true;
@@ -142,6 +146,10 @@ M20JobResult M20Settings::importImage(const std::filesystem::path& file, int sou
 }
 
 M20JobResult M20Settings::resetFromFactoryFile(int k) {
-    ResetPointerSettings(*m_services.pointer, *m_services.pointerSystem);
-    return importImage(factoryFilePath(k), kSourceFactoryFile);
+    M20JobResult result = importImage(factoryFilePath(k), kSourceFactoryFile);
+    // A reset that did not happen (no factory file, a refused write) leaves Windows' pointer
+    // settings as they were too.
+    if (result.ok)
+        ResetPointerSettings(*m_services.pointer, *m_services.pointerSystem);
+    return result;
 }

@@ -74,11 +74,13 @@ void ImportConfiguration(MouseSettings& settings, JobResult& result) {
 
 void resetFromFactoryFile(MouseSettings& settings, int k, bool deviceJustOpened, JobResult& result) {
     settings.configPath = settings.factoryFilePath(k);
-    ResetPointerSettings(*settings.services().pointer, *settings.services().pointerSystem);
-    writeImage(settings, kSourceFactoryFile, deviceJustOpened, result);
+    resetFromConfigPath(settings, deviceJustOpened, result);
 }
 
-void resetFromConfigPath(MouseSettings& settings, JobResult& result) {
-    ResetPointerSettings(*settings.services().pointer, *settings.services().pointerSystem);
-    writeImage(settings, kSourceFactoryFile, false, result);
+void resetFromConfigPath(MouseSettings& settings, bool deviceJustOpened, JobResult& result) {
+    writeImage(settings, kSourceFactoryFile, deviceJustOpened, result);
+    // A reset that did not happen (no factory file, a refused write) leaves Windows' pointer
+    // settings as they were too.
+    if (result.ok)
+        ResetPointerSettings(*settings.services().pointer, *settings.services().pointerSystem);
 }

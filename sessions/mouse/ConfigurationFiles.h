@@ -13,10 +13,11 @@ bool SaveConfiguration(MouseSettings& settings);
 // that cannot be read changes nothing; a file of another size is refused with a message.
 void ImportConfiguration(MouseSettings& settings, JobResult& result);
 
-// Reset from factory file k (1..3): the pointer settings go back to their defaults, then the
-// file is written with the factory source flag. `deviceJustOpened` skips the connected test
-// (the read-all of a blank device).
+// Reset from factory file k (1..3): the file is written with the factory source flag, and once
+// the device took it the pointer settings go back to their defaults; a missing file or a
+// refused write changes nothing. `deviceJustOpened` skips the connected test (the read-all of
+// a blank device).
 void resetFromFactoryFile(MouseSettings& settings, int k, bool deviceJustOpened, JobResult& result);
 
-// M43 reset: the page chose the factory file in `configPath`.
-void resetFromConfigPath(MouseSettings& settings, JobResult& result);
+// The same from the factory file in `configPath` (the M43 page chose it).
+void resetFromConfigPath(MouseSettings& settings, bool deviceJustOpened, JobResult& result);

@@ -54,8 +54,10 @@ void MacroDeviceSync::ReadDeviceMacros() {
     onDevice([&] { ReadDeviceMacrosOnDevice(); });
 }
 
-void MacroDeviceSync::UploadMacro(MacroRecord& record) {
-    onDevice([&] { UploadMacroOnDevice(record); });
+bool MacroDeviceSync::UploadMacro(MacroRecord& record) {
+    bool uploaded = false;
+    onDevice([&] { uploaded = UploadMacroOnDevice(record); });
+    return uploaded;
 }
 
 void MacroDeviceSync::SetDeviceMacroName(const MacroRecord& record) {
@@ -89,20 +91,21 @@ void MacroDeviceSync::ReadDeviceMacrosOnDevice() {
     }
 }
 
-void MacroDeviceSync::UploadMacroOnDevice(MacroRecord& record) {
+bool MacroDeviceSync::UploadMacroOnDevice(MacroRecord& record) {
     if (record.deviceIndex == -1)
-        return;
+        return true;
     const MacroList before = snapshotOf(m_settings.deviceMacros);
     const int position = positionOf(record.deviceIndex);
     if (position < 0)
-        return;
+        return true;
     const DLLFunctionManager& manager = m_settings.manager();
     const Family family = m_settings.family();
     if (manager.mouse<MouseExport::Device_Check_Change_Macro_Length>(
             family, position, static_cast<int>(record.bytes.size())) != 0)
-        return;
+        return false;
     if (!manager.deleteMacro(family, position))
-        return;
+        return false;
+    const int oldIndex = record.deviceIndex;
     record.deviceIndex = -1;
     MacroList& list = m_settings.deviceMacros;
     list.erase(list.begin() + position);
@@ -113,9 +116,17 @@ void MacroDeviceSync::UploadMacroOnDevice(MacroRecord& record) {
         appended = list.back().get();
     }
     reindex();
-    if (appended)
+    if (appended && appended->deviceIndex != -1) {
         record.deviceIndex = appended->deviceIndex;
-    RepointMacroAssignments(before, list);
+        RepointMacroAssignments(before, list);
+        return true;
+    }
+    // The macro left the device and did not come back (table full, unplugged): its buttons
+    // play nothing rather than whichever macro took their index; the others follow theirs.
+    if (appended)
+        list.pop_back();
+    ResetDeletedMacroAssignments(oldIndex, before);
+    return false;
 }
 
 void MacroDeviceSync::SetDeviceMacroNameOnDevice(const MacroRecord& record) {
@@ -206,11 +217,18 @@ void MacroDeviceSync::ReleaseButtonMacroOnDevice(int list, uint32_t position) {
     MacroList& macros = m_settings.deviceMacros;
     macros.erase(macros.begin() + position0);
     reindex();
-    // The released button is about to get its new value; only the others follow.
-    for (int l = 0; l < m_settings.keyProfileCount(); ++l)
-        for (KeyAssignment& a : m_settings.keyMaps[static_cast<size_t>(l)])
-            if (a.kind == kMacroKind && !(l == list && a.position == position))
+    // The released button plays nothing until it gets its new value: should the new macro
+    // find no room, its old index would otherwise play whichever macro moved there.
+    for (int l = 0; l < m_settings.keyProfileCount(); ++l) {
+        for (KeyAssignment& a : m_settings.keyMaps[static_cast<size_t>(l)]) {
+            if (a.kind != kMacroKind)
+                continue;
+            if (l == list && a.position == position)
+                resetToListDefault(a, l);
+            else
                 repoint(a, l, before, macros);
+        }
+    }
 }
 
 void MacroDeviceSync::RepointMacroAssignments(const MacroList& before, const MacroList& after) {
@@ -229,15 +247,19 @@ void MacroDeviceSync::ResetDeletedMacroAssignments(int deletedIndex, const Macro
                 repoint(a, list, before, m_settings.deviceMacros);
                 continue;
             }
-            // Profile 1's default is "nothing"; the other profiles default to a left click.
-            const uint8_t p = list == 0 ? 0 : 1;
-            a.kind = 0;
-            a.p1 = p;
-            a.p2 = p;
-            a.p3 = 0;
-            writeButton(list, a);
+            resetToListDefault(a, list);
         }
     }
+}
+
+void MacroDeviceSync::resetToListDefault(KeyAssignment& a, int list) {
+    // Profile 1's default is "nothing"; the other profiles default to a left click.
+    const uint8_t p = list == 0 ? 0 : 1;
+    a.kind = 0;
+    a.p1 = p;
+    a.p2 = p;
+    a.p3 = 0;
+    writeButton(list, a);
 }
 
 void MacroDeviceSync::repoint(KeyAssignment& a, int list, const MacroList& before, const MacroList& after) {

@@ -24,7 +24,7 @@ public:
     void ReadDeviceMacros() override;
     // After an edit: replaces the macro on the device with the page record's bytes; it ends
     // up last in the table and every button that played it is re-pointed.
-    void UploadMacro(MacroRecord& record) override;
+    bool UploadMacro(MacroRecord& record) override;
     // After a rename: renames the macro on the device and in the device list.
     void SetDeviceMacroName(const MacroRecord& record) override;
     // Before a macro leaves a page list: deletes it on the device and resets its buttons.
@@ -48,7 +48,7 @@ public:
 private:
     void onDevice(const std::function<void()>& work);
     void ReadDeviceMacrosOnDevice();
-    void UploadMacroOnDevice(MacroRecord& record);
+    bool UploadMacroOnDevice(MacroRecord& record);
     void SetDeviceMacroNameOnDevice(const MacroRecord& record);
     void DeleteDeviceMacroOnDevice(MacroRecord& record);
     std::optional<int> PlaceMacroOnDevice(MacroRecord& record);
@@ -57,6 +57,7 @@ private:
     int positionOf(int deviceIndex) const;
     void writeButton(int list, const KeyAssignment& a);
     void repoint(KeyAssignment& a, int list, const MacroList& before, const MacroList& after);
+    void resetToListDefault(KeyAssignment& a, int list);
 
     MouseSettings& m_settings;
     DeviceMacroListNames m_names;

@@ -118,7 +118,7 @@ JobResult MouseSettings::RunJob(int job) {
                 *this, static_cast<int>(kind) - static_cast<int>(MouseJob::FactoryReset1) + 1, false, result);
             break;
         case MouseJob::ResetFromConfigPath:
-            resetFromConfigPath(*this, result);
+            resetFromConfigPath(*this, false, result);
             break;
         case MouseJob::Save:
             result.ok = SaveConfiguration(*this);

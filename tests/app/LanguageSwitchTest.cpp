@@ -43,15 +43,18 @@ TEST_F(LanguageSwitchTest, TitleShowsTheIdWhenNoFileDefinesIt) {
     EXPECT_EQ(Title(), "*088");
 }
 
-TEST_F(LanguageSwitchTest, ComboSwitchChangesTextsButNotTheTitle) {
+// The combo switches every text at once, as the options do: the title, the cached texts and
+// the pages (the broadcast), not only the texts looked up from then on.
+TEST_F(LanguageSwitchTest, ComboSwitchChangesEveryTextAsTheOptionsDo) {
     OpenMainFrame();
     ASSERT_TRUE(WaitForJobs());
     Broadcasts();
     ASSERT_TRUE(Host().PickComboItem("language_combo", 1));
     system.PumpUntilIdle();
     EXPECT_EQ(ui::Text("*088"), "Талворан");
-    EXPECT_EQ(Title(), "Talvoran");
-    EXPECT_TRUE(Broadcasts().empty());
+    EXPECT_EQ(Title(), "Талворан");
+    EXPECT_EQ(cachedLanguageTexts().text015, "Задержка");
+    EXPECT_EQ(Broadcasts(), (std::vector<std::string>{"Change_Language_Profile"}));
     EXPECT_EQ(currentLanguageName(), "Russian");
     auto* option = dynamic_cast<ui::COptionUI*>(frame->GetPaintManager().FindControl("language_2"));
     EXPECT_TRUE(option->IsSelected()) << "the option of the combo's language is marked";
@@ -121,7 +124,7 @@ TEST_F(LanguageSwitchTest, ADamagedLanguageFileFallsBackToEnglish) {
         ASSERT_TRUE(Host().Click("language_3"));  // a good file
         ASSERT_TRUE(Host().Click("language_2"));  // the damaged one again
         EXPECT_EQ(ui::Text("*088"), "Talvoran") << "neither the damaged file nor the last language";
-        // The combo, which switches texts only, falls back the same way.
+        // The combo falls back the same way.
         ASSERT_TRUE(Host().Click("language_3"));
         ASSERT_TRUE(Host().PickComboItem("language_combo", 1));
         system.PumpUntilIdle();

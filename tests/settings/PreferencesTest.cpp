@@ -20,6 +20,7 @@ Preferences everythingSet() {
     p.startMinimised = true;
     p.autoSwitch = false;
     p.locked = true;
+    p.websiteAddress = "https://support.example/mice?lang=en";
     p.defaultProfiles[familyIndex(Family::K30)] = 0;
     ProfileRule rule{.name = "Game = Fun; [x]",
                      .exeName = "game.exe",

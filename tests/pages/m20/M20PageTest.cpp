@@ -190,22 +190,29 @@ TEST_F(M20PageTest, AJobTheMouseRefusesIsReportedAndThePageStaysUsable) {
     openPage(Family::M20);
     configFile = std::filesystem::path(stateFolder()) / "saved.bin";
     struct Case {
-        const char* button;
+        std::string button;
         const char* refusedExport;
     };
-    for (const Case& c :
-         {Case{"write_data", "WriteMCUDevice_M20"}, Case{"save_data", "Device_Get_Device_Data_M20"}}) {
+    // The save that works first gives the import its file; the import and the factory reset
+    // read the mouse again after a write that worked.
+    for (const Case& c : {Case{named("write_data"), "WriteMCUDevice_M20"},
+                          Case{named("save_data"), "Device_Get_Device_Data_M20"},
+                          Case{named("import_data"), "Device_Set_Device_Data_M20"},
+                          Case{named("reset_data") + "_1", "Device_Set_Device_Data_M20"}}) {
+        SCOPED_TRACE(c.button);
+        if (c.button.starts_with("reset"))
+            ASSERT_TRUE(host().Click(named("advanced_Settings")));
         messages.clear();
         sim().failExport(c.refusedExport);
-        ASSERT_TRUE(host().Click(named(c.button)));
+        ASSERT_TRUE(host().Click(c.button));
         ASSERT_TRUE(waitForJobs());
-        EXPECT_EQ(messages, std::vector<std::string>{ui::Text("*083")})
-            << c.button << ": the failure is not shown";
-        EXPECT_TRUE(pageEnabled()) << c.button << ": the mouse is there, the user can try again";
+        EXPECT_EQ(messages, std::vector<std::string>{ui::Text("*083")}) << "the failure is not shown";
+        EXPECT_TRUE(pageEnabled()) << "the mouse is there, the user can try again";
         sim().failExport("");
-        ASSERT_TRUE(host().Click(named(c.button)));
+        ASSERT_TRUE(host().Click(c.button));
         ASSERT_TRUE(waitForJobs());
-        EXPECT_EQ(messages.size(), 1u) << c.button << ": a job that worked shows a message";
+        EXPECT_EQ(messages.size(), 1u) << "a job that worked shows a message";
+        EXPECT_TRUE(pageEnabled());
     }
     EXPECT_EQ(std::filesystem::file_size(configFile), 2048u) << "the save that worked wrote the image";
 }

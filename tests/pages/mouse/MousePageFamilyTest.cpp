@@ -18,9 +18,25 @@ TEST_P(MousePageLayoutTest, LayoutHasEveryNamedControlAndItsUserData) {
     auto* slider = find<ui::CSliderUI>(named("result_DPI1_slider"));
     EXPECT_TRUE(table.ends_with("," + std::to_string(slider->GetMaxValue() * 100) + ","))
         << "the texts reach the family's maximum";
-    EXPECT_FALSE(find(named("web_data"))->GetUserData().empty()) << "the web button has its address";
+    EXPECT_FALSE(find(named("web_data"))->IsVisible()) << "no web site address is set";
+    // Only the M72 holds button switches: the M41 and M43 pages offer none (those boxes did
+    // nothing, or changed the M20's gun press type).
+    for (const char* box :
+         {"result_middle_key_switch_pro1", "result_middle_key_switch_pro2", "result_cpi_key_switch_pro1",
+          "result_cpi_key_switch_pro2", "result_gun_key_switch_pro2"})
+        EXPECT_EQ(host().Find(box), nullptr) << box;
+    EXPECT_EQ(find(named("result_back_key_switch_led")) != nullptr, GetParam() == Family::M72);
     EXPECT_GT(model->keyCount, 0);
     EXPECT_TRUE(pageEnabled());
+}
+
+// The "Website" button opens the address of the program's settings.
+TEST_P(MousePageLayoutTest, TheWebsiteButtonOpensTheAddressOfTheSettings) {
+    website = "https://support.example/mice";
+    openPage(GetParam());
+    ASSERT_TRUE(find(named("web_data"))->IsVisible());
+    ASSERT_TRUE(host().Click(named("web_data")));
+    EXPECT_EQ(opened, std::vector<std::string>{website});
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, MousePageLayoutTest,
@@ -217,10 +233,6 @@ TEST_F(MousePageTest, M41AndM43SetTheSharedFlagsFromTheirLayouts) {
     openPage(Family::M43);
     EXPECT_EQ(singleStagePresets(), 0) << "the fire tab's user data is not \"7\"";
     EXPECT_EQ(macroPageIsFolder(), 1) << "the layout embeds the macro folder page";
-    ASSERT_TRUE(host().Click("advanced_Settings_M43"));
-    ASSERT_TRUE(host().Click("result_gun_key_switch_pro2"));
-    EXPECT_EQ(m20GunPressType(), 1);
-    EXPECT_EQ(sent(), Sent{}) << "only the M20 page sends the press type";
 }
 
 TEST_F(MousePageTest, FamilySelectorFollowsThePagesThatExist) {

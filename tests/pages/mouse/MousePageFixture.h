@@ -146,6 +146,8 @@ protected:
         };
         s.askConfigFile = [this](bool) { return configFile; };
         s.showMessage = [this](const std::string& text) { messages.push_back(text); };
+        s.websiteAddress = website;
+        s.openAddress = [this](const std::string& address) { opened.push_back(address); };
         return s;
     }
 
@@ -235,6 +237,8 @@ protected:
     testing_support::TempFolder macroRoot;
     std::filesystem::path configFile;
     std::vector<std::string> messages;
+    std::string website;              // the program's settings' web site address
+    std::vector<std::string> opened;  // addresses the page asked the shell to open
 };
 
 }  // namespace mousepagetest

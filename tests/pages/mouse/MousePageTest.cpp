@@ -276,3 +276,36 @@ TEST_F(MousePageTest, UnpluggedDuringAWriteTheJobEndsAndThePageIsDisabled) {
 }
 
 }  // namespace
+
+// The pointer settings are one record for every mouse page: a change made on another page
+// (here, straight in the record) shows when this page is shown again, and ticking a box
+// here never writes this page's older slider values over it.
+TEST_F(MousePageTest, PointerSettingsChangedElsewhereShowWhenShownAndSurviveATick) {
+    openPage(Family::M72);
+    ASSERT_TRUE(host().Click("advanced_Settings_M72"));
+    auto* speed = find<ui::CSliderUI>("mouse_system_speed_M72");
+    auto* lines = find<ui::CSliderUI>("mouse_system_screen_speed_M72");
+    ASSERT_TRUE(speed && lines);
+    // Another page's changes: the sliders here still show the older values.
+    pointer.speedLevel = 9;
+    pointer.scrollLines = 45;
+    ASSERT_TRUE(host().Click("result_mouse_system_iscontrol_M72"));
+    ASSERT_TRUE(host().Click("result_mouse_system_isscreen_M72"));
+    ASSERT_TRUE(host().Click("result_mouse_system_isscreen_M72"));
+    EXPECT_EQ(pointer.precision, 1);
+    EXPECT_EQ(pointer.speedLevel, 9) << "the tick wrote the page's stale speed";
+    EXPECT_EQ(pointer.scrollLines, 45) << "the tick wrote the page's stale line count";
+    EXPECT_EQ(pointerSystem.registry["Control Panel\\Mouse"]["MouseSensitivity"], "16");
+    EXPECT_EQ(pointerSystem.registry["Control Panel\\Desktop"]["WheelScrollLines"], "45");
+
+    // Switching away and back shows the record.
+    pointer.speedLevel = 3;
+    pointer.doubleClickLevel = 10;
+    pointer.scrollLines = 100;  // the most the system's own control panel offers
+    ui::CControlUI* place = page->GetParent();
+    place->SetVisible(false);
+    place->SetVisible(true);
+    EXPECT_EQ(speed->GetValue(), 3);
+    EXPECT_EQ(find<ui::CSliderUI>("mouse_system_double_speed_M72")->GetValue(), 10);
+    EXPECT_EQ(lines->GetValue(), 100) << "the lines slider cuts what the system accepts";
+}

@@ -14,7 +14,7 @@ class FakePackedSync final : public IMacroDeviceSync {
 public:
     explicit FakePackedSync(std::array<std::vector<KeyAssignment>, 2>& lists) : m_lists(lists) {}
     void ReadDeviceMacros() override {}
-    void UploadMacro(MacroRecord&) override {}
+    bool UploadMacro(MacroRecord&) override { return true; }
     void SetDeviceMacroName(const MacroRecord&) override {}
     void DeleteDeviceMacro(MacroRecord&) override {}
     std::optional<int> PlaceMacro(MacroRecord& record) override {

@@ -37,10 +37,11 @@ inline std::filesystem::path macroSkinDir() {
 class RecordingSync final : public IMacroDeviceSync {
 public:
     void ReadDeviceMacros() override { calls.push_back("read"); }
-    void UploadMacro(MacroRecord& r) override {
+    bool UploadMacro(MacroRecord& r) override {
         calls.push_back("upload " + r.name);
         if (r.deviceIndex != -1)
             uploaded.push_back(r.bytes);
+        return true;
     }
     void SetDeviceMacroName(const MacroRecord& r) override { calls.push_back("rename " + r.name); }
     void DeleteDeviceMacro(MacroRecord& r) override { calls.push_back("delete " + r.name); }

@@ -242,4 +242,41 @@ TEST_F(M20ModelTest, AnImageOfTheWrongSizeIsRefusedAndTheDeviceIsUnchanged) {
     }
 }
 
+// An import or factory reset the mouse refuses, or whose file is missing, changes nothing:
+// the store, the driver's record, the pointer settings; the page stays usable.
+TEST_F(M20ModelTest, ARefusedOrMissingImageChangesNothingAndKeepsTheMouseConnected) {
+    struct Case {
+        const char* what;
+        int job;
+        bool fileThere;
+    };
+    for (Family family : kM20Families) {
+        for (const Case& c : {Case{"refused import", 3, true}, Case{"refused factory reset", 1, true},
+                              Case{"factory reset without its file", 1, false}}) {
+            SCOPED_TRACE(std::string(familyInfo(family).code) + ": " + c.what);
+            m_programFolder = c.fileThere ? std::filesystem::path{} : recordFolder();
+            M20Settings& s = makeModel(family);
+            ASSERT_TRUE(s.ReadAll());
+            s.configPath = m_folders / "saved.bin";
+            ASSERT_TRUE(s.RunJob(2).ok);
+            std::vector<uint8_t> image = readBytes(s.configPath);
+            image[160] ^= 0x01;  // another record in the file (the driver's bytes 160..163)
+            writeBytes(s.configPath, image);
+            const DriverCode record = s.driverRecord;
+            const std::vector<uint8_t> before = deviceImage();
+            m_pointer.speedLevel = 9;
+            m_pointerSystem.liveChanges.clear();
+            sim().failExport(suffixed("Device_Set_Device_Data").c_str());
+            const M20JobResult result = s.RunJob(c.job);
+            sim().failExport("");
+            EXPECT_FALSE(result.ok);
+            EXPECT_TRUE(s.connected) << "the mouse is there: the page must take the next change";
+            EXPECT_EQ(s.driverRecord, record) << "the next open and commit use the record of a failed import";
+            EXPECT_EQ(m_pointer.speedLevel, 9);
+            EXPECT_TRUE(m_pointerSystem.liveChanges.empty()) << "the pointer settings were reset";
+            EXPECT_EQ(deviceImage(), before);
+        }
+    }
+}
+
 }  // namespace

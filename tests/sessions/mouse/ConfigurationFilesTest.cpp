@@ -75,21 +75,32 @@ TEST_P(ConfigurationFileTest, AnImageOfTheWrongSizeIsRefusedAndTheDeviceIsUnchan
     EXPECT_EQ(deviceImage(), before);
 }
 
-TEST_P(ConfigurationFileTest, AMissingFactoryFileChangesThePointerSettingsAndNotTheDevice) {
+// A reset that cannot happen changes nothing, the Windows pointer settings included, and
+// is reported as failed.
+TEST_P(ConfigurationFileTest, AFactoryResetWithoutItsFileOrRefusedChangesNothing) {
     m_programFolder = m_folder;  // holds no factory files
     MouseSettings& s = readModel();
     const std::vector<uint8_t> before = deviceImage();
     m_pointer.speedLevel = 9;
-    sim().clearLog();
     if (GetParam() == Family::M43)
         s.configPath = s.factoryFilePath(3);
-    const JobResult result = s.RunJob(9);
-    EXPECT_TRUE(result.ran);
-    EXPECT_FALSE(result.keepDisabled);
-    EXPECT_EQ(m_pointer.speedLevel, 6);
-    EXPECT_FALSE(m_pointerSystem.liveChanges.empty());
-    EXPECT_TRUE(calls().empty());
-    EXPECT_EQ(deviceImage(), before);
+    for (const bool fileThere : {false, true}) {
+        SCOPED_TRACE(fileThere ? "refused" : "no file");
+        if (fileThere) {
+            writeBytes(s.factoryFilePath(1), before);
+            writeBytes(s.factoryFilePath(3), before);
+            sim().failExport(suffixed("EEPROM_Write_Configuration").c_str());
+        }
+        m_pointerSystem.liveChanges.clear();
+        sim().clearLog();
+        const JobResult result = s.RunJob(9);
+        EXPECT_TRUE(result.ran);
+        EXPECT_FALSE(result.ok) << "shown as a failure";
+        EXPECT_FALSE(result.keepDisabled);
+        EXPECT_EQ(m_pointer.speedLevel, 9);
+        EXPECT_TRUE(m_pointerSystem.liveChanges.empty());
+        EXPECT_EQ(deviceImage(), before);
+    }
 }
 
 TEST_P(ConfigurationFileTest, EachFactoryResetWritesItsFileWithTheFactoryFlag) {

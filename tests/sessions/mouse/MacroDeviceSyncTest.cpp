@@ -191,6 +191,41 @@ TEST_F(MacroSyncTest, TheKeyDialogPlacesAMacroOnceAndReleasesItWithItsLastButton
         << "the third profile's button follows its macro to its new index";
 }
 
+// A macro that leaves the device and then finds no room (the key dialog's new macro, or an
+// edited macro appended again) never leaves a button pointing at the macro that moved into
+// its index: each button plays its old macro or nothing, in the store and on the device.
+TEST_F(MacroSyncTest, AFailedPlacementLeavesNoButtonPlayingAnotherMacro) {
+    for (Family family : {Family::M41, Family::M43, Family::M72}) {
+        for (const bool upload : {false, true}) {
+            SCOPED_TRACE(std::string(familyInfo(family).code) + (upload ? ": upload" : ": key dialog"));
+            MouseSettings& s = modelWithMacros(family, {"old", "next"});
+            s.keyMaps[0][0] = macroKey(s.deviceMacros[0]->deviceIndex, 0);
+            s.keyMaps[0][1] = macroKey(s.deviceMacros[1]->deviceIndex, 1);
+            storeKeys(s);
+            MacroDeviceSync sync(s);
+            if (upload) {
+                MacroRecord edited = pageRecord(s, 0);
+                edited.bytes.insert(edited.bytes.begin() + 2, {0x82, 0x07, 0x02, 0x07});
+                sim().failCall(3);  // the length check and the delete pass, the append fails
+                EXPECT_FALSE(sync.UploadMacro(edited));
+            } else {
+                sync.ReleaseButtonMacro(0, 0);
+                MacroRecord chosen{"new", bytesOf("new"), -1};
+                sim().failCall(1);  // the table is full
+                EXPECT_EQ(sync.PlaceMacro(chosen), std::nullopt);
+            }
+            sim().failCall(0);
+            ASSERT_EQ(s.deviceMacros.size(), 1u);
+            ASSERT_EQ(s.deviceMacros[0]->name, "next");
+            const int next = s.deviceMacros[0]->deviceIndex;
+            EXPECT_NE(s.keyMaps[0][0].kind, 16) << "the button still points into the macro table";
+            EXPECT_NE(deviceKey(family, 0, 0)[0], 16) << "the device's button plays another macro";
+            EXPECT_EQ(s.keyMaps[0][1].p1 * 256 + s.keyMaps[0][1].p2, next);
+            EXPECT_EQ(indexOf(deviceKey(family, 0, 1)), next) << "next's button follows next";
+        }
+    }
+}
+
 }  // namespace
 
 // ---- room on the device ----

@@ -89,7 +89,10 @@ TEST(InputHooksWin32, HooksSeeInjectedKeysAndClicksAndPassThemOn) {
 class NotedSync final : public IMacroDeviceSync {
 public:
     void ReadDeviceMacros() override {}
-    void UploadMacro(MacroRecord& r) override { uploads.push_back(r.bytes); }
+    bool UploadMacro(MacroRecord& r) override {
+        uploads.push_back(r.bytes);
+        return true;
+    }
     void SetDeviceMacroName(const MacroRecord&) override {}
     void DeleteDeviceMacro(MacroRecord&) override {}
     // The key dialog's part of the interface; the macro screens never call it.
