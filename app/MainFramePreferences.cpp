@@ -72,6 +72,10 @@ void MainFrame::BringToFront() {
     void* window = GetHost() ? GetHost()->NativeHandle() : nullptr;
     if (const std::optional<WindowPlace> place = platform::windowPlaceOf(window))
         platform::moveWindowTo(window, *place);
+    // A file dialog or message box left open when the window was minimised is what waits for
+    // the user: shown again over it (Wine leaves it hidden), or the window looks idle while a
+    // dialog's loop still runs.
+    platform::bringOpenDialogForward(window);
 }
 
 void MainFrame::ApplyLock(StartRequest::Lock lock) {

@@ -41,6 +41,9 @@ std::optional<WindowPlace> windowPlaceOf(void* nativeWindow);
 // Moves the window to `place` (its normal rectangle) and maximises it when asked; the
 // window stays hidden or shown as it is.
 void moveWindowTo(void* nativeWindow, const WindowPlace& place);
+// Shows and brings forward a system dialog (a file dialog, a message box) open over the
+// window, which minimising the window hid; false when none is open. Natively there is none.
+bool bringOpenDialogForward(void* nativeWindow);
 
 // Starting at login: the per-user start entry's command line, or nothing when there is
 // none. Setting writes or removes the entry; false when the system refused.

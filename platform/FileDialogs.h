@@ -1,6 +1,8 @@
 #pragma once
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -34,7 +36,26 @@ public:
     virtual std::filesystem::path ask(const FileDialogRequest& request) = 0;
 };
 
-// The system's dialogs (natively: dialogs that are always cancelled).
+// One file dialog at a time over any dialogs. A dialog's modal loop still dispatches the
+// messages of its owner (a click queued before the owner was disabled, a second start's
+// hand-over that brings the window forward), and a click there may ask for another dialog:
+// nested dialogs left the outer ones alive and hidden, a pile that only grew. A request while
+// a dialog is open is answered as a cancel, and `bringForward` shows the open dialog instead.
+class OneFileDialogAtATime final : public FileDialogs {
+public:
+    using BringForward = std::function<void(const FileDialogRequest& open)>;
+    OneFileDialogAtATime(FileDialogs& dialogs, BringForward bringForward);
+
+    std::filesystem::path ask(const FileDialogRequest& request) override;
+    bool dialogOpen() const { return m_open.has_value(); }
+
+private:
+    FileDialogs& m_dialogs;
+    BringForward m_bringForward;
+    std::optional<FileDialogRequest> m_open;
+};
+
+// The system's dialogs, one at a time (natively: dialogs that are always cancelled).
 FileDialogs& systemFileDialogs();
 
 }  // namespace platform

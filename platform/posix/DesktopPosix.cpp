@@ -33,6 +33,10 @@ std::optional<WindowPlace> windowPlaceOf(void*) {
 
 void moveWindowTo(void*, const WindowPlace&) {}
 
+bool bringOpenDialogForward(void*) {
+    return false;
+}
+
 namespace {
 std::optional<std::string> g_runAtLogin;  // natively the entry lives only in this process
 }

@@ -2,6 +2,7 @@
 // The shell after windows.h.
 #include <shlobj.h>
 
+#include <string_view>
 #include <system_error>
 
 #include "platform/Desktop.h"
@@ -29,6 +30,24 @@ BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM context) {
     else
         areas.push_back(area);
     return TRUE;
+}
+
+// The system's dialogs are of the dialog class; the program's own windows are not.
+struct OpenDialogSearch {
+    HWND owner = nullptr;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK findOpenDialog(HWND window, LPARAM context) {
+    auto& search = *reinterpret_cast<OpenDialogSearch*>(context);
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    if (std::wstring_view(className) != L"#32770")
+        return TRUE;
+    if (search.owner && GetWindow(window, GW_OWNER) != search.owner)
+        return TRUE;
+    search.found = window;
+    return FALSE;
 }
 
 }  // namespace
@@ -89,6 +108,16 @@ void moveWindowTo(void* nativeWindow, const WindowPlace& place) {
     else
         placement.showCmd = SW_HIDE;
     SetWindowPlacement(window, &placement);
+}
+
+bool bringOpenDialogForward(void* nativeWindow) {
+    OpenDialogSearch search{static_cast<HWND>(nativeWindow), nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), findOpenDialog, reinterpret_cast<LPARAM>(&search));
+    if (!search.found)
+        return false;
+    ShowWindow(search.found, SW_SHOW);
+    SetForegroundWindow(search.found);
+    return true;
 }
 
 std::optional<std::string> runAtLoginCommand() {

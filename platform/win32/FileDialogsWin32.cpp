@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/Desktop.h"
 #include "platform/FileDialogs.h"
 #include "platform/win32/ComApartment.h"
 #include "platform/win32/LateLibrary.h"
@@ -78,7 +79,9 @@ public:
 
 FileDialogs& systemFileDialogs() {
     static SystemFileDialogs dialogs;
-    return dialogs;
+    static OneFileDialogAtATime oneAtATime(
+        dialogs, [](const FileDialogRequest& open) { bringOpenDialogForward(open.owner); });
+    return oneAtATime;
 }
 
 }  // namespace platform

@@ -58,6 +58,24 @@ TEST_F(WindowTest, OwnerTakesNoInputWhileTheModalIsShown) {
     EXPECT_TRUE(Host(owner).Click("open")) << "the owner takes input again afterwards";
 }
 
+// A second modal over the same owner (a device message shown while a dialog is open) leaves
+// the owner disabled when it ends: the first one still runs its loop, and a click reaching the
+// owner then could open one more dialog inside it.
+TEST_F(WindowTest, AModalEndingInsideAnotherLeavesTheOwnerDisabled) {
+    TestWindow& owner = Open(R"(<Button name="open" height="30"/>)");
+    Dialog outer;
+    ASSERT_TRUE(outer.Create(&owner, "MessageBox", ui::kStylePopup, {0, 0, 300, 120}));
+    bool ownerTookInput = true;
+    system.ScriptModal("MessageBox", [&](ui::headless::HeadlessWindow& w) {
+        EXPECT_EQ(RunDialog(owner, "btn_ok"), 1);
+        ownerTookInput = Host(owner).ClickAt({5, 5});
+        w.Click("btn_cancel");
+    });
+    EXPECT_EQ(outer.ShowModal(), 2);
+    EXPECT_FALSE(ownerTookInput) << "the inner modal enabled the owner under the outer one";
+    EXPECT_TRUE(Host(owner).Click("open")) << "the owner takes input again after both";
+}
+
 TEST_F(WindowTest, ModalWithoutScriptIsReportedNotHung) {
     TestWindow& owner = Open(R"(<Button name="open" height="30"/>)");
     Dialog dialog;

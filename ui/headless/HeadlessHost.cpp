@@ -67,12 +67,14 @@ int HeadlessWindow::ShowModal() {
     if (!m_alive)
         return -1;
     m_modal = true;
+    // As on Windows: a modal shown inside another one's loop leaves the owner disabled.
     IWindowHost* owner = m_owner ? m_owner->GetHost() : nullptr;
-    if (owner)
+    const bool ownerWasEnabled = owner && owner->IsEnabled();
+    if (ownerWasEnabled)
         owner->SetEnabled(false);
     Show(true, true);
     int result = m_system.RunModal(*this);
-    if (owner)
+    if (ownerWasEnabled)
         owner->SetEnabled(true);
     m_modal = false;
     if (m_alive)

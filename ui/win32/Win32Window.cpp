@@ -219,7 +219,8 @@ bool Win32Window::IsEnabled() const {
 }
 
 // Modal show: the owner is disabled, a local loop runs until this window is destroyed
-// (Close posts the destruction), then the owner is enabled and focused again. The state
+// (Close posts the destruction), then the owner is enabled and focused again, unless it was
+// disabled before (a modal shown inside another one's loop leaves the owner to that one). The state
 // is shared with this frame because the window may delete itself, and this host, when it
 // is destroyed.
 int Win32Window::ShowModal() {
@@ -228,7 +229,8 @@ int Win32Window::ShowModal() {
     auto state = std::make_shared<ModalState>();
     m_modal = state;
     HWND owner = m_ownerHwnd;
-    if (owner)
+    state->ownerWasEnabled = owner && IsWindowEnabled(owner);
+    if (state->ownerWasEnabled)
         EnableWindow(owner, FALSE);
     Show(true, true);
     bool quit = false;
@@ -252,7 +254,7 @@ int Win32Window::ShowModal() {
         if (m_hwnd.get())
             DestroyWindow(m_hwnd.get());
     }
-    if (owner && IsWindow(owner)) {
+    if (owner && IsWindow(owner) && state->ownerWasEnabled) {
         EnableWindow(owner, TRUE);
         SetForegroundWindow(owner);
         SetFocus(owner);
@@ -276,7 +278,7 @@ void Win32Window::FinishClose() {
         return;
     // The owner must be enabled before this window goes, or Windows activates another
     // program's window instead of the owner.
-    if (m_modal && m_ownerHwnd)
+    if (m_modal && m_modal->ownerWasEnabled && m_ownerHwnd)
         EnableWindow(m_ownerHwnd, TRUE);
     // Not m_hwnd.reset(): destroying may delete this host (OnDestroyed lets go of the handle).
     DestroyWindow(m_hwnd.get());

@@ -76,6 +76,9 @@ private:
     struct ModalState {
         bool done = false;
         int result = 2;
+        // Another modal (a file dialog, an outer dialog) may have disabled the owner already:
+        // only the one that disabled it enables it again.
+        bool ownerWasEnabled = false;
     };
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     bool HandleInput(UINT msg, WPARAM wParam, LPARAM lParam);

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "platform/FileDialogs.h"
 #include "platform/Paths.h"
@@ -119,6 +122,92 @@ TEST(FileDialogsWin32, OpenDialogReturnsAnExistingFile) {
     answerer.join();
     ASSERT_TRUE(answerer.found);
     EXPECT_TRUE(std::filesystem::equivalent(path, file)) << path.string();
+}
+
+// The process's dialog windows (file dialogs), shown or not.
+std::vector<HWND> openDialogs() {
+    std::vector<HWND> found;
+    EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            wchar_t className[16] = {};
+            GetClassNameW(window, className, 16);
+            if (process == GetCurrentProcessId() && std::wstring_view(className) == L"#32770")
+                reinterpret_cast<std::vector<HWND>*>(context)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+constexpr UINT kAskAgain = WM_APP + 1;
+std::atomic<bool> g_nestedAnswered{false};
+std::filesystem::path g_nestedPath;
+
+// The owner window: a message it is sent while a dialog is open asks for another dialog, as a
+// queued click on an import button does.
+LRESULT CALLBACK ownerProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == kAskAgain) {
+        g_nestedPath = platform::systemFileDialogs().ask(
+            platform::configurationFileDialog(FileDialogRequest::Kind::Open, window));
+        g_nestedAnswered = true;
+        return 0;
+    }
+    return DefWindowProcW(window, msg, wParam, lParam);
+}
+
+// The soak run (seed 2026) left file dialogs alive and hidden, one more each time an import
+// button was clicked twice as a dialog opened: the second click, dispatched by the first
+// dialog's loop, opened a dialog inside it. One dialog at a time: the second request is a
+// cancel and the open dialog stays the only one.
+TEST(FileDialogsWin32, ARequestFromTheOwnerWhileADialogIsOpenOpensNoSecondDialog) {
+    KeepCurrentFolder keep;
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = ownerProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"TalvoranDialogOwnerTest";
+    RegisterClassW(&windowClass);
+    HWND owner = CreateWindowExW(0, windowClass.lpszClassName, L"owner", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,
+                                 nullptr, nullptr, windowClass.hInstance, nullptr);
+    ASSERT_TRUE(owner);
+    ShowWindow(owner, SW_SHOW);
+    g_nestedAnswered = false;
+
+    std::atomic<bool> outerReturned{false};
+    std::atomic<size_t> mostDialogs{0};
+    std::atomic<bool> sawDialog{false};
+    std::thread helper([&] {
+        if (!waitForDialog())
+            return;
+        sawDialog = true;
+        PostMessageW(owner, kAskAgain, 0, 0);
+        // Watch for a second dialog for a while, then cancel whatever is open (the newest
+        // first, so that nested loops unwind) until the first request returns.
+        for (int i = 0; i < 120 && !g_nestedAnswered; ++i) {
+            mostDialogs = std::max<size_t>(mostDialogs, openDialogs().size());
+            Sleep(25);
+        }
+        for (int i = 0; i < 40; ++i)
+            mostDialogs = std::max<size_t>(mostDialogs, openDialogs().size()), Sleep(25);
+        for (int i = 0; i < 200 && !outerReturned; ++i) {
+            const std::vector<HWND> open = openDialogs();
+            if (!open.empty())
+                PostMessageW(open.front(), WM_COMMAND, IDCANCEL, 0);
+            Sleep(100);
+        }
+    });
+    const auto path = platform::systemFileDialogs().ask(
+        platform::configurationFileDialog(FileDialogRequest::Kind::Open, owner));
+    outerReturned = true;
+    helper.join();
+    DestroyWindow(owner);
+
+    ASSERT_TRUE(sawDialog) << "no dialog window appeared";
+    EXPECT_TRUE(path.empty());
+    EXPECT_TRUE(g_nestedAnswered) << "the request from the owner was not dispatched";
+    EXPECT_TRUE(g_nestedPath.empty());
+    EXPECT_EQ(mostDialogs.load(), 1u) << "a second file dialog was opened inside the first";
 }
 
 }  // namespace
