@@ -11,6 +11,7 @@
 #include "app/MainFrame.h"
 #include "app/PageRegistry.h"
 #include "pages/k30/CDialogKeySetting.h"
+#include "pages/k30/KeyboardDeviceSide.h"
 #include "platform/DeviceNotification.h"
 #include "platform/Paths.h"
 #include "platform/fake/FakeClock.h"
@@ -80,10 +81,13 @@ protected:
         services.programFolder = platform::programFolderPath();
         services.macroStorage = {m_macroRoot, std::filesystem::path(stateFolder()) / "no-program-folder"};
         store = std::make_unique<K30Store>(manager(), services);
-        RegisterPage("KeyboardPage", Family::K30, [this](MainFrame& owner) {
-            page = new CDialogKeySetting(*store, owner, pageServices());
-            return CreatedPage{page, page};
-        });
+        RegisterPage(
+            "KeyboardPage", Family::K30,
+            [this](MainFrame& owner) {
+                page = new CDialogKeySetting(*store, owner, pageServices());
+                return CreatedPage{page, page};
+            },
+            [this](MainFrame&) { return makeKeyboardDeviceSide(*store); });
         frame = new MainFrame;
         EXPECT_TRUE(frame->CreateMainWindow()) << frame->GetBuildError();
         frame->GetPaintManager().AddNotifier(&sentLog);
