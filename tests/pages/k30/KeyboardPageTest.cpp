@@ -293,7 +293,7 @@ TEST_F(KeyboardPageTest, UnpluggingDisablesTheBodyAndKeepsTheKeyImages) {
     ASSERT_TRUE(host().Click(K30Store::keyName(kKeyA)));
     sim().setPresent(false);
     sendDeviceChange(platform::kDeviceRemoveComplete);
-    EXPECT_FALSE(page->connected());
+    EXPECT_FALSE(store->connected);
     EXPECT_FALSE(bodyEnabled());
     EXPECT_FALSE(find(K30Store::keyName(kKeyA))->IsEnabled()) << "the keys are drawn disabled too";
     EXPECT_EQ(keyImage(kKeyA), "Image\\key_change.png") << "the grid keeps its last images";
@@ -304,7 +304,7 @@ TEST_F(KeyboardPageTest, UnpluggingDisablesTheBodyAndKeepsTheKeyImages) {
     // Plugged back in, the keyboard is read again and the page comes back.
     sim().setPresent(true);
     sendDeviceChange(platform::kDeviceArrival);
-    EXPECT_TRUE(page->connected());
+    EXPECT_TRUE(store->connected);
     EXPECT_TRUE(bodyEnabled());
     EXPECT_TRUE(find(K30Store::keyName(kKeyA))->IsEnabled());
     EXPECT_EQ(keyImage(kKeyA), "Image\\key_normal.png") << "the keyboard never received the change";
