@@ -28,6 +28,7 @@
 #include "pages/mouse/PointerControls.h"
 #include "pages/mouse/TabLooks.h"
 #include "pages/mouse/UartLedEdit.h"
+#include "sessions/mouse/MouseRequest.h"
 #include "sessions/mouse/MouseSettings.h"
 #include "ui/Button.h"
 #include "ui/Combo.h"
@@ -52,6 +53,8 @@ public:
     // IDevicePage (job thread, or the hot-plug path on the user-interface thread).
     bool ReadAll() override;
     void RunJob(int job) override;
+    // The request the page queued with `job`, or the one the job number stands for.
+    PageRequest TakeRequest(int job) override;
     bool connected() const override { return m_settings.connected; }
     int fireMacroFlag() const override { return m_settings.fireTabShown; }
 
@@ -134,6 +137,10 @@ private:
 
     // Jobs
     void requestJob(int job);
+    // Sends the write notification of `job` for a request that carries its arguments.
+    void request(int job, MouseRequest request);
+    // Device thread: runs one request and keeps its result for the job's end.
+    void runRequest(const MouseRequest& request);
     void onJobsFinished();
     void onDeviceEvent(const MouseDeviceEvent& event);
     void runPostedTasks();
@@ -194,10 +201,14 @@ private:
     // message (which orders the two).
     JobResult m_lastResult;
     bool m_resultPending = false;
+    bool m_lightingWritten = false;  // a lighting request ran: the page shows the store's lighting
     bool m_followUpPending = false;
     bool m_readPending = false;
     bool m_languageChangePending = false;  // the language changed while the page was disabled
     RestartFollowUp m_followUp = RestartFollowUp::FullRead;
+    // User-interface thread: requests sent and not yet taken by the main window, with the job
+    // number their notification carries.
+    std::deque<std::pair<int, MouseRequest>> m_outbox;
 
     std::mutex m_taskLock;
     std::deque<std::function<void()>> m_tasks;

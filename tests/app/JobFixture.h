@@ -5,11 +5,13 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <optional>
 
 #include "device/UsbIdentity.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakePointerSystem.h"
 #include "sessions/mouse/FamilySettings.h"
+#include "sessions/mouse/MouseRequest.h"
 #include "tests/support/MainFrameFixture.h"
 
 namespace testing_support {
@@ -84,6 +86,15 @@ public:
         m_gate.pass();
         m_model.RunJob(job);
     }
+    // As the page does: the request it made (`next`), or the one the job number stands for.
+    PageRequest TakeRequest(int job) override {
+        MouseRequest request = next ? *std::exchange(next, std::nullopt) : mouseRequestForJob(m_model, job);
+        std::string key = mouseRequestKey(request);
+        return {std::move(key), [this, request] {
+                    m_gate.pass();
+                    runMouseRequest(m_model, request);
+                }};
+    }
     bool connected() const override { return m_model.connected; }
     void Notify(ui::TNotifyUI& msg) override {
         if (!msg.pSender && msg.sType == "Update_Profile") {
@@ -93,6 +104,7 @@ public:
     }
     MouseSettings& model() { return m_model; }
 
+    std::optional<MouseRequest> next;  // the request the next write notification carries
     int dpiEvents = 0;
     int refreshes = 0;
     int shownLevel = -1;
