@@ -226,9 +226,12 @@ void MainFrame::OnFinalMessage() {
     }
     // A device thread abandoned inside a call may still come back to the pages: they (and this
     // window with them) are left to the end of the process rather than freed under it.
+    // The message loop still ends here, as the destructor would have ended it.
     if (m_abandonedThreads > 0) {
         static auto* kept = new std::vector<MainFrame*>;
         kept->push_back(this);
+        if (ui::IWindowSystem* system = ui::GetWindowSystem())
+            system->PostQuit(0);
         return;
     }
     delete this;

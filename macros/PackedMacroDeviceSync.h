@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "device/DLLFunctionManager.h"
-#include "device/DeviceWriter.h"
 #include "keys/KeyAssignment.h"
 #include "macros/DeviceMacroNames.h"
 #include "macros/IMacroDeviceSync.h"
+#include "sessions/core/DeviceWriter.h"
 
 class PackedMacroDeviceSync final : public IMacroDeviceSync, private DeviceMacroReader {
 public:

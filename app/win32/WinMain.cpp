@@ -13,6 +13,7 @@
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
 #include "platform/win32/WideText.h"
+#include "sessions/core/FamilySessions.h"
 #include "ui/TextTable.h"
 #include "ui/win32/FirstPaintRecord.h"
 #include "ui/win32/Utf16.h"
@@ -72,6 +73,12 @@ int WINAPI wWinMain(HINSTANCE module, HINSTANCE, PWSTR, int) {
     ui::win32::RecordStartupStage(L"window");
     // The window deletes itself when it is destroyed, which ends the loop.
     ui::win32::RunMessageLoop();
+    if (sessions::abandonedFamilyThreads() > 0) {
+        // A device call that never returned: its thread is still inside a library. Returning
+        // would run the program's static destructors under it; ending the process stops that
+        // thread first, without waiting for its call.
+        ExitProcess(0);
+    }
     ui::TextTable::Global().Clear();
     return 0;
 }

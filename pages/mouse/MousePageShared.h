@@ -12,12 +12,12 @@
 #include <cstdint>
 #include <functional>
 
-#include "device/DeviceWriter.h"
 #include "macros/MacroRecord.h"
 #include "screens/keyedit/KeyEditContext.h"
+#include "sessions/core/DeviceWriter.h"
+#include "sessions/core/FamilySessions.h"
 #include "sessions/mouse/MacroDeviceSync.h"
 #include "sessions/mouse/MouseSettings.h"
-#include "sessions/core/FamilySessions.h"
 
 class FireKeyEdit;
 class MacroFolderPage;

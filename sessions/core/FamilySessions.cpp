@@ -46,4 +46,11 @@ int closeFamilySessions(std::chrono::milliseconds limitPerSession) {
     return abandoned;
 }
 
+int abandonedFamilyThreads() {
+    int abandoned = 0;
+    for (DeviceSession* session : sessions())
+        abandoned += session->abandonedThreads();
+    return abandoned;
+}
+
 }  // namespace sessions

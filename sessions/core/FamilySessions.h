@@ -25,4 +25,7 @@ bool anyFamilyBusy();
 // abandoned (0 when every session drained).
 int closeFamilySessions(std::chrono::milliseconds limitPerSession = DeviceSession::kDefaultDrainLimit);
 
+// Device threads the sessions abandoned so far, over the process's life.
+int abandonedFamilyThreads();
+
 }  // namespace sessions

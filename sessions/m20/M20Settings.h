@@ -24,12 +24,12 @@
 
 #include "device/DLLFunctionManager.h"
 #include "device/DeviceRecords.h"
-#include "device/DeviceWriter.h"
 #include "keys/KeyAssignment.h"
 #include "keys/PressTypes.h"
 #include "macros/PackedMacroDeviceSync.h"
 #include "platform/Clock.h"
 #include "platform/PointerSystem.h"
+#include "sessions/core/DeviceWriter.h"
 #include "sessions/m20/DriverLedCpiRecord.h"
 #include "sessions/m20/M20FamilyTraits.h"
 #include "settings/PointerSettings.h"

@@ -217,6 +217,9 @@ TEST_F(JobTest, CloseWhileADeviceCallNeverReturnsEndsWithinTheDrainLimit) {
         return system.Find("Talvoran") == nullptr;
     })) << "the window never closed";
     EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(2));
+    // The window is kept for the abandoned thread, yet the program's message loop ends.
+    EXPECT_EQ(system.QuitCode(), 0);
+    EXPECT_EQ(frame->abandonedThreads(), 1);
     frame = nullptr;
     control(Family::M72).hangExport("");  // the abandoned call returns to its own objects
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

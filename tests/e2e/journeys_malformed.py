@@ -14,7 +14,7 @@ import time
 import xml.etree.ElementTree as ElementTree
 
 from common import (COMBO_ORDER, answer_message, change_rate, choose_english, english, import_configuration, journey,
-                    open_tab, page_root, save_configuration, show_family)
+                    open_tab, page_root, save_configuration, show_family, wait_start_up_read)
 from harness import check, program_copy, wait_until
 
 
@@ -53,22 +53,7 @@ def start_ready(p):
     after the first paint, and a click before that is lost."""
     p.start(fresh=False)
     p.wait_enabled("device_combo", 60)
-    # The combo's list follows the pages that exist: keys sent before every page is built
-    # land on a shorter list.
-    roots = {code: "device_keyboard_page" if code == "K30" else page_root(code) for code in COMBO_ORDER}
-    check(wait_until(lambda: all(p.find(root) or p.find(f"layout_error_{code}") for code, root in roots.items()),
-                     60), "not every family page was built")
-    # The start-up read begins after the last page is built, each family on its own device
-    # thread: a click while its progress window is up is lost. Ready is two seconds without it.
-    quiet_since = time.monotonic()
-
-    def read_over():
-        nonlocal quiet_since
-        if p.find("progress_gif", window="ReadProgress"):
-            quiet_since = time.monotonic()
-        return time.monotonic() - quiet_since >= 2.0
-
-    check(wait_until(read_over, 60), "the start-up read did not end")
+    wait_start_up_read(p)
 
 
 def run_copy(p, name, prepare, body):

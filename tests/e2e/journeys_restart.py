@@ -11,7 +11,7 @@ import os
 import subprocess
 import time
 
-from common import COMBO_ORDER, journey, show_family
+from common import COMBO_ORDER, journey, show_family, wait_start_up_read
 from harness import check, wait_until
 
 KEY_MODE = 8           # offset of the key mode in the simulated M72's image
@@ -26,8 +26,8 @@ GAME_RULES = ("[General]\nautoSwitch=1\n[Default]\nM72=1\n"
 # ---- starting and stopping with arguments and preferences ----
 
 def start_program(p, *args, shown=True, timeout=60):
-    """Like Program.start(fresh=False), with command-line arguments; `shown` False waits for
-    the process and its read of the devices instead of the window."""
+    """Like Program.start(fresh=False), with command-line arguments; `shown` waits for the
+    window and the end of its start-up read, False for the process only."""
     os.makedirs(p.state, exist_ok=True)
     p.process = subprocess.Popen(["wine", os.path.join(p.bin, "Talvoran.exe"), *args], env=p.env,
                                  stdin=subprocess.DEVNULL, stdout=p.log, stderr=p.log)
@@ -37,6 +37,7 @@ def start_program(p, *args, shown=True, timeout=60):
     if shown:
         check(wait_until(lambda: p.find("device_combo"), timeout), "the main window did not appear")
         p.wait_enabled("device_combo", timeout)
+        wait_start_up_read(p)
     else:
         check(wait_until(lambda: talvoran_windows(p), timeout), "the program made no window")
 
@@ -168,9 +169,22 @@ def key_mode(p):
 
 
 def start_window(p, title):
-    """A stand-in for another program, its window brought to the front."""
-    return subprocess.Popen(["wine", os.path.join(p.bin, "talvoran_probe_window.exe"), title], env=p.env,
-                            stdin=subprocess.DEVNULL, stdout=p.log, stderr=p.log)
+    """A stand-in for another program, its window brought to the front. Returns once the
+    window is on screen: starting a Wine process takes seconds on a busy machine, and the
+    program's own delays are measured from the window's arrival, not from the start."""
+    process = subprocess.Popen(["wine", os.path.join(p.bin, "talvoran_probe_window.exe"), title], env=p.env,
+                               stdin=subprocess.DEVNULL, stdout=p.log, stderr=p.log)
+    shown = wait_until(lambda: window_shown(title), 60)
+    if not shown:
+        end_window(process)
+        check(False, f"the window {title!r} did not appear")
+    return process
+
+
+def window_shown(title):
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"], capture_output=True,
+                         text=True)
+    return out.stdout.split()
 
 
 def end_window(process):

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,9 @@ public:
     void SetScreenWidth(int width) { m_screenWidth = width; }
     int DisplayDpi() const override { return m_dpi; }
     void SetDisplayDpi(int dpi) { m_dpi = dpi; }
+    // The code of the last PostQuit (the end of the program's message loop); none yet: empty.
+    void PostQuit(int code) override { m_quitCode = code; }
+    std::optional<int> QuitCode() const { return m_quitCode; }
     void SetClipboardText(std::string text) { m_clipboard = std::move(text); }
     const std::string& ClipboardText() const { return m_clipboard; }
 
@@ -193,6 +197,7 @@ private:
     Rect m_workArea{0, 0, 1920, 1040};
     int m_dpi = 96;
     uint64_t m_now = 0;
+    std::optional<int> m_quitCode;
     IWindowSystem* m_previous = nullptr;
 };
 

@@ -117,6 +117,32 @@ TEST_F(MousePageTest, M41AfterARateChangeWaitsForTheResetCallbackThenReadsOnlyTh
     control(Family::M41).setRestartTime(0);
 }
 
+// The window closes while the M41 restarts after a rate change: the library's report that the
+// mouse is back comes after the page, and then its store, are gone, and reaches neither (TSan
+// and ASan watch). The restart takes from no time to longer than the close.
+TEST_F(MousePageTest, CloseDuringAnM41RestartReachesNoFreedPageOrStore) {
+    for (int restartMs : {0, 10, 40, 150}) {
+        SCOPED_TRACE("restart of " + std::to_string(restartMs) + " ms");
+        openPage(Family::M41);
+        control(Family::M41).setRestartTime(restartMs);
+        ASSERT_TRUE(host().Click("advanced_Settings_M41"));
+        const bool rate4 = selected("result_report_rate4_M41");
+        ASSERT_TRUE(host().Click(rate4 ? "result_report_rate1_M41" : "result_report_rate4_M41"));
+        EXPECT_EQ(sent(), (Sent{"WRITE_M41DATA 7"}));
+        frame->Close(1);
+        ASSERT_TRUE(testing_support::waitFor([&] {
+            system.PumpUntilIdle();
+            return system.Find("Talvoran") == nullptr;
+        })) << "the window never closed";
+        frame = nullptr;
+        UnregisterPage(familyInfo(Family::M41).pageTag);
+        model.reset();  // the store goes while the restart may still be under way
+        std::this_thread::sleep_for(std::chrono::milliseconds(restartMs + 50));
+        system.PumpUntilIdle();
+    }
+    control(Family::M41).setRestartTime(0);
+}
+
 TEST_F(MousePageTest, M41SeenGoneByHotPlugDuringItsRestartIsReadWholeAndStaysUsable) {
     openPage(Family::M41);
     control(Family::M41).setRestartTime(300);

@@ -231,10 +231,8 @@ TEST(ProgramStart, CaptionDoubleClickDoesNotMaximise) {
 
 // A device call that never returns (the M72 simulator hangs its open) holds the start-up
 // read; closing still ends the program within five seconds: the M72 session gets its drain
-// limit, then its device thread is abandoned.
-// Disabled: under Wine the program has not yet ended 5 s after the close (the cause is not found
-// yet; the native test CloseWhileADeviceCallNeverReturnsEndsWithinTheDrainLimit passes).
-TEST(ProgramStart, DISABLED_ADeviceCallThatNeverReturnsDoesNotKeepTheProgramFromEnding) {
+// limit, then its device thread is abandoned and the process ends without waiting for it.
+TEST(ProgramStart, ADeviceCallThatNeverReturnsDoesNotKeepTheProgramFromEnding) {
     const std::wstring state = temporaryFolder() + L"talvoran-hung-call";
     CreateDirectoryW(state.c_str(), nullptr);
     const std::wstring control = state + L"\\Corvane_M72.control";

@@ -1,4 +1,4 @@
-#include "device/DeviceWriter.h"
+#include "sessions/core/DeviceWriter.h"
 
 DeviceWriter::DeviceWriter()
     : m_own(std::make_unique<sessions::DeviceSession>("writer")), m_session(m_own.get()) {}
