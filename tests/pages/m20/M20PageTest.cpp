@@ -209,6 +209,8 @@ TEST_F(M20PageTest, AJobTheMouseRefusesIsReportedAndThePageStaysUsable) {
         EXPECT_EQ(messages, std::vector<std::string>{ui::Text("*083")}) << "the failure is not shown";
         EXPECT_TRUE(pageEnabled()) << "the mouse is there, the user can try again";
         sim().failExport("");
+        if (c.button.starts_with("reset"))
+            ASSERT_TRUE(host().Click(named("advanced_Settings")));  // the page refreshed to its first tab
         ASSERT_TRUE(host().Click(c.button));
         ASSERT_TRUE(waitForJobs());
         EXPECT_EQ(messages.size(), 1u) << "a job that worked shows a message";
