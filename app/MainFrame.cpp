@@ -72,17 +72,14 @@ ui::CControlUI* MainFrame::CreateControl(std::string_view tag) {
     const PageRegistration* registration = FindPage(tag);
     if (!registration)
         return nullptr;
-    // Only the family's own tag makes its page, and only once. The tag makes the family's
-    // device side and the page's place; the page itself is built into it when it is first
-    // shown (MainFramePages.cpp).
+    // Only the family's own tag makes its page, and only once. The tag makes the page's
+    // place; the page itself is built into it later (MainFramePages.cpp).
     const Family family = registration->family;
     const size_t slot = familyIndex(family);
     if (!ui::EqualsIgnoreCase(tag, familyInfo(family).pageTag) || m_pageControls[slot])
         return nullptr;
-    if (registration->device)
-        m_devices[slot] = registration->device(*this);
     m_pageControls[slot] = new ui::CContainerUI;
-    m_pageFactories[slot] = registration->page;
+    m_pageFactories[slot] = registration->factory;
     return m_pageControls[slot];
 }
 
@@ -117,7 +114,7 @@ void MainFrame::InitWindow() {
         if (option)
             m_languageFonts[option->GetFont()] = m_pm.Fonts().Get(option->GetFont());
     // The page shown at start is built now, before the language reaches the pages; the
-    // others when they are first shown. The family selector starts on the family shown
+    // others follow after the first paint. The family selector starts on the family shown
     // last, else on the first family that has a page.
     const std::optional<Family> last = m_automation->preferences().lastFamily;
     std::optional<size_t> shown;
@@ -186,9 +183,9 @@ void MainFrame::Notify(ui::TNotifyUI& msg) {
     const std::string name = msg.pSender ? ui::ToLower(msg.pSender->GetName()) : std::string();
     const std::string type = ui::ToLower(msg.sType);
     if (type == "windowinit") {
-        // Every family's device side is read once the window has painted.
+        // The other pages are built once the window has painted; the read-all follows.
         if (GetHost())
-            GetHost()->PostWhenIdle(kMsgStartUpRead);
+            GetHost()->PostWhenIdle(kMsgBuildNextPage);
     } else if (type == "click") {
         if (msg.pSender == m_closeButton) {
             RequestClose(1);

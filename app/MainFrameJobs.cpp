@@ -84,7 +84,7 @@ bool MainFrame::StartWriteRequest(std::string_view notification, int job) {
             continue;
         if (m_closeAfterJobs || m_closing)
             return false;
-        sessions::FamilyView* page = m_pages[familyIndex(request.family)];
+        IDevicePage* page = m_pages[familyIndex(request.family)];
         if (!page)
             return false;
         // Queued behind the family's work; a queued job of the same number that has not
@@ -106,21 +106,18 @@ bool MainFrame::StartQuietJob(Family family, std::string key, std::function<void
 
 void MainFrame::StartReadAll() {
     // Each family's read on its own session, so a slow device holds only its own family.
-    // The device sides read whether their pages are built or not.
     bool first = true;
     for (Family family : kAllFamilies) {
-        sessions::FamilyDevice* device = m_devices[familyIndex(family)].get();
-        if (!device && !first)
+        IDevicePage* page = m_pages[familyIndex(family)];
+        if (!page && !first)
             continue;
-        if (sessions::FamilyView* page = m_pages[familyIndex(family)])
-            page->storeRead();
         Submit(
             family, {},
-            [device, first] {
+            [page, first] {
                 if (first)
                     ReadPointerSettings(pointerSettings());
-                if (device)
-                    device->ReadAll();  // a failing family does not stop the others
+                if (page)
+                    page->ReadAll();  // a failing page does not stop the others
             },
             true);
         first = false;
@@ -188,9 +185,11 @@ void MainFrame::OnJobFinished(uintptr_t mark) {
         RunRemovalProbe();
     if (arrival)
         HandleArrival();
-    // The page shown meanwhile waited for the requests' end.
-    if (!isJobRunning())
-        BuildDeferredPage();
+    // The pages not built yet waited for this job.
+    if (m_buildAfterJob && !isJobRunning()) {
+        m_buildAfterJob = false;
+        BuildNextPage();
+    }
 }
 
 void MainFrame::RequestClose(int result) {
@@ -276,9 +275,9 @@ intptr_t MainFrame::HandleCustomMessage(unsigned msg, uintptr_t wParam, intptr_t
         }
         return 0;
     }
-    if (msg == kMsgStartUpRead) {
+    if (msg == kMsgBuildNextPage) {
         handled = true;
-        StartUpRead();
+        BuildNextPage();
         return 0;
     }
     if (std::optional<std::string> text = platform::receivedHandOver(msg, wParam, lParam)) {

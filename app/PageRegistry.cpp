@@ -1,6 +1,5 @@
 #include "app/PageRegistry.h"
 
-#include <atomic>
 #include <map>
 #include <string>
 
@@ -13,12 +12,10 @@ std::map<std::string, PageRegistration>& registry() {
     return pages;
 }
 
-std::atomic<int> g_builtPages{0};
-
 }  // namespace
 
-void RegisterPage(std::string_view tag, Family family, PageFactory page, DeviceFactory device) {
-    registry()[ui::ToLower(tag)] = {family, std::move(page), std::move(device)};
+void RegisterPage(std::string_view tag, Family family, PageFactory factory) {
+    registry()[ui::ToLower(tag)] = {family, std::move(factory)};
 }
 
 void UnregisterPage(std::string_view tag) {
@@ -28,12 +25,4 @@ void UnregisterPage(std::string_view tag) {
 const PageRegistration* FindPage(std::string_view tag) {
     auto it = registry().find(ui::ToLower(tag));
     return it == registry().end() ? nullptr : &it->second;
-}
-
-int builtPageCount() {
-    return g_builtPages.load();
-}
-
-void countBuiltPage() {
-    ++g_builtPages;
 }

@@ -59,6 +59,8 @@ void M20SettingsPage::loadMacros() {
     LoadMacroGroups(m_traits.family, macros.groupFolder, m_macroGroups, m_services.macroStorage);
     LoadMacroFile(m_traits.family, std::filesystem::path(macros.allMacrosFile), m_macroFiles,
                   m_services.macroStorage);
+    if (m_settings.traits().levelAndLightingRecord)
+        m_settings.loadDriverRecord();
 }
 
 void M20SettingsPage::initialise() {
@@ -222,9 +224,10 @@ ui::CControlUI* M20SettingsPage::createEmbedded(std::string_view tag) {
 
 // ---- jobs and device events ----
 
-void M20SettingsPage::showStore() {
+bool M20SettingsPage::ReadAll() {
+    const bool ok = m_settings.ReadAll();
     m_readPending = true;
-    onJobsFinished();
+    return ok;
 }
 
 void M20SettingsPage::RunJob(int job) {

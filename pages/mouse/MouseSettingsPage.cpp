@@ -202,9 +202,11 @@ ui::CControlUI* MouseSettingsPage::CreateControl(std::string_view tag) {
 
 // ---- jobs ----
 
-void MouseSettingsPage::showStore() {
+bool MouseSettingsPage::ReadAll() {
+    m_shared->writer.drain();  // the fire editor's and key dialog's queued writes go first
+    const bool ok = m_settings.ReadAll();
     m_readPending = true;
-    onJobsFinished();
+    return ok;
 }
 
 void MouseSettingsPage::RunJob(int job) {

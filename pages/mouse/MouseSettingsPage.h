@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DevicePage.h"
 #include "pages/mouse/DpiValueTable.h"
 #include "pages/mouse/MousePageServices.h"
 #include "pages/mouse/MousePageTraits.h"
@@ -27,7 +28,6 @@
 #include "pages/mouse/PointerControls.h"
 #include "pages/mouse/TabLooks.h"
 #include "pages/mouse/UartLedEdit.h"
-#include "sessions/core/FamilyDevice.h"
 #include "sessions/mouse/MouseSettings.h"
 #include "ui/Button.h"
 #include "ui/Combo.h"
@@ -41,7 +41,7 @@
 class MouseSettingsPage : public ui::CContainerUI,
                           public ui::INotifyUI,
                           public ui::IDialogBuilderCallback,
-                          public sessions::FamilyView {
+                          public IDevicePage {
 public:
     // Builds the family's layout into the page with `owner`'s paint manager; the page is
     // disabled until the first successful read.
@@ -49,10 +49,11 @@ public:
                       MousePageServices services);
     ~MouseSettingsPage() override;
 
-    // sessions::FamilyView (RunJob on the family's device thread).
+    // IDevicePage (job thread, or the hot-plug path on the user-interface thread).
+    bool ReadAll() override;
     void RunJob(int job) override;
-    void storeRead() override { m_readPending = true; }
-    void showStore() override;
+    bool connected() const override { return m_settings.connected; }
+    int fireMacroFlag() const override { return m_settings.fireTabShown; }
 
     void Notify(ui::TNotifyUI& msg) override;
     ui::CControlUI* CreateControl(std::string_view tag) override;
