@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/ForegroundSource.h"
+#include "platform/HeldInput.h"
 #include "platform/win32/LateLibrary.h"
 #include "platform/win32/UniqueOwner.h"
 #include "platform/win32/WideText.h"
@@ -179,7 +180,7 @@ public:
     }
     bool inputHeld() override {
         for (int vk = 1; vk < 0xFF; ++vk)
-            if (GetAsyncKeyState(vk) & 0x8000)
+            if (namesHeldInput(vk) && (GetAsyncKeyState(vk) & 0x8000))
                 return true;
         return false;
     }
