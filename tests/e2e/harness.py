@@ -109,7 +109,8 @@ class Program:
 
     def simctl(self, code, *args):
         result = self.wine("talvoran_simctl.exe", code, *args)
-        check(result.returncode == 0, f"talvoran_simctl {code} {' '.join(args)}: {result.stderr}")
+        check(result.returncode == 0,
+              f"talvoran_simctl {code} {' '.join(args)} ended with {result.returncode}: {result.stderr}{result.stdout}")
 
     def image(self, code):
         with open(os.path.join(self.state, f"Corvane_{code}.image"), "rb") as f:
