@@ -22,8 +22,8 @@ enum AppMessage : unsigned {
     // Wakes the main window for work posted from library threads (device events); not one
     // of the job messages above, and never broadcast.
     kMsgRunPostedWork = 3000,
-    // Builds the next family page not built yet (after the first paint, one page a message).
-    kMsgBuildNextPage = 3100,  // clear of the tray icon's 3001
+    // Starts the start-up read of every family, once the window has first painted.
+    kMsgStartUpRead = 3100,  // clear of the tray icon's 3001
     // Wakes the main window for what the device sessions hand it: ended requests, device
     // events. Run at once, jobs or not.
     kMsgSessionWork = 3101,

@@ -18,22 +18,11 @@ struct ProfileModelTraits {
     bool (*write)(int profile);
 };
 
-MouseSettings& mouseModel(Family family) {
-    switch (family) {
-        case Family::M41:
-            return M41Settings::Instance();
-        case Family::M43:
-            return M43Settings::Instance();
-        default:
-            return M72Settings::Instance();
-    }
-}
-
 template <Family F>
 constexpr ProfileModelTraits mouseTraits() {
     return {.family = F,
-            .activeProfile = []() -> int& { return mouseModel(F).keyMode; },
-            .profileCount = [] { return mouseModel(F).keyProfileCount(); },
+            .activeProfile = []() -> int& { return mouseSettings(F).keyMode; },
+            .profileCount = [] { return mouseSettings(F).keyProfileCount(); },
             .write = [](int profile) { return DLLFunctionManager::GetInstance().writeKeyMode(F, profile); }};
 }
 
@@ -68,9 +57,10 @@ constexpr FamilyTable<ProfileModelTraits> kProfileModels{
 }  // namespace
 
 bool FamilyProfileSwitch::ready() const {
-    const IDevicePage* page = m_frame.page(m_family);
-    // A busy family takes the switch after its work (its session queues it).
-    return page && page->connected();
+    // The family's device side, whether its page was ever built; a busy family takes the
+    // switch after its work (its session queues it).
+    const sessions::FamilyDevice* device = m_frame.device(m_family);
+    return device && device->connected();
 }
 
 int FamilyProfileSwitch::activeProfile() const {

@@ -15,7 +15,7 @@ class FamilyProfileSwitch final : public ProfileSwitchTarget {
 public:
     FamilyProfileSwitch(MainFrame& frame, Family family) : m_frame(frame), m_family(family) {}
 
-    // Connected (its page read it); a busy family queues the switch.
+    // Connected (its device side read it); a busy family queues the switch.
     bool ready() const override;
     int activeProfile() const override;
     int profileCount() const override;

@@ -72,14 +72,17 @@ ui::CControlUI* MainFrame::CreateControl(std::string_view tag) {
     const PageRegistration* registration = FindPage(tag);
     if (!registration)
         return nullptr;
-    // Only the family's own tag makes its page, and only once. The tag makes the page's
-    // place; the page itself is built into it later (MainFramePages.cpp).
+    // Only the family's own tag makes its page, and only once. The tag makes the family's
+    // device side and the page's place; the page itself is built into it when it is first
+    // shown (MainFramePages.cpp).
     const Family family = registration->family;
     const size_t slot = familyIndex(family);
     if (!ui::EqualsIgnoreCase(tag, familyInfo(family).pageTag) || m_pageControls[slot])
         return nullptr;
+    if (registration->device)
+        m_devices[slot] = registration->device(*this);
     m_pageControls[slot] = new ui::CContainerUI;
-    m_pageFactories[slot] = registration->factory;
+    m_pageFactories[slot] = registration->page;
     return m_pageControls[slot];
 }
 
@@ -114,7 +117,7 @@ void MainFrame::InitWindow() {
         if (option)
             m_languageFonts[option->GetFont()] = m_pm.Fonts().Get(option->GetFont());
     // The page shown at start is built now, before the language reaches the pages; the
-    // others follow after the first paint. The family selector starts on the family shown
+    // others when they are first shown. The family selector starts on the family shown
     // last, else on the first family that has a page.
     const std::optional<Family> last = m_automation->preferences().lastFamily;
     std::optional<size_t> shown;
@@ -183,9 +186,9 @@ void MainFrame::Notify(ui::TNotifyUI& msg) {
     const std::string name = msg.pSender ? ui::ToLower(msg.pSender->GetName()) : std::string();
     const std::string type = ui::ToLower(msg.sType);
     if (type == "windowinit") {
-        // The other pages are built once the window has painted; the read-all follows.
+        // Every family's device side is read once the window has painted.
         if (GetHost())
-            GetHost()->PostWhenIdle(kMsgBuildNextPage);
+            GetHost()->PostWhenIdle(kMsgStartUpRead);
     } else if (type == "click") {
         if (msg.pSender == m_closeButton) {
             RequestClose(1);

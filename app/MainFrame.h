@@ -8,7 +8,6 @@
 #include <optional>
 #include <vector>
 
-#include "app/DevicePage.h"
 #include "app/PageRegistry.h"
 #include "app/ProfileAutomation.h"
 #include "app/StartRequest.h"
@@ -46,12 +45,13 @@ public:
     intptr_t HandleCustomMessage(unsigned msg, uintptr_t wParam, intptr_t lParam, bool& handled) override;
     void OnFinalMessage() override;
 
-    // The page of a family, or nullptr when the skin has no tag for it or it is not built
-    // yet. Only the page shown at start is built before the first paint; the others follow
-    // one by one on the window thread, and the start-up read-all starts after the last.
-    IDevicePage* page(Family family) const { return m_pages[familyIndex(family)]; }
-    // True once every family page of the layout is built (or failed to build).
-    bool allPagesBuilt() const;
+    // The page of a family, or nullptr when the skin has no tag for it or it was never
+    // shown: a page is built the first time it is shown (the start family's before the first
+    // paint), over its family's device side.
+    sessions::FamilyView* page(Family family) const { return m_pages[familyIndex(family)]; }
+    // The family's device side (store, read-all, library), made with the layout whatever is
+    // shown; nullptr when the skin has no tag for the family.
+    sessions::FamilyDevice* device(Family family) const { return m_devices[familyIndex(family)].get(); }
     // A request on a device session holds the pages' stores until the main window has
     // handled its end (the count of requests whose end it has not handled yet).
     bool isJobRunning() const { return m_jobThreads > 0; }
@@ -124,7 +124,10 @@ private:
 
     // Family pages (MainFramePages.cpp)
     void BuildPage(size_t slot);
-    void BuildNextPage();
+    // Builds the page a running request kept from being built.
+    void BuildDeferredPage();
+    // Once, after the first paint: every family's device side is read.
+    void StartUpRead();
     // Shows the family's page in "tab_switch", building it first when it is not built yet.
     bool ShowFamilyPage(size_t slot);
 
@@ -143,7 +146,8 @@ private:
     int LanguageOptionCount() const;
     void ReadIdentityOverrides();
 
-    std::array<IDevicePage*, kFamilyCount> m_pages{};
+    std::array<sessions::FamilyView*, kFamilyCount> m_pages{};
+    std::array<std::unique_ptr<sessions::FamilyDevice>, kFamilyCount> m_devices;
     // Controls of the layout
     ui::CButtonUI* m_closeButton = nullptr;
     ui::CButtonUI* m_minimizeButton = nullptr;
@@ -159,9 +163,10 @@ private:
     std::array<ui::CContainerUI*, kFamilyCount> m_pageControls{};
     // The factories of the pages not built yet; empty once built.
     std::array<PageFactory, kFamilyCount> m_pageFactories{};
-    // The start-up read-all has started: every page was built by then.
+    // The start-up read-all has started.
     bool m_startReadStarted = false;
-    bool m_buildAfterJob = false;
+    // The page shown while a request ran, built at the end of the requests.
+    std::optional<size_t> m_buildAfterJob;
     bool m_closing = false;
     ui::CButtonUI* m_profilesButton = nullptr;
     ProfilesPage* m_profilesPage = nullptr;

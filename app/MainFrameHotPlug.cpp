@@ -12,7 +12,7 @@
 
 namespace {
 
-// A connected family to open again after a removal, with what its open needs from its page.
+// A connected family to open again after a removal, with what its open needs from its store.
 struct RemovalProbe {
     Family family;
     int fireMacroFlag;
@@ -55,15 +55,17 @@ void MainFrame::HandleArrival() {
     if (anyRestartPending())
         return;
     // Each absent family is read on its own session, without the progress window, so the
-    // window keeps answering while a slow device is opened; the last end refreshes every page
-    // with one "Update_Profile".
+    // window keeps answering while a slow device is opened; the last end refreshes every built
+    // page with one "Update_Profile".
     bool any = false;
-    for (size_t i = 0; i < m_pages.size(); ++i) {
-        IDevicePage* page = m_pages[i];
-        if (!page || page->connected())
+    for (size_t i = 0; i < m_devices.size(); ++i) {
+        sessions::FamilyDevice* device = m_devices[i].get();
+        if (!device || device->connected())
             continue;
+        if (m_pages[i])
+            m_pages[i]->storeRead();
         Submit(
-            kAllFamilies[i], {}, [page] { page->ReadAll(); }, false);
+            kAllFamilies[i], {}, [device] { device->ReadAll(); }, false);
         any = true;
     }
     if (!any)
@@ -71,12 +73,13 @@ void MainFrame::HandleArrival() {
 }
 
 void MainFrame::RunRemovalProbe() {
-    // Which device left is not said: every connected family is opened again; what a page
+    // Which device left is not said: every connected family is opened again; what a store
     // knows is taken here, on the window thread.
     std::vector<RemovalProbe> probes;
     for (const FamilyInfo& info : kFamilies)
-        if (IDevicePage* page = m_pages[static_cast<int>(info.family)]; page && page->connected())
-            probes.push_back({info.family, page->fireMacroFlag()});
+        if (sessions::FamilyDevice* device = m_devices[familyIndex(info.family)].get();
+            device && device->connected())
+            probes.push_back({info.family, device->fireMacroFlag()});
     if (probes.empty()) {
         PostMessage(kMsgJobFinished, 0, 0);  // nothing to open: the pages still refresh
         return;

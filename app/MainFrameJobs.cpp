@@ -84,7 +84,7 @@ bool MainFrame::StartWriteRequest(std::string_view notification, int job) {
             continue;
         if (m_closeAfterJobs || m_closing)
             return false;
-        IDevicePage* page = m_pages[familyIndex(request.family)];
+        sessions::FamilyView* page = m_pages[familyIndex(request.family)];
         if (!page)
             return false;
         // Queued behind the family's work; a queued job of the same number that has not
@@ -106,18 +106,21 @@ bool MainFrame::StartQuietJob(Family family, std::string key, std::function<void
 
 void MainFrame::StartReadAll() {
     // Each family's read on its own session, so a slow device holds only its own family.
+    // The device sides read whether their pages are built or not.
     bool first = true;
     for (Family family : kAllFamilies) {
-        IDevicePage* page = m_pages[familyIndex(family)];
-        if (!page && !first)
+        sessions::FamilyDevice* device = m_devices[familyIndex(family)].get();
+        if (!device && !first)
             continue;
+        if (sessions::FamilyView* page = m_pages[familyIndex(family)])
+            page->storeRead();
         Submit(
             family, {},
-            [page, first] {
+            [device, first] {
                 if (first)
                     ReadPointerSettings(pointerSettings());
-                if (page)
-                    page->ReadAll();  // a failing page does not stop the others
+                if (device)
+                    device->ReadAll();  // a failing family does not stop the others
             },
             true);
         first = false;
@@ -185,11 +188,9 @@ void MainFrame::OnJobFinished(uintptr_t mark) {
         RunRemovalProbe();
     if (arrival)
         HandleArrival();
-    // The pages not built yet waited for this job.
-    if (m_buildAfterJob && !isJobRunning()) {
-        m_buildAfterJob = false;
-        BuildNextPage();
-    }
+    // The page shown meanwhile waited for the requests' end.
+    if (!isJobRunning())
+        BuildDeferredPage();
 }
 
 void MainFrame::RequestClose(int result) {
@@ -275,9 +276,9 @@ intptr_t MainFrame::HandleCustomMessage(unsigned msg, uintptr_t wParam, intptr_t
         }
         return 0;
     }
-    if (msg == kMsgBuildNextPage) {
+    if (msg == kMsgStartUpRead) {
         handled = true;
-        BuildNextPage();
+        StartUpRead();
         return 0;
     }
     if (std::optional<std::string> text = platform::receivedHandOver(msg, wParam, lParam)) {

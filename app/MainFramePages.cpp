@@ -1,19 +1,11 @@
-// The family pages are built lazily: the layout's page tags only make each page's place in
-// "tab_switch"; the page shown at start is built before the first paint, the others one per
-// idle message after it (the window answers clicks and repaints in between), and the
-// start-up read-all starts once the last one is built. A page the user asks for earlier is
-// built at once.
+// The family pages are views of their families' device sides, built lazily: the layout's
+// page tags make each family's device side and its page's place in "tab_switch"; the page
+// shown at start is built before the first paint, any other the first time it is shown. The
+// start-up read works on the device sides after the first paint, built pages or not.
 #include <utility>
 
 #include "app/AppMessages.h"
 #include "app/MainFrame.h"
-
-bool MainFrame::allPagesBuilt() const {
-    for (const PageFactory& factory : m_pageFactories)
-        if (factory)
-            return false;
-    return true;
-}
 
 void MainFrame::BuildPage(size_t slot) {
     PageFactory factory = std::exchange(m_pageFactories[slot], nullptr);
@@ -23,8 +15,11 @@ void MainFrame::BuildPage(size_t slot) {
     // The page builds its layout with this window's paint manager: texts and fonts come in
     // the language chosen by then, as if it had been there when the language changed.
     CreatedPage created = factory(*this);
-    if (created.control && place->Add(created.control)) {
+    if (created.control && created.page && place->Add(created.control)) {
         m_pages[slot] = created.page;
+        countBuiltPage();
+        // The store may have been read long before: the page shows it now.
+        created.page->showStore();
         return;
     }
     delete created.control;
@@ -36,35 +31,26 @@ void MainFrame::BuildPage(size_t slot) {
 bool MainFrame::ShowFamilyPage(size_t slot) {
     if (slot >= kFamilyCount || !m_pageControls[slot])
         return false;
-    BuildPage(slot);
+    // A running request may be reading or writing this family's store, which a page binding
+    // its layout sets up: the page is built at the requests' end, its place shown meanwhile.
+    if (!isJobRunning())
+        BuildPage(slot);
+    else if (m_pageFactories[slot])
+        m_buildAfterJob = slot;
     if (!m_pageControls[slot])
         return false;
     m_tabs->SelectItem(m_tabs->GetItemIndex(m_pageControls[slot]));
     return true;
 }
 
-void MainFrame::BuildNextPage() {
+void MainFrame::BuildDeferredPage() {
+    if (std::optional<size_t> slot = std::exchange(m_buildAfterJob, std::nullopt); slot && !m_closing)
+        BuildPage(*slot);
+}
+
+void MainFrame::StartUpRead() {
     if (!GetHost() || m_startReadStarted || m_closing)
         return;
-    // A job holds the pages' stores: the building goes on at its end.
-    if (isJobRunning()) {
-        m_buildAfterJob = true;
-        return;
-    }
-    for (size_t slot = 0; slot < kFamilyCount; ++slot) {
-        if (!m_pageFactories[slot])
-            continue;
-        // The read's progress window comes up with the first of these pages, not when the
-        // read starts: a click in the window meanwhile is not lost to it appearing later.
-        ShowProgress();
-        BuildPage(slot);
-        if (!allPagesBuilt()) {
-            GetHost()->PostWhenIdle(kMsgBuildNextPage);
-            return;
-        }
-        break;
-    }
-    // Every page is there: the start-up read covers all of them.
     m_startReadStarted = true;
     StartReadAll();
 }

@@ -1,5 +1,6 @@
 #include "app/PageRegistry.h"
 
+#include <atomic>
 #include <map>
 #include <string>
 
@@ -12,10 +13,12 @@ std::map<std::string, PageRegistration>& registry() {
     return pages;
 }
 
+std::atomic<int> g_builtPages{0};
+
 }  // namespace
 
-void RegisterPage(std::string_view tag, Family family, PageFactory factory) {
-    registry()[ui::ToLower(tag)] = {family, std::move(factory)};
+void RegisterPage(std::string_view tag, Family family, PageFactory page, DeviceFactory device) {
+    registry()[ui::ToLower(tag)] = {family, std::move(page), std::move(device)};
 }
 
 void UnregisterPage(std::string_view tag) {
@@ -25,4 +28,12 @@ void UnregisterPage(std::string_view tag) {
 const PageRegistration* FindPage(std::string_view tag) {
     auto it = registry().find(ui::ToLower(tag));
     return it == registry().end() ? nullptr : &it->second;
+}
+
+int builtPageCount() {
+    return g_builtPages.load();
+}
+
+void countBuiltPage() {
+    ++g_builtPages;
 }

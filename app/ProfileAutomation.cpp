@@ -169,7 +169,7 @@ void ProfileAutomation::tick() {
 std::vector<Family> ProfileAutomation::connectedFamilies() const {
     std::vector<Family> families;
     for (Family family : kAllFamilies)
-        if (const IDevicePage* page = m_frame.page(family); page && page->connected())
+        if (const sessions::FamilyDevice* device = m_frame.device(family); device && device->connected())
             families.push_back(family);
     return families;
 }

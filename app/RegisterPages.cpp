@@ -4,7 +4,10 @@
 #include "app/PageRegistry.h"
 #include "app/WarrningMessage.h"
 #include "pages/k30/CDialogKeySetting.h"
+#include "pages/k30/KeyboardDeviceSide.h"
+#include "pages/m20/M20DeviceSide.h"
 #include "pages/m20/M20FamilyPages.h"
+#include "pages/mouse/MouseDeviceSide.h"
 #include "pages/mouse/MouseEmbeddedPages.h"
 #include "pages/mouse/MouseFamilyPages.h"
 #include "pages/mouse/UartLedEdit.h"
@@ -91,17 +94,19 @@ CreatedPage createKeyboardPage(MainFrame& frame) {
     return {page, page};
 }
 
+std::unique_ptr<sessions::FamilyDevice> createKeyboardDevice(MainFrame&) {
+    return makeKeyboardDeviceSide(K30Store::Instance());
+}
+
 template <Family F>
 CreatedPage createMousePage(MainFrame& frame) {
-    MouseSettings* settings = nullptr;
-    if constexpr (F == Family::M72)
-        settings = &M72Settings::Instance();
-    else if constexpr (F == Family::M41)
-        settings = &M41Settings::Instance();
-    else
-        settings = &M43Settings::Instance();
-    MouseSettingsPage* page = makeMouseSettingsPage(F, frame, *settings, programServices(frame));
+    MouseSettingsPage* page = makeMouseSettingsPage(F, frame, mouseSettings(F), programServices(frame));
     return {page, page};
+}
+
+template <Family F>
+std::unique_ptr<sessions::FamilyDevice> createMouseDevice(MainFrame& frame) {
+    return makeMouseDeviceSide(F, mouseSettings(F), frame.uiPoster());
 }
 
 // The M20-series pages open the key assignment dialog themselves and embed their macro and
@@ -116,6 +121,11 @@ CreatedPage createM20Page(MainFrame& frame) {
     return {page, page};
 }
 
+template <Family F>
+std::unique_ptr<sessions::FamilyDevice> createM20Device(MainFrame& frame) {
+    return makeM20DeviceSide(F, M20Settings::Instance(F), frame.uiPoster());
+}
+
 }  // namespace
 
 std::span<const EmbeddedPageEntry> embeddedMousePages() {
@@ -123,10 +133,11 @@ std::span<const EmbeddedPageEntry> embeddedMousePages() {
 }
 
 void RegisterPages() {
-    RegisterPage("MousePageM20", Family::M20, createM20Page<Family::M20>);
-    RegisterPage("MousePageM20Driver", Family::M20_Driver, createM20Page<Family::M20_Driver>);
-    RegisterPage("KeyboardPage", Family::K30, createKeyboardPage);
-    RegisterPage("MousePageM41", Family::M41, createMousePage<Family::M41>);
-    RegisterPage("MousePageM43", Family::M43, createMousePage<Family::M43>);
-    RegisterPage("MousePageM72", Family::M72, createMousePage<Family::M72>);
+    RegisterPage("MousePageM20", Family::M20, createM20Page<Family::M20>, createM20Device<Family::M20>);
+    RegisterPage("MousePageM20Driver", Family::M20_Driver, createM20Page<Family::M20_Driver>,
+                 createM20Device<Family::M20_Driver>);
+    RegisterPage("KeyboardPage", Family::K30, createKeyboardPage, createKeyboardDevice);
+    RegisterPage("MousePageM41", Family::M41, createMousePage<Family::M41>, createMouseDevice<Family::M41>);
+    RegisterPage("MousePageM43", Family::M43, createMousePage<Family::M43>, createMouseDevice<Family::M43>);
+    RegisterPage("MousePageM72", Family::M72, createMousePage<Family::M72>, createMouseDevice<Family::M72>);
 }

@@ -15,6 +15,7 @@
 
 #include "app/MainFrame.h"
 #include "app/PageRegistry.h"
+#include "pages/m20/M20DeviceSide.h"
 #include "pages/m20/M20FamilyPages.h"
 #include "platform/LibraryLoader.h"
 #include "sim/SimControl.h"
@@ -62,14 +63,17 @@ void M20PageDpiSliderWithSlowMouse(benchmark::State& state) {
         services.pressTypes = &pressTypes;
         M20Settings settings(Family::M20, manager, services);
         M20SettingsPage* page = nullptr;
-        RegisterPage("MousePageM20", Family::M20, [&](MainFrame& owner) {
-            M20PageServices pageServices;
-            pageServices.postToUi = owner.uiPoster();
-            pageServices.macroStorage = {folder, folder};
-            pageServices.embedPages = false;
-            page = makeM20SettingsPage(Family::M20, owner, settings, std::move(pageServices));
-            return CreatedPage{page, page};
-        });
+        RegisterPage(
+            "MousePageM20", Family::M20,
+            [&](MainFrame& owner) {
+                M20PageServices pageServices;
+                pageServices.postToUi = owner.uiPoster();
+                pageServices.macroStorage = {folder, folder};
+                pageServices.embedPages = false;
+                page = makeM20SettingsPage(Family::M20, owner, settings, std::move(pageServices));
+                return CreatedPage{page, page};
+            },
+            [&](MainFrame& owner) { return makeM20DeviceSide(Family::M20, settings, owner.uiPoster()); });
         auto* frame = new MainFrame;  // deletes itself when its window closes
         if (!frame->CreateMainWindow() || !waitForJobs(system, *frame) || !page || !settings.connected) {
             state.SkipWithError("the M20 page did not open on the simulated mouse");

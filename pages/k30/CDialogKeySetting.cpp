@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr const char* kLayout = "XML\\KeyboardPage.xml";
 constexpr uint32_t kSpaceBar = 0x2C;
 
 // Key looks; the corners keep the rounded edges when a key is wider than the image.
@@ -61,9 +60,6 @@ void CDialogKeySetting::initialise() {
         ui::ShowLayoutNotice(*this, "layout_error_K30", "*680", std::string(kLayout) + ": " + m_buildError);
         return;
     }
-    // The buttons of the grid are the keys: their number is the keyboard's key count.
-    m_store.keyCount = static_cast<int>(m_keyButtons.size());
-    m_store.loadDefaults();
     setTreeEnabled(m_body, false);
 }
 
@@ -97,12 +93,6 @@ void CDialogKeySetting::bindControls(ui::CControlUI* root) {
 }
 
 // ---- jobs ----
-
-bool CDialogKeySetting::ReadAll() {
-    const bool complete = m_store.ReadAll();
-    m_readPending = true;
-    return complete;
-}
 
 void CDialogKeySetting::RunJob(int job) {
     switch (job) {

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DevicePage.h"
 #include "pages/k30/KeyboardPageServices.h"
+#include "sessions/core/FamilyDevice.h"
 #include "sessions/k30/K30Store.h"
 #include "ui/Button.h"
 #include "ui/Combo.h"
@@ -33,7 +33,7 @@
 class CDialogKeySetting : public ui::CContainerUI,
                           public ui::INotifyUI,
                           public ui::IDialogBuilderCallback,
-                          public IDevicePage {
+                          public sessions::FamilyView {
 public:
     // The jobs the page asks for with "WRITE_K30DATA"; the write-all is job 0, the others are
     // the page's own.
@@ -42,16 +42,18 @@ public:
     static constexpr int kJobReset = 2;
     static constexpr int kJobExport = 3;
 
-    // Builds "XML\KeyboardPage.xml" into the page with `owner`'s paint manager, sizes the
-    // store's key maps by the key buttons and loads the defaults. The body stays disabled
-    // until a read finds the keyboard.
+    // The page's layout; its key grid also sizes the store (KeyboardDeviceSide.h).
+    static constexpr const char* kLayout = "XML\\KeyboardPage.xml";
+
+    // Builds kLayout into the page with `owner`'s paint manager over a store its device side
+    // set up (key count, defaults). The body stays disabled until a read finds the keyboard.
     CDialogKeySetting(K30Store& store, ui::WindowImplBase& owner, KeyboardPageServices services);
     ~CDialogKeySetting() override;
 
-    // IDevicePage (job thread, or the hot-plug path on the user-interface thread).
-    bool ReadAll() override;
+    // sessions::FamilyView (RunJob on the family's device thread).
     void RunJob(int job) override;
-    bool connected() const override { return m_store.connected; }
+    void storeRead() override { m_readPending = true; }
+    void showStore() override { onJobsFinished(); }
 
     void Notify(ui::TNotifyUI& msg) override;
     // The layout embeds no pages of its own.

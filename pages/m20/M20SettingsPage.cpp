@@ -59,8 +59,6 @@ void M20SettingsPage::loadMacros() {
     LoadMacroGroups(m_traits.family, macros.groupFolder, m_macroGroups, m_services.macroStorage);
     LoadMacroFile(m_traits.family, std::filesystem::path(macros.allMacrosFile), m_macroFiles,
                   m_services.macroStorage);
-    if (m_settings.traits().levelAndLightingRecord)
-        m_settings.loadDriverRecord();
 }
 
 void M20SettingsPage::initialise() {
@@ -224,10 +222,9 @@ ui::CControlUI* M20SettingsPage::createEmbedded(std::string_view tag) {
 
 // ---- jobs and device events ----
 
-bool M20SettingsPage::ReadAll() {
-    const bool ok = m_settings.ReadAll();
+void M20SettingsPage::showStore() {
     m_readPending = true;
-    return ok;
+    onJobsFinished();
 }
 
 void M20SettingsPage::RunJob(int job) {

@@ -20,7 +20,6 @@
 #include <optional>
 #include <string>
 
-#include "app/DevicePage.h"
 #include "macros/MacroRecord.h"
 #include "pages/m20/M20PageServices.h"
 #include "pages/m20/M20PageTraits.h"
@@ -28,6 +27,7 @@
 #include "pages/mouse/PageControls.h"
 #include "pages/mouse/PointerControls.h"
 #include "pages/mouse/TabLooks.h"
+#include "sessions/core/FamilyDevice.h"
 #include "sessions/m20/M20Settings.h"
 #include "ui/Button.h"
 #include "ui/Combo.h"
@@ -43,7 +43,7 @@ class FireKeyEdit;
 class M20SettingsPage : public ui::CContainerUI,
                         public ui::INotifyUI,
                         public ui::IDialogBuilderCallback,
-                        public IDevicePage {
+                        public sessions::FamilyView {
 public:
     // Loads the family's macros, builds its layout into the page with `owner`'s paint
     // manager and binds the controls; the page is disabled until the first successful read.
@@ -51,10 +51,10 @@ public:
                     M20PageServices services);
     ~M20SettingsPage() override;
 
-    // IDevicePage (job thread, or the hot-plug path on the user-interface thread).
-    bool ReadAll() override;
+    // sessions::FamilyView (RunJob on the family's device thread).
     void RunJob(int job) override;
-    bool connected() const override { return m_settings.connected; }
+    void storeRead() override { m_readPending = true; }
+    void showStore() override;
 
     void Notify(ui::TNotifyUI& msg) override;
     ui::CControlUI* CreateControl(std::string_view tag) override;

@@ -202,11 +202,9 @@ ui::CControlUI* MouseSettingsPage::CreateControl(std::string_view tag) {
 
 // ---- jobs ----
 
-bool MouseSettingsPage::ReadAll() {
-    m_shared->writer.drain();  // the fire editor's and key dialog's queued writes go first
-    const bool ok = m_settings.ReadAll();
+void MouseSettingsPage::showStore() {
     m_readPending = true;
-    return ok;
+    onJobsFinished();
 }
 
 void MouseSettingsPage::RunJob(int job) {

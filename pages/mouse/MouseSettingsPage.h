@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "app/DevicePage.h"
 #include "pages/mouse/DpiValueTable.h"
 #include "pages/mouse/MousePageServices.h"
 #include "pages/mouse/MousePageTraits.h"
@@ -28,6 +27,7 @@
 #include "pages/mouse/PointerControls.h"
 #include "pages/mouse/TabLooks.h"
 #include "pages/mouse/UartLedEdit.h"
+#include "sessions/core/FamilyDevice.h"
 #include "sessions/mouse/MouseSettings.h"
 #include "ui/Button.h"
 #include "ui/Combo.h"
@@ -41,7 +41,7 @@
 class MouseSettingsPage : public ui::CContainerUI,
                           public ui::INotifyUI,
                           public ui::IDialogBuilderCallback,
-                          public IDevicePage {
+                          public sessions::FamilyView {
 public:
     // Builds the family's layout into the page with `owner`'s paint manager; the page is
     // disabled until the first successful read.
@@ -49,11 +49,10 @@ public:
                       MousePageServices services);
     ~MouseSettingsPage() override;
 
-    // IDevicePage (job thread, or the hot-plug path on the user-interface thread).
-    bool ReadAll() override;
+    // sessions::FamilyView (RunJob on the family's device thread).
     void RunJob(int job) override;
-    bool connected() const override { return m_settings.connected; }
-    int fireMacroFlag() const override { return m_settings.fireTabShown; }
+    void storeRead() override { m_readPending = true; }
+    void showStore() override;
 
     void Notify(ui::TNotifyUI& msg) override;
     ui::CControlUI* CreateControl(std::string_view tag) override;

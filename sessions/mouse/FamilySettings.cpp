@@ -1,5 +1,7 @@
 #include "sessions/mouse/FamilySettings.h"
 
+#include "device/FamilyTable.h"
+
 // The stores live as long as the process, like the libraries they talk to.
 
 M72Settings& M72Settings::Instance() {
@@ -15,4 +17,23 @@ M41Settings& M41Settings::Instance() {
 M43Settings& M43Settings::Instance() {
     static M43Settings* settings = new M43Settings(DLLFunctionManager::GetInstance());
     return *settings;
+}
+
+namespace {
+
+struct MouseStoreEntry {
+    Family family;
+    MouseSettings& (*instance)();
+};
+constexpr FamilyTable<MouseStoreEntry> kMouseStores(
+    kFourByteMice, {
+                       {Family::M41, []() -> MouseSettings& { return M41Settings::Instance(); }},
+                       {Family::M43, []() -> MouseSettings& { return M43Settings::Instance(); }},
+                       {Family::M72, []() -> MouseSettings& { return M72Settings::Instance(); }},
+                   });
+
+}  // namespace
+
+MouseSettings& mouseSettings(Family family) {
+    return kMouseStores[family].instance();
 }

@@ -25,3 +25,7 @@ public:
         : MouseSettings(mouseFamilyDescriptor(Family::M43), manager, std::move(services)) {}
     static M43Settings& Instance();
 };
+
+// The process's store of an encoding-A mouse (M41, M43 or M72); any other family is a
+// programming error.
+MouseSettings& mouseSettings(Family family);

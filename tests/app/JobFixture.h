@@ -5,11 +5,13 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 
 #include "device/UsbIdentity.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakePointerSystem.h"
 #include "sessions/mouse/FamilySettings.h"
+#include "settings/PreferencesFile.h"
 #include "tests/support/MainFrameFixture.h"
 
 namespace testing_support {
@@ -62,40 +64,23 @@ private:
     Gate& m_gate;
 };
 
-// The M72 page as the program builds it: the model, its device events through the main
-// window's poster, and a refresh from the store on every "Update_Profile".
-class ModelPage : public ui::CVerticalLayoutUI, public IDevicePage, public ui::INotifyUI {
+// The M72 device side as the program makes it: the model, its device events through the
+// main window's poster until a page takes them.
+class ModelDevice : public sessions::FamilyDevice {
 public:
-    ModelPage(MainFrame& frame, DLLFunctionManager& manager, PageLog& log, Gate& gate)
-        : m_model(manager, services()), m_log(log), m_gate(gate) {
-        frame.GetPaintManager().AddNotifier(this);
-        m_model.keyCount = 6;
-        m_model.setUiBridge(frame.uiPoster(), [this](const MouseDeviceEvent& event) {
-            if (event.kind == MouseDeviceEvent::Kind::DpiLevelChanged)
-                ++dpiEvents;
-        });
+    ModelDevice(MainFrame& frame, DLLFunctionManager& manager, PageLog& log)
+        : m_model(std::make_shared<M72Settings>(manager, services())), m_log(log) {
+        m_model->keyCount = 6;
+        m_model->setUiBridge(frame.uiPoster(), {});
     }
     bool ReadAll() override {
-        const bool ok = m_model.ReadAll();
+        const bool ok = m_model->ReadAll();
         m_log.add("ReadAll M72 done");
         return ok;
     }
-    void RunJob(int job) override {
-        m_gate.pass();
-        m_model.RunJob(job);
-    }
-    bool connected() const override { return m_model.connected; }
-    void Notify(ui::TNotifyUI& msg) override {
-        if (!msg.pSender && msg.sType == "Update_Profile") {
-            ++refreshes;
-            shownLevel = m_model.levels.currentLevel;
-        }
-    }
-    MouseSettings& model() { return m_model; }
-
-    int dpiEvents = 0;
-    int refreshes = 0;
-    int shownLevel = -1;
+    bool connected() const override { return m_model->connected; }
+    // Shared with the page, which the toolkit deletes after the main window's device sides.
+    const std::shared_ptr<M72Settings>& model() { return m_model; }
 
 private:
     MouseSettingsServices services() {
@@ -109,8 +94,43 @@ private:
     platform::FakeClock m_clock;
     PointerSettings m_pointer;
     platform::FakePointerSystem m_pointerSystem;
-    M72Settings m_model;
+    std::shared_ptr<M72Settings> m_model;
     PageLog& m_log;
+};
+
+// The M72 page as the program builds it over its device side: the model's device events,
+// and a refresh from the store on every "Update_Profile".
+class ModelPage : public ui::CVerticalLayoutUI, public sessions::FamilyView, public ui::INotifyUI {
+public:
+    ModelPage(MainFrame& frame, ModelDevice& device, Gate& gate) : m_model(device.model()), m_gate(gate) {
+        frame.GetPaintManager().AddNotifier(this);
+        model().setUiBridge(frame.uiPoster(), [this](const MouseDeviceEvent& event) {
+            if (event.kind == MouseDeviceEvent::Kind::DpiLevelChanged)
+                ++dpiEvents;
+        });
+    }
+    ~ModelPage() override { model().setUiBridge({}, {}); }
+    void RunJob(int job) override {
+        m_gate.pass();
+        model().RunJob(job);
+    }
+    void storeRead() override {}
+    void showStore() override { shownLevel = model().levels.currentLevel; }
+    bool connected() const { return m_model->connected; }
+    void Notify(ui::TNotifyUI& msg) override {
+        if (!msg.pSender && msg.sType == "Update_Profile") {
+            ++refreshes;
+            shownLevel = model().levels.currentLevel;
+        }
+    }
+    MouseSettings& model() { return *m_model; }
+
+    int dpiEvents = 0;
+    int refreshes = 0;
+    int shownLevel = -1;
+
+private:
+    std::shared_ptr<M72Settings> m_model;
     Gate& m_gate;
 };
 
@@ -126,22 +146,36 @@ protected:
             usbIdentity(info.family).productId = info.productId;
         }
     }
-    // The M72 page becomes a model page; the others stay test pages that wait at `gate`.
+    // The M72 page becomes a model page over a model device side, and the M72 is the family
+    // shown at start; the others stay test pages that wait at `gate`.
     void UseModelPage() { UseModelPage(gate); }
     void UseModelPage(Gate& modelGate) {
-        RegisterPage("MousePageM72", Family::M72, [this, &modelGate](MainFrame& frame) {
-            modelPage = new ModelPage(frame, manager(), log, modelGate);
-            return CreatedPage{modelPage, modelPage};
-        });
+        RegisterPage(
+            "MousePageM72", Family::M72,
+            [this, &modelGate](MainFrame& frame) {
+                modelPage = new ModelPage(frame, *modelDevice, modelGate);
+                return CreatedPage{modelPage, modelPage};
+            },
+            [this](MainFrame& frame) {
+                auto device = std::make_unique<ModelDevice>(frame, manager(), log);
+                modelDevice = device.get();
+                return device;
+            });
+        Preferences preferences;
+        preferences.lastFamily = Family::M72;
+        ASSERT_TRUE(PreferencesFile(Desktop().preferencesFile).save(preferences));
     }
     void UseGatedPages() {
         for (const FamilyInfo& info : kFamilies) {
             Family family = info.family;
-            RegisterPage(info.pageTag, family, [this, family](MainFrame& frame) {
-                auto* page = new GatedPage(frame, family, log, gate);
-                pages[static_cast<int>(family)] = page;
-                return CreatedPage{page, page};
-            });
+            RegisterPage(
+                info.pageTag, family,
+                [this, family](MainFrame& frame) {
+                    auto* page = new GatedPage(frame, family, log, gate);
+                    pages[static_cast<int>(family)] = page;
+                    return CreatedPage{page, page};
+                },
+                testDevice(family));
         }
     }
     void TearDown() override {
@@ -154,7 +188,8 @@ protected:
     }
 
     Gate gate;
-    ModelPage* modelPage = nullptr;  // deleted with the main window
+    ModelPage* modelPage = nullptr;      // deleted with the main window
+    ModelDevice* modelDevice = nullptr;  // owned by the main window
 };
 
 }  // namespace testing_support

@@ -74,8 +74,8 @@ TEST_F(JobTest, ArrivalReadsOffTheWindowThreadAndKeepsAWriteAskedMeanwhile) {
 TEST_F(JobTest, RemovalReopensOffTheWindowThreadAndReportsTheMouseGone) {
     OpenMainFrame();
     ASSERT_TRUE(WaitForJobs());
-    for (TestPage* page : pages)
-        page->setConnected(page == pages[5]);
+    for (TestDevice* device : devices)
+        device->setConnected(device == devices[5]);
     Broadcasts();
     control(Family::M72).setLatency(20);
     control(Family::M72).setPresent(false);
@@ -111,6 +111,7 @@ TEST_F(JobTest, AnUnmarkedJobFinishedDoesNotEndARunningJob) {
     UseGatedPages();
     OpenMainFrame();
     ASSERT_TRUE(WaitForJobs());
+    ASSERT_TRUE(Host().PickComboItem("device_combo", 5));  // the page that asks is built
     log.take();
     gate.close();
     frame->GetPaintManager().SendNotify(nullptr, "WRITE_M72DATA", 2, 0, false);
@@ -132,6 +133,7 @@ TEST_F(JobTest, AJobRunsEvenWithoutItsProgressWindow) {
     std::filesystem::remove(skin.Dir() / "XML" / "ProgressBox.xml");
     OpenMainFrame();
     ASSERT_TRUE(WaitForJobs());
+    ASSERT_TRUE(Host().PickComboItem("device_combo", 5));  // the page that asks is built
     log.take();
     gate.close();
     frame->GetPaintManager().SendNotify(nullptr, "WRITE_M72DATA", 2, 0, false);

@@ -4,6 +4,7 @@
 #include "app/AppMessages.h"
 #include "device/RestartPending.h"
 #include "device/UsbIdentity.h"
+#include "settings/PreferencesFile.h"
 #include "ui/Combo.h"
 
 namespace {
@@ -11,17 +12,24 @@ namespace {
 using namespace testing_support;
 using Calls = std::vector<std::string>;
 
-TEST_F(MainFrameTest, ReadAllRunsEveryPageInFamilyOrderAndEndsWithOneUpdate) {
-    bool pagesReady = false;
-    RegisterPage("MousePageM20", Family::M20, [&](MainFrame& frame) {
-        auto* page = new TestPage(frame, Family::M20, log);
-        page->setReadSucceeds(false);  // a failing page does not stop the others
-        pages[1] = page;
-        pagesReady = true;
-        return CreatedPage{page, page};
-    });
+TEST_F(MainFrameTest, ReadAllRunsEveryFamilyAndEndsWithOneUpdate) {
+    bool devicesReady = false;
+    RegisterPage(
+        "MousePageM20", Family::M20,
+        [&](MainFrame& frame) {
+            auto* page = new TestPage(frame, Family::M20, log);
+            pages[1] = page;
+            return CreatedPage{page, page};
+        },
+        [&](MainFrame&) {
+            auto device = std::make_unique<TestDevice>(Family::M20, log);
+            device->setReadSucceeds(false);  // a failing family does not stop the others
+            devices[1] = device.get();
+            devicesReady = true;
+            return device;
+        });
     OpenMainFrame();
-    ASSERT_TRUE(pagesReady);
+    ASSERT_TRUE(devicesReady);
     ASSERT_TRUE(WaitForJobs());
     // Each family reads on its own session, so in any order.
     Calls calls = log.take();
@@ -30,10 +38,13 @@ TEST_F(MainFrameTest, ReadAllRunsEveryPageInFamilyOrderAndEndsWithOneUpdate) {
                             "ReadAll M72"}));
     EXPECT_EQ(Broadcasts(), (Calls{"Update_Profile"}));
     EXPECT_EQ(system.Find("ReadProgress"), nullptr) << "the progress window closes after the read";
-    EXPECT_FALSE(Page(Family::M20).connected());
+    EXPECT_FALSE(Device(Family::M20).connected());
 }
 
 TEST_F(MainFrameTest, WriteRequestWhileAJobRunsIsQueuedBehindTheReadAndWorksAfterwards) {
+    Preferences preferences;
+    preferences.lastFamily = Family::M72;  // the page that asks for the write is the one shown
+    ASSERT_TRUE(PreferencesFile(Desktop().preferencesFile).save(preferences));
     OpenMainFrame();
     ASSERT_TRUE(frame->isJobRunning()) << "the read-all job starts at windowinit";
     // Delivered while the read-all job's progress window is up: it runs after the M72 read
@@ -54,8 +65,8 @@ TEST_F(MainFrameTest, WriteRequestWhileAJobRunsIsQueuedBehindTheReadAndWorksAfte
 TEST_F(MainFrameTest, UnplugWithEveryFamilyDisconnectedOnlyUpdates) {
     OpenMainFrame();
     ASSERT_TRUE(WaitForJobs());
-    for (TestPage* page : pages)
-        page->setConnected(false);
+    for (TestDevice* device : devices)
+        device->setConnected(false);
     Broadcasts();
     DeviceChange(platform::kDeviceRemoveComplete);
     system.PumpUntilIdle();
@@ -65,8 +76,8 @@ TEST_F(MainFrameTest, UnplugWithEveryFamilyDisconnectedOnlyUpdates) {
 TEST_F(MainFrameTest, UnplugOfAConnectedM72ReportsItsConnectionError) {
     OpenMainFrame();
     ASSERT_TRUE(WaitForJobs());
-    for (TestPage* page : pages)
-        page->setConnected(page == pages[5]);
+    for (TestDevice* device : devices)
+        device->setConnected(device == devices[5]);
     Broadcasts();
     // Still present: simply reopened, no error.
     DeviceChange(platform::kDeviceRemoveComplete);
@@ -82,8 +93,8 @@ TEST_F(MainFrameTest, ArrivalReadsOnlyDisconnectedPagesUnlessAnM41ResetIsPending
     OpenMainFrame();
     ASSERT_TRUE(WaitForJobs());
     log.take();
-    Page(Family::K30).setConnected(false);
-    Page(Family::M43).setConnected(false);
+    Device(Family::K30).setConnected(false);
+    Device(Family::M43).setConnected(false);
     Broadcasts();
     DeviceChange(platform::kDeviceArrival);
     ASSERT_TRUE(WaitForJobs());
@@ -93,7 +104,7 @@ TEST_F(MainFrameTest, ArrivalReadsOnlyDisconnectedPagesUnlessAnM41ResetIsPending
     EXPECT_EQ(Broadcasts(), (Calls{"Update_Profile"}));
     EXPECT_EQ(system.Find("ReadProgress"), nullptr) << "an arrival reads without the progress window";
 
-    Page(Family::K30).setConnected(false);
+    Device(Family::K30).setConnected(false);
     restartPending(Family::M41) = true;
     DeviceChange(platform::kDeviceArrival);
     EXPECT_FALSE(frame->isJobRunning());
@@ -147,6 +158,7 @@ TEST_F(MainFrameTest, UnknownAndMissingPageTagsCreateNothing) {
     OpenMainFrame();
     ASSERT_TRUE(WaitForJobs());
     EXPECT_EQ(frame->page(Family::M43), nullptr);
+    EXPECT_EQ(frame->device(Family::M43), nullptr);
     Calls calls = log.take();
     std::sort(calls.begin(), calls.end());
     EXPECT_EQ(calls,

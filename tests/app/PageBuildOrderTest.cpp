@@ -1,5 +1,6 @@
-// The main window builds only the shown family page before it first paints; the others
-// follow one per idle message, and the start-up read waits for the last.
+// The main window builds only the shown family page before it first paints, any other the
+// first time it is shown; the start-up read works on every family's device side, built page
+// or not.
 #include "tests/support/MainFrameFixture.h"
 
 #include <algorithm>
@@ -24,27 +25,39 @@ protected:
   <Label name="late_label" text="%{*088}" font="1"/></Window>)");
         for (const FamilyInfo& info : kFamilies) {
             const Family family = info.family;
-            RegisterPage(info.pageTag, family, [this, family](MainFrame& owner) {
-                log.add("Build " + std::string(familyInfo(family).code));
-                auto* page = new TestPage(owner, family, log);
-                pages[familyIndex(family)] = page;
-                if (family == Family::M43) {
-                    ui::CDialogBuilder builder;
-                    ui::BuildResult built =
-                        builder.Create("XML\\late_page.xml", nullptr, &owner.GetPaintManager());
-                    EXPECT_TRUE(built) << built.error;
-                    if (built)
-                        page->Add(built.root);
-                }
-                return CreatedPage{page, page};
-            });
+            RegisterPage(
+                info.pageTag, family,
+                [this, family](MainFrame& owner) {
+                    log.add("Build " + std::string(familyInfo(family).code));
+                    auto* page = new TestPage(owner, family, log);
+                    pages[familyIndex(family)] = page;
+                    if (family == Family::M43) {
+                        ui::CDialogBuilder builder;
+                        ui::BuildResult built =
+                            builder.Create("XML\\late_page.xml", nullptr, &owner.GetPaintManager());
+                        EXPECT_TRUE(built) << built.error;
+                        if (built)
+                            page->Add(built.root);
+                    }
+                    return CreatedPage{page, page};
+                },
+                testDevice(family));
         }
     }
-    // Created as the program creates it; the idle messages are the test's to hand over.
+    // Created as the program creates it; the idle message is the test's to hand over.
     void CreateOnly() {
+        builtBefore = builtPageCount();
         frame = new MainFrame(Desktop());
         ASSERT_TRUE(frame->CreateMainWindow()) << frame->GetBuildError();
     }
+    int BuiltSinceCreated() const { return builtPageCount() - builtBefore; }
+    static Calls Sorted(Calls calls) {
+        std::sort(calls.begin(), calls.end());
+        return calls;
+    }
+    const Calls kEveryRead{"ReadAll K30", "ReadAll M20", "ReadAll M20_Driver",
+                           "ReadAll M41", "ReadAll M43", "ReadAll M72"};
+    int builtBefore = 0;
     std::vector<Family> Built() {
         std::vector<Family> built;
         for (Family family : kAllFamilies)
@@ -54,31 +67,27 @@ protected:
     }
 };
 
-TEST_F(PageBuildOrderTest, OnlyTheShownPageBeforeTheFirstPaintThenOnePerMessageThenTheRead) {
+TEST_F(PageBuildOrderTest, OnlyTheShownPageIsBuiltAndTheStartUpReadCoversEveryFamily) {
     CreateOnly();
     EXPECT_EQ(Built(), std::vector<Family>{Family::K30});
+    EXPECT_EQ(Page(Family::K30).storeShown, 1) << "a page shows its store as it is built";
     EXPECT_TRUE(Page(Family::K30).IsVisible());
-    EXPECT_FALSE(frame->isJobRunning()) << "the read-all started before the pages were built";
+    EXPECT_FALSE(frame->isJobRunning()) << "the read-all started before the first paint";
+    EXPECT_EQ(log.take(), Calls{"Build K30"});
 
-    frame->SendMessage(kMsgBuildNextPage, 0, 0);
-    EXPECT_EQ(Built(), (std::vector<Family>{Family::K30, Family::M20})) << "one page per message";
-    EXPECT_FALSE(frame->isJobRunning());
-    EXPECT_NE(system.Find("ReadProgress"), nullptr) << "the progress window waits for the read";
-
+    StartUpRead();
+    EXPECT_TRUE(frame->isJobRunning());
+    EXPECT_NE(system.Find("ReadProgress"), nullptr) << "the start-up read shows the progress window";
     ASSERT_TRUE(WaitForJobs());
-    EXPECT_TRUE(frame->allPagesBuilt());
-    // Each family reads on its own session: the reads follow the builds in any order.
-    Calls calls = log.take();
-    ASSERT_EQ(calls.size(), 12u);
-    std::sort(calls.begin() + 6, calls.end());
-    EXPECT_EQ(calls, (Calls{"Build K30", "Build M20", "Build M20_Driver", "Build M41", "Build M43",
-                            "Build M72", "ReadAll K30", "ReadAll M20", "ReadAll M20_Driver", "ReadAll M41",
-                            "ReadAll M43", "ReadAll M72"}));
-    EXPECT_TRUE(Page(Family::K30).IsVisible()) << "building the others changed the shown page";
-    EXPECT_FALSE(Page(Family::M41).IsVisible());
+    EXPECT_EQ(Sorted(log.take()), kEveryRead) << "a family without a built page was not read";
+    EXPECT_EQ(Page(Family::K30).readsQueued, 1);
+    EXPECT_EQ(Built(), std::vector<Family>{Family::K30}) << "the read built pages nobody showed";
+    EXPECT_EQ(BuiltSinceCreated(), 1);
+    for (Family family : kAllFamilies)
+        EXPECT_TRUE(frame->device(family)->connected()) << familyInfo(family).code;
 }
 
-TEST_F(PageBuildOrderTest, TheLastShownFamilyIsTheOneBuiltFirst) {
+TEST_F(PageBuildOrderTest, TheLastShownFamilyIsTheOnlyOneBuilt) {
     Preferences preferences;
     preferences.lastFamily = Family::M41;
     ASSERT_TRUE(PreferencesFile(Desktop().preferencesFile).save(preferences));
@@ -87,24 +96,39 @@ TEST_F(PageBuildOrderTest, TheLastShownFamilyIsTheOneBuiltFirst) {
     EXPECT_TRUE(Page(Family::M41).IsVisible());
     auto* combo = dynamic_cast<ui::CComboUI*>(frame->GetPaintManager().FindControl("device_combo"));
     EXPECT_EQ(combo->GetCurSel(), 3);
+    StartUpRead();
     ASSERT_TRUE(WaitForJobs());
-    EXPECT_EQ(Built().size(), kFamilyCount);
+    EXPECT_EQ(Built(), std::vector<Family>{Family::M41});
 }
 
-TEST_F(PageBuildOrderTest, ChoosingAFamilyEarlyBuildsItAtOnceAndOnlyOnce) {
+TEST_F(PageBuildOrderTest, AFamilyShownAfterTheReadIsBuiltOnceOverItsReadStore) {
     CreateOnly();
+    StartUpRead();
+    ASSERT_TRUE(WaitForJobs());
+    log.take();
     ASSERT_TRUE(Host().PickComboItem("device_combo", 5));
     EXPECT_EQ(Built(), (std::vector<Family>{Family::K30, Family::M72}));
+    EXPECT_EQ(Page(Family::M72).storeShown, 1) << "the page built after the read did not show the store";
     EXPECT_TRUE(Page(Family::M72).IsVisible());
     EXPECT_FALSE(Page(Family::K30).IsVisible());
-
-    ASSERT_TRUE(WaitForJobs());
-    const Calls calls = log.take();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Build M72"), 1);
-    EXPECT_EQ(Calls(calls.begin(), calls.begin() + 6),
-              (Calls{"Build K30", "Build M72", "Build M20", "Build M20_Driver", "Build M41", "Build M43"}));
-    EXPECT_EQ(std::count(calls.begin() + 6, calls.end(), "ReadAll M72"), 1);
+    ASSERT_TRUE(Host().PickComboItem("device_combo", 0));
+    ASSERT_TRUE(Host().PickComboItem("device_combo", 5));
+    EXPECT_EQ(log.take(), Calls{"Build M72"}) << "built once, and no device read for it";
+    EXPECT_EQ(BuiltSinceCreated(), 2);
     EXPECT_TRUE(Page(Family::M72).IsVisible()) << "the chosen page stays in view";
+}
+
+TEST_F(PageBuildOrderTest, AFamilyShownDuringTheReadIsBuiltAtItsEnd) {
+    CreateOnly();
+    StartUpRead();
+    ASSERT_TRUE(frame->isJobRunning());
+    ASSERT_TRUE(Host().PickComboItem("device_combo", 5));
+    if (frame->isJobRunning())
+        EXPECT_EQ(frame->page(Family::M72), nullptr) << "built while its store was being read";
+    ASSERT_TRUE(WaitForJobs());
+    EXPECT_EQ(Built(), (std::vector<Family>{Family::K30, Family::M72}));
+    EXPECT_EQ(Page(Family::M72).storeShown, 1);
+    EXPECT_TRUE(Page(Family::M72).IsVisible());
 }
 
 TEST_F(PageBuildOrderTest, APageBuiltAfterALanguageChangeShowsThatLanguage) {
@@ -122,29 +146,27 @@ TEST_F(PageBuildOrderTest, APageBuiltAfterALanguageChangeShowsThatLanguage) {
 
 TEST_F(PageBuildOrderTest, HotPlugBeforeTheStartUpReadWaitsForItsEnd) {
     CreateOnly();
+    log.take();
     DeviceChange(platform::kDeviceArrival);
     DeviceChange(platform::kDeviceRemoveComplete);
-    EXPECT_FALSE(frame->isJobRunning()) << "an arrival read pages while the others were being built";
+    EXPECT_FALSE(frame->isJobRunning()) << "an arrival read families before the start-up read";
+    StartUpRead();
     ASSERT_TRUE(WaitForJobs());
     Calls calls = log.take();
-    ASSERT_GE(calls.size(), 12u);
+    ASSERT_GE(calls.size(), 6u);
     // Each family reads on its own session: the start-up read's six reads, in any order, first.
-    std::sort(calls.begin() + 6, calls.begin() + 12);
-    EXPECT_EQ(Calls(calls.begin() + 6, calls.begin() + 12),
-              (Calls{"ReadAll K30", "ReadAll M20", "ReadAll M20_Driver", "ReadAll M41", "ReadAll M43",
-                     "ReadAll M72"}))
+    EXPECT_EQ(Sorted(Calls(calls.begin(), calls.begin() + 6)), kEveryRead)
         << "the start-up read did not come first";
     EXPECT_EQ(Broadcasts().back(), "Update_Profile");
 }
 
-TEST_F(PageBuildOrderTest, ClosingWhileBuildingEndsCleanly) {
+TEST_F(PageBuildOrderTest, ClosingBeforeTheStartUpReadEndsCleanly) {
     CreateOnly();
-    frame->SendMessage(kMsgBuildNextPage, 0, 0);
     Host().Click("closebtn");
     system.PumpUntilIdle();
     EXPECT_EQ(system.Find("Talvoran"), nullptr);
     EXPECT_EQ(std::count(log.calls.begin(), log.calls.end(), "ReadAll K30"), 0)
-        << "a window closed during the build still read the devices";
+        << "a window closed before its first paint still read the devices";
     frame = nullptr;
 }
 

@@ -90,7 +90,7 @@ TEST_F(ProfileAutomationTest, TheTrayMenuListsConnectedDevicesAndItsCommandsAct)
     ASSERT_TRUE(WaitForJobs());
     ASSERT_TRUE(tray.iconShown) << "no tray icon";
     for (Family family : kAllFamilies)
-        Page(family).setConnected(family == Family::M72);
+        Device(family).setConnected(family == Family::M72);
 
     const std::vector<platform::TrayMenuItem> menu = OpenTrayMenu(kTrayAutoSwitch);
     ASSERT_FALSE(menu.empty()) << "the icon's right click showed no menu";

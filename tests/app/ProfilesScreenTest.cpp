@@ -135,7 +135,7 @@ TEST_F(ProfilesScreenTest, AnEditedRuleSwitchesTheMouseWhenItsProgramComesToTheF
     Preferences preferences;
     preferences.rules = {ProfileRule{.name = "Game"}};  // no condition yet: matches nothing
     Open(preferences);
-    Page(Family::M72).setConnected(true);
+    Device(Family::M72).setConnected(true);
 
     Click("profiles_rule_1");
     ASSERT_TRUE(Host().Type("rule_path", R"(C:\Games\*\shooter.exe)"));

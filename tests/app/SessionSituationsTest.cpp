@@ -67,6 +67,9 @@ TEST_P(SessionSituations, TheMouseEndsWithTheLastValueOfEverySetting) {
             modelGate.open();
             break;
         case Busy::OtherFamilyJob:
+            // The M20 page that asks for the job is built as it is shown.
+            ASSERT_TRUE(Host().PickComboItem("device_combo", 1));
+            ASSERT_TRUE(Host().PickComboItem("device_combo", 5));
             gate.close();
             frame->GetPaintManager().SendNotify(nullptr, "WRITE_M20DATA", 0, 0, false);
             ASSERT_TRUE(gate.awaitArrival());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -24,7 +26,8 @@ namespace testing_support {
 struct PageLog {
     std::mutex lock;
     std::vector<std::string> calls;  // "ReadAll K30", "RunJob M72 2"
-    std::vector<std::string> notes;  // broadcasts as one page saw them
+    std::vector<std::string> notes;  // broadcasts as one page (the first built) saw them
+    const void* recorder = nullptr;
     void add(std::string call) {
         std::lock_guard guard(lock);
         calls.push_back(std::move(call));
@@ -35,36 +38,52 @@ struct PageLog {
     }
 };
 
-// A family page that records what the main window asks of it.
-class TestPage : public ui::CVerticalLayoutUI, public IDevicePage, public ui::INotifyUI {
+// A family's device side that records the reads the main window asks of it.
+class TestDevice : public sessions::FamilyDevice {
 public:
-    TestPage(MainFrame& frame, Family family, PageLog& log) : m_family(family), m_log(log) {
-        frame.GetPaintManager().AddNotifier(this);
-    }
+    TestDevice(Family family, PageLog& log) : m_family(family), m_log(log) {}
     bool ReadAll() override {
         m_log.add("ReadAll " + std::string(familyInfo(m_family).code));
-        m_connected = m_readSucceeds;
-        return m_readSucceeds;
-    }
-    void RunJob(int job) override {
-        m_log.add("RunJob " + std::string(familyInfo(m_family).code) + " " + std::to_string(job));
+        m_connected = m_readSucceeds.load();
+        return m_readSucceeds.load();
     }
     bool connected() const override { return m_connected; }
-    void Notify(ui::TNotifyUI& msg) override {
-        // Only the broadcasts (no sender) matter to pages; the M72 page records them.
-        if (!msg.pSender && m_family == Family::M72) {
-            std::lock_guard guard(m_log.lock);
-            m_log.notes.push_back(msg.sType);
-        }
-    }
     void setReadSucceeds(bool ok) { m_readSucceeds = ok; }
     void setConnected(bool c) { m_connected = c; }
 
 private:
     Family m_family;
     PageLog& m_log;
-    bool m_readSucceeds = true;
-    bool m_connected = false;
+    std::atomic<bool> m_readSucceeds = true;
+    std::atomic<bool> m_connected = false;
+};
+
+// A family page that records the jobs the main window runs for it.
+class TestPage : public ui::CVerticalLayoutUI, public sessions::FamilyView, public ui::INotifyUI {
+public:
+    TestPage(MainFrame& frame, Family family, PageLog& log) : m_family(family), m_log(log) {
+        frame.GetPaintManager().AddNotifier(this);
+        std::lock_guard guard(m_log.lock);
+        if (!m_log.recorder)
+            m_log.recorder = this;
+    }
+    void RunJob(int job) override {
+        m_log.add("RunJob " + std::string(familyInfo(m_family).code) + " " + std::to_string(job));
+    }
+    void storeRead() override { ++readsQueued; }
+    void showStore() override { ++storeShown; }
+    void Notify(ui::TNotifyUI& msg) override {
+        // Only the broadcasts (no sender) matter to pages; the first page built records them.
+        std::lock_guard guard(m_log.lock);
+        if (!msg.pSender && m_log.recorder == this)
+            m_log.notes.push_back(msg.sType);
+    }
+    int readsQueued = 0;
+    int storeShown = 0;
+
+private:
+    Family m_family;
+    PageLog& m_log;
 };
 
 inline std::string MainSkin(const std::string& extra = "") {
@@ -115,11 +134,14 @@ protected:
         skin.Write("Languages\\SC.xml", R"(<Language><Text id="*088" value="塔尔沃兰"/></Language>)");
         for (const FamilyInfo& info : kFamilies) {
             Family family = info.family;
-            RegisterPage(info.pageTag, family, [this, family](MainFrame& frame) {
-                auto* page = new TestPage(frame, family, log);
-                pages[static_cast<int>(family)] = page;
-                return CreatedPage{page, page};
-            });
+            RegisterPage(
+                info.pageTag, family,
+                [this, family](MainFrame& frame) {
+                    auto* page = new TestPage(frame, family, log);
+                    pages[static_cast<int>(family)] = page;
+                    return CreatedPage{page, page};
+                },
+                testDevice(family));
         }
     }
     void TearDown() override {
@@ -146,18 +168,27 @@ protected:
                 .showMessage = [this](const std::string& text) { desktopMessages.push_back(text); }};
     }
 
-    // Creates the main window and hands it its page-building messages, as the window gets
-    // them once idle after its first paint, and nothing else: the read-all job has started
-    // when this returns, and the test decides when its end is handled.
+    // The device side the main window makes for `family`: a TestDevice the test reaches
+    // through Device(family).
+    DeviceFactory testDevice(Family family) {
+        return [this, family](MainFrame&) {
+            auto device = std::make_unique<TestDevice>(family, log);
+            devices[familyIndex(family)] = device.get();
+            return device;
+        };
+    }
+    // Creates the main window and hands it the message it gets once idle after its first
+    // paint, and nothing else: the read-all job has started when this returns, and the test
+    // decides when its end is handled.
     MainFrame& OpenMainFrame() {
         frame = new MainFrame(Desktop());
         EXPECT_TRUE(frame->CreateMainWindow()) << frame->GetBuildError();
-        BuildOtherPages();
+        StartUpRead();
         return *frame;
     }
-    void BuildOtherPages() {
-        for (size_t i = 0; i <= kFamilyCount && frame->GetHost() && !frame->isJobRunning(); ++i)
-            frame->SendMessage(kMsgBuildNextPage, 0, 0);
+    void StartUpRead() {
+        if (frame->GetHost())
+            frame->SendMessage(kMsgStartUpRead, 0, 0);
     }
     ui::headless::HeadlessWindow& Host() {
         return *static_cast<ui::headless::HeadlessWindow*>(frame->GetHost());
@@ -178,7 +209,13 @@ protected:
         std::lock_guard guard(log.lock);
         return std::exchange(log.notes, {});
     }
-    TestPage& Page(Family f) { return *pages[static_cast<int>(f)]; }
+    // The family's page; it must have been shown.
+    TestPage& Page(Family f) {
+        TestPage* page = pages[familyIndex(f)];
+        EXPECT_NE(page, nullptr) << familyInfo(f).code << "'s page was never built";
+        return *page;
+    }
+    TestDevice& Device(Family f) { return *devices[familyIndex(f)]; }
     void DeviceChange(uintptr_t event) {
         platform::DeviceBroadcastHeader header{sizeof(header), platform::kDeviceTypeInterface, 0};
         frame->SendMessage(ui::kMsgDeviceChange, event, reinterpret_cast<intptr_t>(&header));
@@ -192,7 +229,8 @@ protected:
     ui::headless::HeadlessWindowSystem system;
     PageLog log;
     std::array<TestPage*, 6> pages{};
-    MainFrame* frame = nullptr;  // deletes itself when its window closes
+    std::array<TestDevice*, 6> devices{};  // owned by the main window
+    MainFrame* frame = nullptr;            // deletes itself when its window closes
 };
 
 }  // namespace testing_support

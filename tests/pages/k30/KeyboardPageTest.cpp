@@ -11,6 +11,7 @@
 #include "app/MainFrame.h"
 #include "app/PageRegistry.h"
 #include "pages/k30/CDialogKeySetting.h"
+#include "pages/k30/KeyboardDeviceSide.h"
 #include "platform/DeviceNotification.h"
 #include "platform/Paths.h"
 #include "platform/fake/FakeClock.h"
@@ -80,10 +81,13 @@ protected:
         services.programFolder = platform::programFolderPath();
         services.macroStorage = {m_macroRoot, std::filesystem::path(stateFolder()) / "no-program-folder"};
         store = std::make_unique<K30Store>(manager(), services);
-        RegisterPage("KeyboardPage", Family::K30, [this](MainFrame& owner) {
-            page = new CDialogKeySetting(*store, owner, pageServices());
-            return CreatedPage{page, page};
-        });
+        RegisterPage(
+            "KeyboardPage", Family::K30,
+            [this](MainFrame& owner) {
+                page = new CDialogKeySetting(*store, owner, pageServices());
+                return CreatedPage{page, page};
+            },
+            [this](MainFrame&) { return makeKeyboardDeviceSide(*store); });
         frame = new MainFrame;
         EXPECT_TRUE(frame->CreateMainWindow()) << frame->GetBuildError();
         frame->GetPaintManager().AddNotifier(&sentLog);
@@ -289,7 +293,7 @@ TEST_F(KeyboardPageTest, UnpluggingDisablesTheBodyAndKeepsTheKeyImages) {
     ASSERT_TRUE(host().Click(K30Store::keyName(kKeyA)));
     sim().setPresent(false);
     sendDeviceChange(platform::kDeviceRemoveComplete);
-    EXPECT_FALSE(page->connected());
+    EXPECT_FALSE(store->connected);
     EXPECT_FALSE(bodyEnabled());
     EXPECT_FALSE(find(K30Store::keyName(kKeyA))->IsEnabled()) << "the keys are drawn disabled too";
     EXPECT_EQ(keyImage(kKeyA), "Image\\key_change.png") << "the grid keeps its last images";
@@ -300,7 +304,7 @@ TEST_F(KeyboardPageTest, UnpluggingDisablesTheBodyAndKeepsTheKeyImages) {
     // Plugged back in, the keyboard is read again and the page comes back.
     sim().setPresent(true);
     sendDeviceChange(platform::kDeviceArrival);
-    EXPECT_TRUE(page->connected());
+    EXPECT_TRUE(store->connected);
     EXPECT_TRUE(bodyEnabled());
     EXPECT_TRUE(find(K30Store::keyName(kKeyA))->IsEnabled());
     EXPECT_EQ(keyImage(kKeyA), "Image\\key_normal.png") << "the keyboard never received the change";

@@ -10,6 +10,7 @@
 
 #include "app/MainFrame.h"
 #include "app/PageRegistry.h"
+#include "pages/m20/M20DeviceSide.h"
 #include "pages/m20/M20FamilyPages.h"
 #include "tests/sessions/m20/M20ModelFixture.h"
 #include "ui/TextTable.h"
@@ -50,10 +51,13 @@ protected:
     // Builds the main window with only `family`'s page and waits for its read-all.
     M20SettingsPage& openPage(Family f) {
         makeModel(f);
-        RegisterPage(familyInfo(f).pageTag, f, [this, f](MainFrame& owner) {
-            page = makeM20SettingsPage(f, owner, model(), services(owner));
-            return CreatedPage{page, page};
-        });
+        RegisterPage(
+            familyInfo(f).pageTag, f,
+            [this, f](MainFrame& owner) {
+                page = makeM20SettingsPage(f, owner, model(), services(owner));
+                return CreatedPage{page, page};
+            },
+            [this, f](MainFrame& owner) { return makeM20DeviceSide(f, model(), owner.uiPoster()); });
         frame = new MainFrame;
         EXPECT_TRUE(frame->CreateMainWindow()) << frame->GetBuildError();
         frame->GetPaintManager().AddNotifier(&jobLog);

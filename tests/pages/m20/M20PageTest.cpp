@@ -271,10 +271,13 @@ TEST_F(M20PageTest, ADamagedLayoutFileShowsANoticeInPlaceOfThePage) {
         SCOPED_TRACE(c.what);
         testing_support::writeBytes(layout, std::vector<uint8_t>(c.text.begin(), c.text.end()));
         makeModel(Family::M20);
-        RegisterPage(familyInfo(Family::M20).pageTag, Family::M20, [this](MainFrame& owner) {
-            page = makeM20SettingsPage(Family::M20, owner, model(), services(owner));
-            return CreatedPage{page, page};
-        });
+        RegisterPage(
+            familyInfo(Family::M20).pageTag, Family::M20,
+            [this](MainFrame& owner) {
+                page = makeM20SettingsPage(Family::M20, owner, model(), services(owner));
+                return CreatedPage{page, page};
+            },
+            [this](MainFrame& owner) { return makeM20DeviceSide(Family::M20, model(), owner.uiPoster()); });
         frame = new MainFrame;
         ASSERT_TRUE(frame->CreateMainWindow()) << frame->GetBuildError();
         ASSERT_TRUE(waitForJobs());

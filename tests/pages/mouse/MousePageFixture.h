@@ -17,6 +17,7 @@
 #include "app/MainFrame.h"
 #include "app/PageRegistry.h"
 #include "app/RegisterPages.h"
+#include "pages/mouse/MouseDeviceSide.h"
 #include "pages/mouse/MouseFamilyPages.h"
 #include "pages/mouse/UartLedEdit.h"
 #include "platform/fake/FakeClock.h"
@@ -90,10 +91,15 @@ protected:
         if (family == Family::M41)
             control(family).setVariant(variant);
         makeModel(family);
-        RegisterPage(familyInfo(family).pageTag, family, [this, family](MainFrame& owner) {
-            page = makeMouseSettingsPage(family, owner, *model, services());
-            return CreatedPage{page, page};
-        });
+        RegisterPage(
+            familyInfo(family).pageTag, family,
+            [this, family](MainFrame& owner) {
+                page = makeMouseSettingsPage(family, owner, *model, services());
+                return CreatedPage{page, page};
+            },
+            [this, family](MainFrame& owner) {
+                return makeMouseDeviceSide(family, *model, owner.uiPoster());
+            });
         DesktopServices desktop = systemDesktopServices();
         desktop.preferencesFile = std::filesystem::path(stateFolder()) / "settings" / "Talvoran.ini";
         frame = new MainFrame(desktop);

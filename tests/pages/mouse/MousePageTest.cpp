@@ -265,7 +265,7 @@ TEST_F(MousePageTest, UnpluggedDuringAWriteTheJobEndsAndThePageIsDisabled) {
     frame->SendMessage(ui::kMsgDeviceChange, platform::kDeviceRemoveComplete,
                        reinterpret_cast<intptr_t>(&header));
     ASSERT_TRUE(waitForJobs()) << "the removal's reopen ends";
-    EXPECT_FALSE(page->connected());
+    EXPECT_FALSE(model->connected);
     EXPECT_FALSE(pageEnabled());
     ASSERT_TRUE(host().Click("result_LED_mode_5_M72"));
     EXPECT_FALSE(selected("result_LED_mode_5_M72")) << "a disabled page takes no clicks";

@@ -1,0 +1,61 @@
+#pragma once
+// A family's device side as the main window drives it, and a page as a view of it.
+//
+// The device side (the family's store, its read-all and its library) exists from the start
+// and costs no controls: the start-up read, an arrival's read, the removal probe, the tray
+// and the profile switcher work on it alone. A page is built only when it is first shown;
+// it then views the store the device side already filled.
+
+#include <utility>
+
+namespace sessions {
+
+class FamilyDevice {
+public:
+    virtual ~FamilyDevice() = default;
+    // Device thread: opens the device and reads everything into the store; sets the
+    // connected flag. Returns success.
+    virtual bool ReadAll() = 0;
+    // True after the last ReadAll opened the device.
+    virtual bool connected() const = 0;
+    // The fire-macro flag the family passes when it opens its mouse (M41, M43, M72).
+    virtual int fireMacroFlag() const { return 0; }
+};
+
+// A built page of a family: the write jobs it asks for, and what it shows of reads made
+// without it.
+class FamilyView {
+public:
+    virtual ~FamilyView() = default;
+    // Device thread: runs the numbered write job the page asked for (the keyboard's numbers
+    // are its own transfers).
+    virtual void RunJob(int job) = 0;
+    // Window thread, as a read of the store is queued: the refresh that follows it
+    // ("Update_Profile") shows the whole store.
+    virtual void storeRead() = 0;
+    // Window thread, once, right after the page was built over a store that may already
+    // have been read: it shows the store at once.
+    virtual void showStore() = 0;
+};
+
+// The device side over a store with `ReadAll()` and a `connected` flag (and, for the
+// encoding-A mice, `fireTabShown`).
+template <class Store>
+class StoreDevice final : public FamilyDevice {
+public:
+    explicit StoreDevice(Store& store) : m_store(store) {}
+    bool ReadAll() override { return m_store.ReadAll(); }
+    bool connected() const override { return m_store.connected; }
+    int fireMacroFlag() const override {
+        if constexpr (requires { m_store.fireTabShown; })
+            return m_store.fireTabShown;
+        else
+            return 0;
+    }
+    Store& store() const { return m_store; }
+
+private:
+    Store& m_store;
+};
+
+}  // namespace sessions
