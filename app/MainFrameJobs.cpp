@@ -87,10 +87,11 @@ bool MainFrame::StartWriteRequest(std::string_view notification, int job) {
         sessions::FamilyView* page = m_pages[familyIndex(request.family)];
         if (!page)
             return false;
-        // Queued behind the family's work; a queued job of the same number that has not
-        // started is the same write (it reads the store when it runs) and gives way to this one.
-        Submit(
-            request.family, "job " + std::to_string(job), [page, job] { page->RunJob(job); }, true);
+        // The page turns its job number into the request it stands for. Queued behind the
+        // family's work; a queued request of the same setting that has not started gives way
+        // to this one.
+        sessions::PageRequest made = page->TakeRequest(job);
+        Submit(request.family, std::move(made.key), std::move(made.work), true);
         return true;
     }
     return false;

@@ -270,6 +270,10 @@ void M20SettingsPage::onDeviceEvent(M20DeviceEvent event) {
     if (event == M20DeviceEvent::KeyModeChanged) {
         m_tabLooks.reset();
         refreshKeyGridAndSwitches();
+    } else if (event == M20DeviceEvent::LightingRefused) {
+        if (m_services.shared.showMessage)
+            m_services.shared.showMessage(ui::Text(refusedJobNotice(true, false, true)));
+        refreshLighting();
     } else {
         // The mouse needs a moment before its new level reads back right; never sleep here.
         m_pm.SetTimer(this, kLevelRefreshTimer, M20Settings::kLevelRefreshDelayMs);

@@ -208,8 +208,8 @@ void MouseSettingsPage::showStore() {
 }
 
 void MouseSettingsPage::RunJob(int job) {
-    m_shared->writer.drain();
     if (job == kJobReadReportRateOnly || job == kJobFullReadAfterRestart) {
+        m_shared->writer.drain();
         // A mouse that hot-plug saw leave during its restart is read whole: the rate alone
         // would leave the page enabled over a store that still counts it as gone.
         const bool rateOnly = job == kJobReadReportRateOnly && m_settings.connected;
@@ -220,14 +220,42 @@ void MouseSettingsPage::RunJob(int job) {
         return;
     }
     if (job == kJobWriteStripModeData) {
-        m_lastResult = JobResult{};
-        m_lastResult.ran = true;
-        m_lastResult.ok = m_settings.WriteStripModeData();
-        m_resultPending = true;
+        runRequest(mouse_request::StripModes{m_settings.lightStrip.modeData});
         return;
     }
-    m_lastResult = m_settings.RunJob(job);
+    runRequest(mouseRequestForJob(m_settings, job));
+}
+
+sessions::PageRequest MouseSettingsPage::TakeRequest(int job) {
+    for (auto it = m_outbox.begin(); it != m_outbox.end(); ++it) {
+        if (it->first != job)
+            continue;
+        MouseRequest request = std::move(it->second);
+        m_outbox.erase(it);
+        std::string key = mouseRequestKey(request);
+        return {std::move(key), [this, request = std::move(request)] { runRequest(request); }};
+    }
+    // Sent without a request (the strip editor, the follow-up read, a test): the job number
+    // stands for what the store holds now.
+    if (job == kJobReadReportRateOnly || job == kJobFullReadAfterRestart)
+        return {{}, [this, job] { RunJob(job); }};
+    MouseRequest request = job == kJobWriteStripModeData
+                               ? MouseRequest{mouse_request::StripModes{m_settings.lightStrip.modeData}}
+                               : mouseRequestForJob(m_settings, job);
+    std::string key = mouseRequestKey(request);
+    return {std::move(key), [this, request = std::move(request)] { runRequest(request); }};
+}
+
+void MouseSettingsPage::runRequest(const MouseRequest& request) {
+    m_shared->writer.drain();  // the fire editor's and key dialog's queued writes go first
+    m_lastResult = runMouseRequest(m_settings, request);
+    m_lightingWritten = m_lightingWritten || std::holds_alternative<mouse_request::Lighting>(request);
     m_resultPending = true;
+}
+
+void MouseSettingsPage::request(int job, MouseRequest request) {
+    m_outbox.emplace_back(job, std::move(request));
+    requestJob(job);
 }
 
 void MouseSettingsPage::requestJob(int job) {
@@ -239,6 +267,8 @@ void MouseSettingsPage::requestJob(int job) {
 
 void MouseSettingsPage::onJobsFinished() {
     bool keepDisabled = false;
+    bool refreshAfterRefusal = false;
+    const bool lightingWritten = std::exchange(m_lightingWritten, false);
     if (m_resultPending) {
         m_resultPending = false;
         const JobResult result = std::move(m_lastResult);
@@ -249,8 +279,11 @@ void MouseSettingsPage::onJobsFinished() {
         } else if (result.message == JobMessage::WrongImageSize && m_services.showMessage) {
             m_services.showMessage(ui::Text("*520"));
         } else if (std::string_view notice = refusedJobNotice(result.ran, result.ok, m_settings.connected);
-                   !notice.empty() && m_services.showMessage) {
-            m_services.showMessage(ui::Text(notice));
+                   !notice.empty()) {
+            if (m_services.showMessage)
+                m_services.showMessage(ui::Text(notice));
+            // The job read back what the mouse kept: the page shows that, not the refused choice.
+            refreshAfterRefusal = true;
         }
         for (KeySwitchOption option : result.deselected)
             if (ui::COptionUI* o = m_c.keySwitch[static_cast<size_t>(option)])
@@ -269,10 +302,18 @@ void MouseSettingsPage::onJobsFinished() {
         return;
     }
     setRootEnabled(true);
-    // After a write the controls already show the store; only a read brings news.
+    // After a write the controls already show the store; only a read, a refused write (read
+    // back) or a lighting request (the page does not write its lighting into the store) bring
+    // news.
     if (std::exchange(m_readPending, false)) {
         m_shared->deviceRead();
         RefreshPage();
+    } else if (refreshAfterRefusal) {
+        // The parts a refused request reads back; the user stays on the section they were on.
+        refreshKeyGrid();
+        refreshLighting();
+    } else if (lightingWritten) {
+        refreshLighting();
     }
     if (std::exchange(m_languageChangePending, false)) {
         resetTabLooks();

@@ -28,6 +28,7 @@
 #include "pages/mouse/TabLooks.h"
 #include "pages/mouse/UartLedEdit.h"
 #include "sessions/core/FamilyDevice.h"
+#include "sessions/mouse/MouseRequest.h"
 #include "sessions/mouse/MouseSettings.h"
 #include "ui/Button.h"
 #include "ui/Combo.h"
@@ -53,6 +54,8 @@ public:
     void RunJob(int job) override;
     void storeRead() override { m_readPending = true; }
     void showStore() override;
+    // The request the page queued with `job`, or the one the job number stands for.
+    sessions::PageRequest TakeRequest(int job) override;
 
     void Notify(ui::TNotifyUI& msg) override;
     ui::CControlUI* CreateControl(std::string_view tag) override;
@@ -136,6 +139,10 @@ private:
 
     // Jobs
     void requestJob(int job);
+    // Sends the write notification of `job` for a request that carries its arguments.
+    void request(int job, MouseRequest request);
+    // Device thread: runs one request and keeps its result for the job's end.
+    void runRequest(const MouseRequest& request);
     void onJobsFinished();
     void onDeviceEvent(const MouseDeviceEvent& event);
     void runPostedTasks();
@@ -196,10 +203,14 @@ private:
     // message (which orders the two).
     JobResult m_lastResult;
     bool m_resultPending = false;
+    bool m_lightingWritten = false;  // a lighting request ran: the page shows the store's lighting
     bool m_followUpPending = false;
     bool m_readPending = false;
     bool m_languageChangePending = false;  // the language changed while the page was disabled
     RestartFollowUp m_followUp = RestartFollowUp::FullRead;
+    // User-interface thread: requests sent and not yet taken by the main window, with the job
+    // number their notification carries.
+    std::deque<std::pair<int, MouseRequest>> m_outbox;
 
     std::mutex m_taskLock;
     std::deque<std::function<void()>> m_tasks;

@@ -1,6 +1,7 @@
-// MouseSettingsPage: the notification tables. Every user action changes the store and, where
-// the device must learn of it, asks the main window for a numbered job; nothing here waits
-// for the device.
+// MouseSettingsPage: the notification tables. A user action becomes a request that carries
+// what it writes (the lighting, the key mode) or, for the kinds not moved over yet, changes
+// the store and asks for a numbered job; either way the main window gets the family's write
+// notification with the job number, and nothing here waits for the device.
 #include <charconv>
 
 #include "pages/mouse/ControlNameNumber.h"
@@ -12,6 +13,11 @@
 #include "ui/GifAnim.h"
 #include "ui/PaintManager.h"
 #include "ui/Slider.h"
+
+namespace {
+// The Part's job number of a lighting change on the three pages.
+constexpr int kLightingJob = 8;
+}  // namespace
 
 int MouseSettingsPage::numberIn(const std::string& name, std::string_view prefix, std::string_view suffix,
                                 int lo, int hi) const {
@@ -160,7 +166,7 @@ void MouseSettingsPage::chooseKeyMode(int mode, bool sendJob) {
     resetTabLooks();
     refreshKeyGrid();
     if (sendJob)
-        requestJob(1);
+        request(1, mouse_request::KeyMode{mode});
 }
 
 void MouseSettingsPage::onSelectChanged(ui::CControlUI* sender, const std::string& n) {
@@ -193,15 +199,15 @@ void MouseSettingsPage::onSelectChanged(ui::CControlUI* sender, const std::strin
     } else if (is("result_LED_light_all") || is("result_LED_light_half")) {
         if (!on)
             return;
-        m_settings.lighting.brightness = is("result_LED_light_all") ? 1 : 0;
-        requestJob(8);
+        request(kLightingJob, mouse_request::Lighting{.brightness = is("result_LED_light_all") ? 1 : 0});
     } else {
         for (const LedModeOption& mode : m_traits.ledModes) {
             if (n != ui::ToLower(mode.name))
                 continue;
             if (on) {
-                m_settings.lighting.mode = mode.value >= 0 ? mode.value : parseDecimal(sender->GetUserData());
-                requestJob(8);
+                request(kLightingJob,
+                        mouse_request::Lighting{
+                            .mode = mode.value >= 0 ? mode.value : parseDecimal(sender->GetUserData())});
             }
             return;
         }
@@ -231,8 +237,7 @@ void MouseSettingsPage::onValueChanged(ui::CControlUI* sender, const std::string
     if (m_pointerControls.onValueChanged(n, value))
         return;
     if (is("result_mode_speed")) {
-        m_settings.lighting.speed = value;
-        requestJob(8);
+        request(kLightingJob, mouse_request::Lighting{.speed = value});
     } else if (int level = numberIn(n, "result_dpi", "_slider", 1, 7)) {
         if (static_cast<size_t>(level) > m_settings.levels.levels.size())
             return;

@@ -6,6 +6,8 @@
 // and the profile switcher work on it alone. A page is built only when it is first shown;
 // it then views the store the device side already filled.
 
+#include <functional>
+#include <string>
 #include <utility>
 
 namespace sessions {
@@ -22,6 +24,13 @@ public:
     virtual int fireMacroFlag() const { return 0; }
 };
 
+// A page's write as its family's session runs it: the coalescing key (a queued request of
+// the same key gives way to a later one; empty: never) and the work for the device thread.
+struct PageRequest {
+    std::string key;
+    std::function<void()> work;
+};
+
 // A built page of a family: the write jobs it asks for, and what it shows of reads made
 // without it.
 class FamilyView {
@@ -30,6 +39,11 @@ public:
     // Device thread: runs the numbered write job the page asked for (the keyboard's numbers
     // are its own transfers).
     virtual void RunJob(int job) = 0;
+    // Window thread: the request the page's write notification with `job` stands for,
+    // carrying its arguments. By default the job itself, keyed by its number.
+    virtual PageRequest TakeRequest(int job) {
+        return {"job " + std::to_string(job), [this, job] { RunJob(job); }};
+    }
     // Window thread, as a read of the store is queued: the refresh that follows it
     // ("Update_Profile") shows the whole store.
     virtual void storeRead() = 0;

@@ -35,7 +35,20 @@ void M20Settings::writeFire() {
 void M20Settings::writeLighting() {
     if (!m_traits.deviceLighting)
         return;  // the driver's lighting travels in its record at the next commit
-    post([this, l = lighting] { m_manager.writeM20Lighting(l); });
+    post([this, l = lighting] {
+        if (m_manager.writeM20Lighting(l))
+            return;
+        // Refused: the page shows what the mouse kept, read back here on the device thread;
+        // the store takes it on the user-interface thread, where the page is told.
+        M20Lighting kept = l;
+        const bool read = m_manager.readM20Lighting(kept);
+        postToUi([this, kept, read] {
+            if (read)
+                lighting = kept;
+            if (m_handler)
+                m_handler(M20DeviceEvent::LightingRefused);
+        });
+    });
 }
 
 void M20Settings::writePressTypes() {

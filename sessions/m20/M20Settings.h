@@ -54,6 +54,9 @@ struct M20JobResult {
 enum class M20DeviceEvent : uint8_t {
     KeyModeChanged,  // refresh the profile tabs and the key grid
     LevelChanged,    // refresh the sensitivity controls after kLevelRefreshDelayMs (a timer)
+    // The mouse refused a lighting write: the store holds what it kept (read back); the page
+    // shows the failure text and then that lighting.
+    LightingRefused,
 };
 
 using M20PostToUiThread = std::function<void(std::function<void()>)>;

@@ -154,6 +154,9 @@ public:
     bool RunRestartFollowUp(RestartFollowUp followUp);
     // M41: true while the page waits for the device to come back after a restart.
     bool waitingForDevice() const { return m_waitingJob.load() != 0; }
+    // Reads the lighting part alone (the read-all's step, and the read-back after a refused
+    // lighting write); false when the device refused a part.
+    bool readLighting();
 
     // Where device-initiated changes go; set once, before the first ReadAll. Without a poster
     // they are dropped.
@@ -177,7 +180,6 @@ public:
 
 private:
     bool readMacros();    // false when the device refused
-    bool readLighting();  // false when the device refused a part
     void applyDeviceChange(int newKeyMode, int newDpiLevel);
     void post(std::function<void()> work);
     void throughSession(std::function<void()> work);

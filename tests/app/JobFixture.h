@@ -6,12 +6,14 @@
 #include <condition_variable>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "device/UsbIdentity.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakePointerSystem.h"
 #include "sessions/mouse/FamilySettings.h"
 #include "settings/PreferencesFile.h"
+#include "sessions/mouse/MouseRequest.h"
 #include "tests/support/MainFrameFixture.h"
 
 namespace testing_support {
@@ -114,6 +116,15 @@ public:
         m_gate.pass();
         model().RunJob(job);
     }
+    // As the page does: the request it made (`next`), or the one the job number stands for.
+    sessions::PageRequest TakeRequest(int job) override {
+        MouseRequest request = next ? *std::exchange(next, std::nullopt) : mouseRequestForJob(model(), job);
+        std::string key = mouseRequestKey(request);
+        return {std::move(key), [this, request] {
+                    m_gate.pass();
+                    runMouseRequest(model(), request);
+                }};
+    }
     void storeRead() override {}
     void showStore() override { shownLevel = model().levels.currentLevel; }
     bool connected() const { return m_model->connected; }
@@ -125,6 +136,7 @@ public:
     }
     MouseSettings& model() { return *m_model; }
 
+    std::optional<MouseRequest> next;  // the request the next write notification carries
     int dpiEvents = 0;
     int refreshes = 0;
     int shownLevel = -1;

@@ -20,8 +20,9 @@ struct Situation {
 
 class SessionSituations : public JobTest, public ::testing::WithParamInterface<Situation> {
 protected:
+    // The page's lighting change: the request carries the mode; the store is the session's.
     void AskLighting(int mode) {
-        modelPage->model().lighting.mode = mode;
+        modelPage->next = mouse_request::Lighting{.mode = mode};
         frame->GetPaintManager().SendNotify(nullptr, "WRITE_M72DATA", 8, 0, false);
     }
     int DeviceLightingMode() {
@@ -93,6 +94,8 @@ TEST_P(SessionSituations, TheMouseEndsWithTheLastValueOfEverySetting) {
             ASSERT_TRUE(frame->isJobRunning());
             wantedKeyMode = 1 - wantedKeyMode;
             profileSwitch.switchTo(wantedKeyMode);
+            // Not overwritten by the read it waited behind: it carries its mode.
+            AskLighting(wantedMode);
             break;
         case Busy::ProfileSwitch:
             control(Family::M72).setLatency(10);
@@ -112,8 +115,10 @@ TEST_P(SessionSituations, TheMouseEndsWithTheLastValueOfEverySetting) {
     }
     ASSERT_TRUE(WaitForJobs());
     control(Family::M72).setLatency(0);
-    if (busy != Busy::StartUpRead && busy != Busy::ArrivalRead)
+    if (busy != Busy::StartUpRead) {
         EXPECT_EQ(DeviceLightingMode(), wantedMode) << "the lighting change was dropped";
+        EXPECT_EQ(modelPage->model().lighting.mode, wantedMode) << "the store lost the lighting change";
+    }
     EXPECT_EQ(DeviceKeyMode(), wantedKeyMode) << "a key-mode change was dropped";
     EXPECT_EQ(control(Family::M72).overlaps(), 0) << "two threads were inside the M72 library at once";
 }

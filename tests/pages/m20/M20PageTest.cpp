@@ -219,6 +219,23 @@ TEST_F(M20PageTest, AJobTheMouseRefusesIsReportedAndThePageStaysUsable) {
     EXPECT_EQ(std::filesystem::file_size(configFile), 2048u) << "the save that worked wrote the image";
 }
 
+// The M20 writes its lighting as it is chosen: a mode the mouse refuses is reported, and the
+// page then shows the mode the mouse kept.
+TEST_F(M20PageTest, ALightingModeTheMouseRefusesIsReportedAndThePageShowsTheModeItKept) {
+    openPage(Family::M20);
+    ASSERT_TRUE(host().Click(named("led_Settings")));
+    ASSERT_TRUE(selected("result_LED_mode_DPI_light_on"));
+    sim().failExport("Device_Set_MCULED_Current_Mode_M20");
+    ASSERT_TRUE(host().Click(named("result_LED_mode_rainbow")));
+    settle();
+    system.PumpUntilIdle();  // the refusal reaches the page
+    sim().failExport("");
+    EXPECT_EQ(messages, std::vector<std::string>{ui::Text("*083")}) << "the failure is not shown";
+    EXPECT_TRUE(selected("result_LED_mode_DPI_light_on")) << "the page shows the refused mode";
+    EXPECT_FALSE(selected("result_LED_mode_rainbow"));
+    EXPECT_TRUE(pageEnabled());
+}
+
 TEST_F(M20PageTest, HoveringAKeyLightsItsIconAndThePictureAnimates) {
     openPage(Family::M20);
     auto* icon = dynamic_cast<ui::CButtonUI*>(host().Find("profile_key_icon_M20_3"));

@@ -204,9 +204,17 @@ TEST_F(MousePageTest, ProfileTabsChooseTheKeyModeAndLightingOptionsTheMode) {
     EXPECT_EQ(device->lighting.mode, 4);
 }
 
-// The mouse is there but refuses the job: the user is told, and the page is usable again.
+// The mouse is there but refuses the job: the user is told, the page shows what the mouse
+// kept (read back) and is usable again.
 TEST_F(MousePageTest, AJobTheMouseRefusesIsReportedAndThePageStaysUsable) {
     openPage(Family::M72);
+    auto shownLightingModes = [this] {
+        std::vector<std::string> shown;
+        for (int k = 1; k <= 9; ++k)
+            if (const std::string name = "result_LED_mode_" + std::to_string(k) + "_M72"; selected(name))
+                shown.push_back(name);
+        return shown;
+    };
     configFile = std::filesystem::path(stateFolder()) / "saved.bin";
     struct Case {
         const char* tab;
@@ -221,11 +229,13 @@ TEST_F(MousePageTest, AJobTheMouseRefusesIsReportedAndThePageStaysUsable) {
         if (c.tab)
             ASSERT_TRUE(host().Click(c.tab));
         messages.clear();
+        const std::vector<std::string> heldModes = shownLightingModes();
         control(Family::M72).failExport(c.refusedExport);
         ASSERT_TRUE(host().Click(c.control));
         ASSERT_TRUE(waitForJobs());
         EXPECT_EQ(messages, std::vector<std::string>{ui::Text("*083")}) << "the failure is not shown";
         EXPECT_TRUE(pageEnabled()) << "the mouse is there, the user can try again";
+        EXPECT_EQ(shownLightingModes(), heldModes) << "the page shows a mode the mouse did not keep";
         control(Family::M72).failExport("");
         ASSERT_TRUE(host().Click(c.retry));
         ASSERT_TRUE(waitForJobs());

@@ -140,3 +140,35 @@ TEST_F(M20WritesTest, TheDriverCommitSendsItsRecordThenCommitsAndKeepsTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(M20WritesTest, ARefusedLightingWriteLeavesTheStoreWithTheModeTheMouseKept) {
+    M20Settings& s = makeModel(Family::M20);
+    ASSERT_TRUE(s.ReadAll());
+    const int kept = s.lighting.mode;
+    sim().failExport("Device_Set_MCULED_Current_Mode_M20");
+    s.lighting.mode = kept == 3 ? 2 : 3;  // what the page shows the user chose
+    s.writeLighting();
+    s.drainWrites();
+    sim().failExport("");
+    m_ui.pump();
+
+    EXPECT_EQ(s.lighting.mode, kept) << "the store shows the refused mode";
+    EXPECT_EQ(m_events, std::vector<M20DeviceEvent>{M20DeviceEvent::LightingRefused});
+    M20Lighting device;
+    ASSERT_TRUE(manager().readM20Lighting(device));
+    EXPECT_EQ(device.mode, kept);
+}
+
+TEST_F(M20WritesTest, AWrittenLightingTellsThePageNothing) {
+    M20Settings& s = makeModel(Family::M20);
+    ASSERT_TRUE(s.ReadAll());
+    s.lighting.mode = s.lighting.mode == 3 ? 2 : 3;
+    s.writeLighting();
+    s.drainWrites();
+    m_ui.pump();
+    EXPECT_TRUE(m_events.empty());
+}
+
+}  // namespace

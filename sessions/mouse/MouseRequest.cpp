@@ -1,0 +1,98 @@
+// Typed requests of the M41, M43 and M72 pages: their keys, the job numbers they stand for,
+// and how each one runs on the device thread.
+#include "sessions/mouse/MouseRequest.h"
+
+namespace {
+
+using namespace mouse_request;
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+
+// The family's job number of `kind`; 0 when the family has none.
+int jobNumber(const MouseFamilyDescriptor& descriptor, MouseJob kind) {
+    for (size_t job = 0; job < descriptor.jobs.size(); ++job)
+        if (descriptor.jobs[job] == kind)
+            return static_cast<int>(job);
+    return 0;
+}
+
+// True when the mouse is there and said no: the part is then read back.
+bool refused(const JobResult& result, const MouseSettings& settings) {
+    return result.ran && !result.ok && result.message == JobMessage::None && settings.connected;
+}
+
+JobResult run(MouseSettings& s, const Lighting& r) {
+    const BreathLighting before = s.lighting;
+    if (r.mode)
+        s.lighting.mode = *r.mode;
+    if (r.speed)
+        s.lighting.speed = *r.speed;
+    if (r.brightness)
+        s.lighting.brightness = *r.brightness;
+    JobResult result = s.RunJob(jobNumber(s.descriptor(), MouseJob::Lighting));
+    if (refused(result, s) && !s.readLighting())
+        s.lighting = before;
+    return result;
+}
+
+JobResult run(MouseSettings& s, const KeyMode& r) {
+    const int before = s.keyMode;
+    s.keyMode = r.mode;
+    JobResult result = s.RunJob(jobNumber(s.descriptor(), MouseJob::KeyMode));
+    if (refused(result, s)) {
+        int kept = before;
+        s.keyMode = s.manager().readKeyMode(s.family(), kept) ? kept : before;
+    }
+    return result;
+}
+
+JobResult run(MouseSettings& s, const StripModes& r) {
+    s.lightStrip.modeData = r.modeData;
+    JobResult result;
+    result.ran = s.descriptor().hasLightStrip;
+    result.ok = s.WriteStripModeData();
+    return result;
+}
+
+JobResult run(MouseSettings& s, const StoreJob& r) {
+    return s.RunJob(r.job);
+}
+
+}  // namespace
+
+std::string mouseRequestKey(const MouseRequest& request) {
+    return std::visit(Overloaded{
+                          [](const Lighting& r) {
+                              std::string key = "lighting";
+                              if (r.mode)
+                                  key += " mode";
+                              if (r.speed)
+                                  key += " speed";
+                              if (r.brightness)
+                                  key += " brightness";
+                              return key;
+                          },
+                          [](const KeyMode&) { return std::string("key mode"); },
+                          [](const StripModes&) { return std::string("strip modes"); },
+                          [](const StoreJob& r) { return "job " + std::to_string(r.job); },
+                      },
+                      request);
+}
+
+MouseRequest mouseRequestForJob(const MouseSettings& settings, int job) {
+    switch (mouseJobOf(settings.descriptor(), job)) {
+        case MouseJob::Lighting:
+            return Lighting{settings.lighting.mode, settings.lighting.speed, settings.lighting.brightness};
+        case MouseJob::KeyMode:
+            return KeyMode{settings.keyMode};
+        default:
+            return StoreJob{job};
+    }
+}
+
+JobResult runMouseRequest(MouseSettings& settings, const MouseRequest& request) {
+    return std::visit([&settings](const auto& r) { return run(settings, r); }, request);
+}

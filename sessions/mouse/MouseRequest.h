@@ -1,0 +1,58 @@
+#pragma once
+// A write an M41, M43 or M72 page asks of its mouse, as a value that carries what it writes.
+// The request is made on the window thread and applied to the store on the family's device
+// thread when it runs, just before the write: the window never writes the store under a
+// running job, and a change made while a read runs is not overwritten by that read.
+//
+// Kinds still being moved over carry only the job number (`StoreJob`): their job reads what
+// the page left in the store. The page's job numbers stay at the page's edge:
+// `mouseRequestForJob` turns one into a request.
+
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "sessions/mouse/MouseSettings.h"
+
+namespace mouse_request {
+
+// The lighting group: the fields set are changed, the others keep what the store holds
+// when the request runs; the whole group is written.
+struct Lighting {
+    std::optional<int> mode = std::nullopt;
+    std::optional<int> speed = std::nullopt;
+    std::optional<int> brightness = std::nullopt;
+};
+
+// The active key profile (0-based).
+struct KeyMode {
+    int mode = 0;
+};
+
+// M41 light strip: the effect chosen for each strip mode.
+struct StripModes {
+    std::array<uint8_t, 8> modeData{};
+};
+
+// A numbered job whose arguments the page left in the store.
+struct StoreJob {
+    int job = 0;
+};
+
+}  // namespace mouse_request
+
+using MouseRequest = std::variant<mouse_request::Lighting, mouse_request::KeyMode, mouse_request::StripModes,
+                                  mouse_request::StoreJob>;
+
+// The coalescing key: two queued requests of the same key change the same setting, and only
+// the later one needs to run.
+std::string mouseRequestKey(const MouseRequest& request);
+
+// The request a job number stands for, with what the store holds now (window thread).
+MouseRequest mouseRequestForJob(const MouseSettings& settings, int job);
+
+// Runs the request on the device thread: applies what it carries to the store, then writes.
+// A write the mouse refuses (while it is still there) is followed by a read of the part it
+// concerned, so the store holds what the mouse kept, never the refused choice; when that read
+// fails too, the store keeps what it held before the request.
+JobResult runMouseRequest(MouseSettings& settings, const MouseRequest& request);

@@ -1,0 +1,99 @@
+// Typed requests of the M41, M43 and M72 stores: what they change when they run, which of
+// them give way to each other, and what the store holds after the mouse refuses one.
+#include "sessions/mouse/MouseRequest.h"
+#include "tests/support/MouseModelFixture.h"
+
+using namespace mouse_request;
+using testing_support::MouseModelTest;
+
+namespace {
+
+class MouseRequestTest : public MouseModelTest, public ::testing::WithParamInterface<Family> {
+protected:
+    // What the mouse holds, read on the session's behalf by a read of the lighting alone.
+    int deviceLightingMode() {
+        BreathLighting held;
+        EXPECT_TRUE(manager().readBreathLighting(GetParam(), held));
+        return held.mode;
+    }
+};
+
+// A mode the family shows that differs from `mode`.
+int otherMode(int mode) {
+    return mode == 3 ? 2 : 3;
+}
+
+TEST_P(MouseRequestTest, ALightingRequestChangesOnlyWhatItCarries) {
+    MouseSettings& s = makeModel(GetParam());
+    ASSERT_TRUE(s.ReadAll());
+    const BreathLighting before = s.lighting;
+    const int wanted = otherMode(before.mode);
+
+    const JobResult result = runMouseRequest(s, Lighting{.mode = wanted});
+
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(s.lighting.mode, wanted);
+    EXPECT_EQ(s.lighting.speed, before.speed);
+    EXPECT_EQ(deviceLightingMode(), wanted);
+}
+
+TEST_P(MouseRequestTest, ARefusedLightingWriteLeavesTheModeTheMouseKept) {
+    MouseSettings& s = makeModel(GetParam());
+    ASSERT_TRUE(s.ReadAll());
+    const int kept = s.lighting.mode;
+    sim().failExport(suffixed("Device_Set_LED_Breath_Mode").c_str());
+
+    const JobResult result = runMouseRequest(s, Lighting{.mode = otherMode(kept)});
+
+    sim().failExport("");
+    EXPECT_TRUE(result.ran);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(s.lighting.mode, kept) << "the store shows the refused mode";
+    EXPECT_EQ(deviceLightingMode(), kept);
+}
+
+TEST_P(MouseRequestTest, WhenTheReadBackFailsTooTheStoreKeepsWhatItHeld) {
+    MouseSettings& s = makeModel(GetParam());
+    ASSERT_TRUE(s.ReadAll());
+    const BreathLighting before = s.lighting;
+    sim().failExport(suffixed("Device_Set_LED_Breath_Mode").c_str());
+    // The write is two calls (speed, then the refused mode); the read-back's first call fails
+    // too, so it learns nothing.
+    sim().failCall(3);
+
+    runMouseRequest(s, Lighting{.mode = otherMode(before.mode)});
+
+    sim().failCall(0);
+    sim().failExport("");
+    EXPECT_EQ(s.lighting.mode, before.mode) << "the store shows the refused mode";
+}
+
+TEST_P(MouseRequestTest, ARefusedKeyModeWriteLeavesTheProfileTheMouseKept) {
+    MouseSettings& s = makeModel(GetParam());
+    ASSERT_TRUE(s.ReadAll());
+    const int kept = s.keyMode;
+    sim().failExport(suffixed("Devcie_Set_Key_Mode").c_str());
+
+    const JobResult result = runMouseRequest(s, KeyMode{1 - kept});
+
+    sim().failExport("");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(s.keyMode, kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, MouseRequestTest, ::testing::Values(Family::M72, Family::M41, Family::M43),
+                         [](const ::testing::TestParamInfo<Family>& info) {
+                             return std::string(familyInfo(info.param).code);
+                         });
+
+TEST(MouseRequestKey, ChangesOfOneSettingShareAKeyAndDifferentSettingsDoNot) {
+    EXPECT_EQ(mouseRequestKey(Lighting{.mode = 1}), mouseRequestKey(Lighting{.mode = 4}));
+    EXPECT_NE(mouseRequestKey(Lighting{.mode = 1}), mouseRequestKey(Lighting{.speed = 1}));
+    EXPECT_NE(mouseRequestKey(Lighting{.speed = 1}), mouseRequestKey(Lighting{.brightness = 1}));
+    EXPECT_NE(mouseRequestKey(Lighting{.mode = 1}), mouseRequestKey(KeyMode{1}));
+    EXPECT_EQ(mouseRequestKey(KeyMode{0}), mouseRequestKey(KeyMode{1}));
+    EXPECT_EQ(mouseRequestKey(StoreJob{2}), mouseRequestKey(StoreJob{2}));
+    EXPECT_NE(mouseRequestKey(StoreJob{2}), mouseRequestKey(StoreJob{3}));
+}
+
+}  // namespace
