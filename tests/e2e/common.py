@@ -57,21 +57,23 @@ def show_family(p, code):
 
 
 def wait_start_up_read(p):
-    """Waits until the start-up read has ended: the pages are built one by one after the first
-    paint (the device combo takes input before), then each family reads on its own device
-    thread behind the progress window, which comes to the front. A click while it is up is
-    lost, and a window another program brought to the front meanwhile is no longer in front.
-    Ready is two seconds without the progress window once every page is built."""
-    roots = {code: "device_keyboard_page" if code == "K30" else page_root(code) for code in COMBO_ORDER}
-    check(wait_until(lambda: all(p.find(root) or p.find(f"layout_error_{code}") for code, root in roots.items()),
-                     60), "not every family page was built")
-    quiet_since = time.monotonic()
+    """Waits until the start-up read has ended: it starts right after the first paint (the
+    device combo takes input before), and each family reads on its own device thread behind
+    the progress window, which comes to the front. A click while it is up is lost, and a
+    window another program brought to the front meanwhile is no longer in front. Ready is two
+    seconds without the progress window after it was seen, or five seconds from the call when
+    the read was too quick to be seen."""
+    began = time.monotonic()
+    seen = False
+    quiet_since = began
 
     def read_over():
-        nonlocal quiet_since
+        nonlocal quiet_since, seen
         if p.find("progress_gif", window="ReadProgress"):
+            seen = True
             quiet_since = time.monotonic()
-        return time.monotonic() - quiet_since >= 2.0
+        now = time.monotonic()
+        return now - quiet_since >= 2.0 if seen else now - began >= 5.0
 
     check(wait_until(read_over, 60), "the start-up read did not end")
 
