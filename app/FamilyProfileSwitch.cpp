@@ -2,7 +2,6 @@
 
 #include "app/MainFrame.h"
 #include "device/DLLFunctionManager.h"
-#include "device/UsbIdentity.h"
 #include "sessions/k30/K30Store.h"
 #include "sessions/m20/M20Settings.h"
 #include "sessions/mouse/FamilySettings.h"
@@ -39,14 +38,7 @@ constexpr FamilyTable<ProfileModelTraits> kProfileModels{
     {.family = Family::K30,
      .activeProfile = []() -> int& { return K30Store::Instance().currentProfile; },
      .profileCount = [] { return 2; },
-     .write =
-         [](int profile) {
-             DLLFunctionManager& manager = DLLFunctionManager::GetInstance();
-             // The keyboard takes a written value once it reloads, as after every write job.
-             return manager.open(Family::K30, usbIdentity(Family::K30).productId.load()) == 0 &&
-                    manager.k30<contract::K30Export::Device_WriteProFileIndex>(profile) == 0 &&
-                    manager.k30<contract::K30Export::Device_ReloadDevice>() == 0;
-         }},
+     .write = [](int profile) { return K30Store::Instance().switchProfile(profile); }},
     m20Traits<Family::M20>(),
     m20Traits<Family::M20_Driver>(),
     mouseTraits<Family::M41>(),

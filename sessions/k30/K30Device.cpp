@@ -216,14 +216,34 @@ bool K30Store::writeMacroSlots() const {
     return true;
 }
 
+bool K30Store::holdImage() {
+    // While a refused write is still staged, a read would return it: the older image stays.
+    if (m_stagedLeft)
+        return m_heldImage.size() == kImageSize;
+    std::vector<uint8_t> image(kImageSize, 0);
+    if (m_manager.k30<K30Export::Device_ReadEEPromData>(image.data()) != 0)
+        return false;
+    m_heldImage = std::move(image);
+    return true;
+}
+
+void K30Store::takeBackStagedWrites() {
+    m_stagedLeft =
+        m_heldImage.size() != kImageSize || m_manager.k30<K30Export::Device_WriteEEpromData>(m_heldImage.data()) != 0;
+}
+
 K30FileResult K30Store::RunJob() {
     if (m_profilesUnread || !openDevice())
         return K30FileResult::NotConnected;
     // A key whose macro the read-all could not read still points at that macro's slot.
     if (!resolveUnreadMacroKeys())
         return K30FileResult::TransferFailed;
+    // Without what the keyboard holds, a refusal could not be taken back: nothing is written.
+    if (!holdImage())
+        return K30FileResult::TransferFailed;
     // The keyboard keeps the writes aside until the reload: stopping at the first refusal
-    // leaves it playing the whole configuration it had, never a mix of old and new.
+    // and writing back what it held leaves it playing the whole configuration it had, never
+    // a mix of old and new, now or after a later reload.
     bool written = true;
     for (int profile = 0; profile < 2 && written; ++profile)
         written = m_manager.writeK30Profile(profile, profileImage(profile));
@@ -234,7 +254,12 @@ K30FileResult K30Store::RunJob() {
     for (int profile = 0; profile < 2 && written; ++profile)
         m_manager.writeK30Lighting(profile, lighting[static_cast<size_t>(profile)]);
     written = written && m_manager.k30<K30Export::Device_ReloadDevice>() == 0;
-    return written ? K30FileResult::Done : K30FileResult::TransferFailed;
+    if (!written) {
+        takeBackStagedWrites();
+        return K30FileResult::TransferFailed;
+    }
+    m_stagedLeft = false;  // the whole configuration replaced whatever was staged
+    return K30FileResult::Done;
 }
 
 K30FileResult K30Store::importImage(const std::filesystem::path& file) {
@@ -249,13 +274,32 @@ K30FileResult K30Store::importImage(const std::filesystem::path& file) {
         return K30FileResult::WrongSize;  // a cut or padded image would corrupt the keyboard
     if (!openDevice())
         return K30FileResult::NotConnected;
-    const int written = m_manager.k30<K30Export::Device_WriteEEpromData>(image.data());
-    const int reloaded = m_manager.k30<K30Export::Device_ReloadDevice>();
-    m_services.clock->sleepMs(kTransferSettleMs);
-    if (written != 0 || reloaded != 0)
+    if (!holdImage())
         return K30FileResult::TransferFailed;
+    // Reloaded only once the whole image is there: a refused image is never played.
+    const bool written = m_manager.k30<K30Export::Device_WriteEEpromData>(image.data()) == 0 &&
+                         m_manager.k30<K30Export::Device_ReloadDevice>() == 0;
+    m_services.clock->sleepMs(kTransferSettleMs);
+    if (!written) {
+        takeBackStagedWrites();
+        return K30FileResult::TransferFailed;
+    }
+    m_stagedLeft = false;
     // The keyboard took the image; a read-back it refused leaves the page showing the old.
     return ReadAll() ? K30FileResult::Done : K30FileResult::TransferFailed;
+}
+
+bool K30Store::switchProfile(int profile) {
+    if (!openDevice())
+        return false;
+    if (m_stagedLeft) {
+        takeBackStagedWrites();
+        if (m_stagedLeft)
+            return false;
+    }
+    // The keyboard takes the index once it reloads, as after every write.
+    return m_manager.k30<K30Export::Device_WriteProFileIndex>(profile) == 0 &&
+           m_manager.k30<K30Export::Device_ReloadDevice>() == 0;
 }
 
 K30FileResult K30Store::exportImage(const std::filesystem::path& file) {

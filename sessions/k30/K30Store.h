@@ -85,11 +85,16 @@ public:
     bool ReadAll();
     // Writes everything: profiles, active profile, macro slots, lighting, then reloads.
     // NotConnected when the keyboard did not open, TransferFailed when any write or the
-    // reload was refused (the keyboard may then hold part of it until the next write), or
-    // when a macro slot a key plays is still unreadable (nothing is written then).
+    // reload was refused (what the keyboard held is written back, so no later reload plays
+    // part of it), or when a macro slot a key plays is still unreadable or the keyboard's
+    // image could not be read first (nothing is written then).
     K30FileResult RunJob();
     // Writes a device image from a file and reads the keyboard back.
     K30FileResult importImage(const std::filesystem::path& file);
+    // Makes `profile` the active one (the tray's and the automatic switch). Refused while a
+    // refused write left parts on the keyboard that could not be taken back: the reload
+    // would make the keyboard play them.
+    bool switchProfile(int profile);
     // The page's reset: imports the default-data file.
     K30FileResult resetToDefaults() { return importImage(defaultDataPath()); }
     // Saves the keyboard's device image to a file (exactly 2048 bytes).
@@ -131,6 +136,15 @@ private:
     // stays unreadable or finds no room in the table.
     bool resolveUnreadMacroKeys();
     void rebuildFrom(const std::vector<KeyboardCombination>& oldCombinations);
+    // The keyboard keeps written parts aside until a reload, and any later reload makes it
+    // play them. Before a write the image it holds is kept; after a refusal it is written
+    // back, so nothing of the refused write is left to play. False when it could not be read.
+    bool holdImage();
+    void takeBackStagedWrites();
+
+    // Thread: these two only on the keyboard's device thread.
+    std::vector<uint8_t> m_heldImage;  // what the keyboard held before the last write
+    bool m_stagedLeft = false;         // a refused write's parts are still staged
 
     DLLFunctionManager& m_manager;
     K30StoreServices m_services;

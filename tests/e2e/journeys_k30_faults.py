@@ -10,6 +10,29 @@ from journeys_k30 import ACTIVE, CODE, KEY_D, ROOT, USAGE, assign_key, profile_b
 from common import answer_message, choose_english, english, journey
 
 
+def switch_profile_from_tray(p, profile):
+    """Chooses the K30's `profile` in the tray icon's menu: the keyboard is the first device
+    row, and its submenu lists the profiles in order."""
+    # Imported here: at load time it would register its journeys ahead of their turn.
+    from journeys_restart import geometry, highlighted_band, open_tray_menu, visible_menu
+    g = open_tray_menu(p)
+    x = g["X"] + g["WIDTH"] // 2
+    p.xdotool("mousemove", "--sync", x, g["Y"] + 8)
+    submenus = wait_until(lambda: [m for m in visible_menu(p) if geometry(m)["X"] != g["X"]], 5)
+    check(submenus, "the keyboard's row opened no submenu of profiles")
+    sub = geometry(submenus[0])
+    sx = sub["X"] + sub["WIDTH"] // 2
+    p.xdotool("mousemove", "--sync", sx, sub["Y"] + 8)
+    time.sleep(0.4)
+    first = highlighted_band(sub)
+    check(first, "the submenu's first profile does not light up under the pointer")
+    row = first[1] - first[0] + 1
+    p.xdotool("mousemove", "--sync", sx, (first[0] + first[1]) // 2 + profile * row)
+    time.sleep(0.3)
+    p.xdotool("click", "1")
+    check(wait_until(lambda: not visible_menu(p), 5), "the tray menu stayed open after a click on a profile")
+
+
 @journey("K30 faults: a refused write and the keyboard pulled out during one are reported and change "
          "nothing; replugged, it reads again and takes the next write")
 def k30_faults(p):
@@ -19,8 +42,9 @@ def k30_faults(p):
     before = p.image(CODE)
     target = "m" if before[profile_base(p) + KEY_D] != USAGE["m"] else "n"
 
-    # The keyboard refuses the profile data: the user is told, and it keeps its old image.
-    p.simctl(CODE, "fail-export", "Device_WriteProFileData")
+    # The keyboard refuses the macro slots, after the profiles went aside: the user is told,
+    # and it keeps its old image.
+    p.simctl(CODE, "fail-export", "Device_WriteMacroData")
     time.sleep(0.3)  # the library reads its control file ten times a second
     try:
         assign_key(p, KEY_D, target)
@@ -31,6 +55,17 @@ def k30_faults(p):
     check(p.running(), "the program ended")
     p.wait_enabled(ROOT)
     check(p.image(CODE) == before, "a refused write changed the keyboard's image")
+
+    # A profile chosen in the tray makes the keyboard reload: it switches and plays nothing of
+    # the refused write.
+    other = (before[ACTIVE] & 1) ^ 1
+    switch_profile_from_tray(p, other)
+    check(wait_until(lambda: p.image(CODE)[ACTIVE] & 1 == other, 10), "the tray's profile did not reach the keyboard")
+    now = p.image(CODE)
+    changed = [i for i in range(len(before)) if i != ACTIVE and now[i] != before[i]]
+    check(not changed, f"after the tray's switch the keyboard plays part of the refused write (offsets {changed[:8]})")
+    before = now
+    p.wait_enabled(ROOT)
 
     # Pulled out at the third call of the write (after the first profile went aside): reported,
     # the page disabled, the keyboard's image as it was.

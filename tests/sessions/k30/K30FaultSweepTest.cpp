@@ -6,6 +6,7 @@
 // keyboard again once it is back. The counts are printed at the end of the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -37,7 +38,7 @@ struct K30Counts {
     int macrosLost = 0;  // a failed read-all and the write-all after it took a macro off the keyboard
     ~K30Counts() {
         std::printf(
-            "fault sweep (K30 keyboard store): %d failed write-alls the keyboard kept part of; %d macros "
+            "fault sweep (K30 keyboard store): %d failed writes the keyboard kept part of; %d macros "
             "lost "
             "by a write-all after a failed read-all; %d refused macro reads the read-all went past, %d "
             "refused lighting writes the keyboard does not confirm\n",
@@ -258,12 +259,13 @@ TEST_F(K30FaultSweepTest, EveryFailingCallOfEveryOperationIsReportedAndLeavesFil
             checkFileWhole(op, where);
             if (std::string(op.name) == "read-all")
                 expectMacroKeptByTheNextWriteAll(where);
-            if (std::string(op.name) == "write-all" && !ok) {
-                // Nothing reached the keyboard's configuration: what it keeps over a replug
-                // is what it had.
+            const auto reload = std::find(expected.begin(), expected.end(), "Device_ReloadDevice");
+            const bool beforeTheReload = reload != expected.end() && n <= size_t(reload - expected.begin()) + 1;
+            if (!ok && beforeTheReload) {
+                // Nothing of the refused write is left staged: a profile switch's reload
+                // afterwards makes the keyboard play what it had, not part of the write.
                 sim().failCall(0);
-                sim().setPresent(false);
-                sim().setPresent(true);
+                EXPECT_TRUE(store().switchProfile(store().currentProfile)) << where;
                 if (deviceImage() != m_goodImage)
                     ++g_k30.mixedWrites;
                 EXPECT_EQ(deviceImage(), m_goodImage) << where << ": the keyboard kept part of the write";
