@@ -13,7 +13,7 @@ import time
 import xml.etree.ElementTree as ElementTree
 
 from common import (answer_lost_write, base36, choose_in_list, closed, control_in, journey, ok, page_root,
-                    record_typed_macro, show_family)
+                    open_tab, record_typed_macro, show_family)
 from harness import Control, JourneyFailure, check, wait_until
 
 # Offsets of the encoding-A mouse image (sim/README.md).
@@ -445,3 +445,36 @@ def back_to_variant_zero(p):
     p.click(f"profile3_{code}")
     check(wait_until(lambda: p.find(f"profile_key_{code}_1").text, 10),
           "profile 3 of the plain M41 shows an empty first button")
+
+
+@journey("pointer settings: a speed set on the M72 page shows on the M41 page and survives ticking precision there")
+def pointer_speed_across_pages(p):
+    show_family(p, "M72")
+    open_tab(p, "M72", "advanced_Settings")
+    slider = p.control("mouse_system_speed_M72")
+    start = (int(slider.value) - 1) / 10  # the slider runs 1..11
+    p.drag(slider.name, start, 0.8 if start < 0.5 else 0.2)
+    check(wait_until(lambda: p.find(slider.name).value != slider.value, 10), "dragging the pointer speed changed nothing")
+    time.sleep(0.5)
+    speed = p.find(slider.name).value
+
+    show_family(p, "M41")
+    open_tab(p, "M41", "advanced_Settings")
+    check(wait_until(lambda: p.find("mouse_system_speed_M41").value == speed, 5),
+          f"the M41 page shows speed {p.find('mouse_system_speed_M41').value}, set to {speed} on the M72 page")
+    precision = p.control("result_mouse_system_iscontrol_M41")
+    try:
+        p.click(precision)
+        check(wait_until(lambda: p.find(precision.name).checked != precision.checked, 5), "precision did not tick")
+        time.sleep(0.5)
+        check(p.find("mouse_system_speed_M41").value == speed, "ticking precision moved the M41 page's speed")
+        show_family(p, "M72")
+        open_tab(p, "M72", "advanced_Settings")
+        check(wait_until(lambda: p.find(slider.name).value == speed, 5),
+              f"after ticking precision on the M41 page the speed is {p.find(slider.name).value}, not {speed}")
+        check(p.find("result_mouse_system_iscontrol_M72").checked != precision.checked,
+              "the M72 page does not show the precision ticked on the M41 page")
+    finally:
+        # Precision as it was, for the journeys after this one.
+        if p.find("result_mouse_system_iscontrol_M72").checked != precision.checked:
+            p.click("result_mouse_system_iscontrol_M72")
