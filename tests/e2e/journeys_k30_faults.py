@@ -14,20 +14,12 @@ def switch_profile_from_tray(p, profile):
     """Chooses the K30's `profile` in the tray icon's menu: the keyboard is the first device
     row, and its submenu lists the profiles in order."""
     # Imported here: at load time it would register its journeys ahead of their turn.
-    from journeys_restart import geometry, highlighted_band, open_tray_menu, visible_menu
+    from journeys_restart import geometry, open_tray_menu, point_at_menu_row, visible_menu
     g = open_tray_menu(p)
-    x = g["X"] + g["WIDTH"] // 2
-    p.xdotool("mousemove", "--sync", x, g["Y"] + 8)
+    point_at_menu_row(p, g, 0)
     submenus = wait_until(lambda: [m for m in visible_menu(p) if geometry(m)["X"] != g["X"]], 5)
     check(submenus, "the keyboard's row opened no submenu of profiles")
-    sub = geometry(submenus[0])
-    sx = sub["X"] + sub["WIDTH"] // 2
-    p.xdotool("mousemove", "--sync", sx, sub["Y"] + 8)
-    time.sleep(0.4)
-    first = highlighted_band(sub)
-    check(first, "the submenu's first profile does not light up under the pointer")
-    row = first[1] - first[0] + 1
-    p.xdotool("mousemove", "--sync", sx, (first[0] + first[1]) // 2 + profile * row)
+    point_at_menu_row(p, geometry(submenus[0]), profile)
     time.sleep(0.3)
     p.xdotool("click", "1")
     check(wait_until(lambda: not visible_menu(p), 5), "the tray menu stayed open after a click on a profile")

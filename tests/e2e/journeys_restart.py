@@ -118,6 +118,18 @@ def choose_from_tray_menu(p, rows_above_last):
     check(wait_until(lambda: not visible_menu(p), 5), "the tray menu stayed open after a click on an item")
 
 
+def point_at_menu_row(p, g, index):
+    """Rests the pointer on item `index` of the open menu whose geometry is `g`: the first item
+    lights up under the pointer, and its band gives the height of a row."""
+    x = g["X"] + g["WIDTH"] // 2
+    p.xdotool("mousemove", "--sync", x, g["Y"] + 8)
+    time.sleep(0.4)
+    first = highlighted_band(g)
+    check(first, "the menu's first item does not light up under the pointer")
+    row = first[1] - first[0] + 1
+    p.xdotool("mousemove", "--sync", x, (first[0] + first[1]) // 2 + index * row)
+
+
 def highlighted_band(g):
     """The screen rows of the menu's lit item: the longest run of rows in a column near its
     left edge whose colour is not the menu's own background."""
@@ -362,13 +374,7 @@ def tray_menu_screenshot(p):
     # Six connected devices, the two switches, Open and Exit, and two separators.
     check(g["HEIGHT"] > 150, f"the menu is too short to list the devices ({g['HEIGHT']} px)")
     # The M72's row (the devices come in the selector's order) opens its profiles.
-    x = g["X"] + g["WIDTH"] // 2
-    p.xdotool("mousemove", "--sync", x, g["Y"] + 8)
-    time.sleep(0.4)
-    first = highlighted_band(g)
-    check(first, "the menu's first item does not light up under the pointer")
-    row = first[1] - first[0] + 1
-    p.xdotool("mousemove", "--sync", x, (first[0] + first[1]) // 2 + COMBO_ORDER.index("M72") * row)
+    point_at_menu_row(p, g, COMBO_ORDER.index("M72"))
     menus = wait_until(lambda: len(m := visible_menu(p)) >= 2 and m, 5)
     check(menus, "the M72's item opened no submenu of profiles")
     time.sleep(0.5)
