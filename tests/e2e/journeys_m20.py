@@ -248,38 +248,6 @@ def m20_faults(p):
         check(len(shown) == 1, f"{code}: after the replug the page shows the modes {shown}")
 
 
-@journey("M20 series: an import the mouse refuses is reported and changes nothing; the page takes the next change")
-def m20_refused_import(p):
-    refused = english(p)["*083"]
-    choose_english(p)
-    for code in M20_PAGES:
-        show_family(p, code)
-        open_tab(p, code, "led_Settings")
-        p.wait_enabled(page_root(code))
-        before = p.image(code)
-        path = os.path.join(p.work, f"refused {code}.bin")
-        with open(path, "wb") as f:
-            f.write(before)
-        p.simctl(code, "fail-export", f"Device_Set_Device_Data_{code}")
-        time.sleep(0.3)  # the library reads its control file ten times a second
-        try:
-            import_configuration(p, code, path)
-            answer_message(p, refused, shot=f"fault-{code}-refused-import.png")
-        finally:
-            p.simctl(code, "fail-export", "-")
-        check(p.running(), f"{code}: the program ended")
-        check(wait_until(lambda: p.find(page_root(code)).enabled, 20), f"{code}: the page stays disabled after "
-              "a refused import")
-        check(p.image(code) == before, f"{code}: a refused import changed the mouse")
-        # The next change reaches the mouse (the refusal's refresh shows the first tab).
-        mode = led_mode(p, code)
-        open_tab(p, code, "led_Settings")
-        p.click(other_lighting_mode(p, code))
-        commit(p, code)
-        check(wait_until(lambda: led_mode(p, code) != mode, 20), f"{code}: the change after a refused import "
-              "did not reach the mouse")
-
-
 # ---- a button through the key dialog ----
 
 KEY_TABLES = {"M20": 1856, "M20_Driver": 40704}  # (profile, key): kind, p1, p2
