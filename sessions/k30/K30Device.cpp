@@ -228,8 +228,8 @@ bool K30Store::holdImage() {
 }
 
 void K30Store::takeBackStagedWrites() {
-    m_stagedLeft =
-        m_heldImage.size() != kImageSize || m_manager.k30<K30Export::Device_WriteEEpromData>(m_heldImage.data()) != 0;
+    m_stagedLeft = m_heldImage.size() != kImageSize ||
+                   m_manager.k30<K30Export::Device_WriteEEpromData>(m_heldImage.data()) != 0;
 }
 
 K30FileResult K30Store::RunJob() {

@@ -179,7 +179,7 @@ public:
     bool openDevice() const;
 
 private:
-    bool readMacros();    // false when the device refused
+    bool readMacros();  // false when the device refused
     void applyDeviceChange(int newKeyMode, int newDpiLevel);
     void post(std::function<void()> work);
     void throughSession(std::function<void()> work);

@@ -12,8 +12,8 @@
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakePointerSystem.h"
 #include "sessions/mouse/FamilySettings.h"
-#include "settings/PreferencesFile.h"
 #include "sessions/mouse/MouseRequest.h"
+#include "settings/PreferencesFile.h"
 #include "tests/support/MainFrameFixture.h"
 
 namespace testing_support {

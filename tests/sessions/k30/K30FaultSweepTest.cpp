@@ -260,7 +260,8 @@ TEST_F(K30FaultSweepTest, EveryFailingCallOfEveryOperationIsReportedAndLeavesFil
             if (std::string(op.name) == "read-all")
                 expectMacroKeptByTheNextWriteAll(where);
             const auto reload = std::find(expected.begin(), expected.end(), "Device_ReloadDevice");
-            const bool beforeTheReload = reload != expected.end() && n <= size_t(reload - expected.begin()) + 1;
+            const bool beforeTheReload =
+                reload != expected.end() && n <= size_t(reload - expected.begin()) + 1;
             if (!ok && beforeTheReload) {
                 // Nothing of the refused write is left staged: a profile switch's reload
                 // afterwards makes the keyboard play what it had, not part of the write.

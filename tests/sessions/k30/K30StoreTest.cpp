@@ -231,8 +231,8 @@ TEST_F(K30StoreTest, WriteAllSendsImagesIndexMacroSlotsLightingAndReloadInOrder)
     sim().clearLog();
     store().RunJob();
 
-    Calls expected{"InitMCUDevice", "Device_ReadEEPromData", "Device_WriteProFileData", "Device_WriteProFileData",
-                   "Device_WriteProFileIndex"};
+    Calls expected{"InitMCUDevice", "Device_ReadEEPromData", "Device_WriteProFileData",
+                   "Device_WriteProFileData", "Device_WriteProFileIndex"};
     for (int slot = 0; slot < 7; ++slot)  // the seventh answers -1 and ends the slots
         expected.push_back("Device_WriteMacroData");
     expected.insert(expected.end(), {"Device_WriteLedData", "Device_WriteLedData", "Device_ReloadDevice"});
