@@ -22,6 +22,19 @@ public:
     virtual bool connected() const = 0;
     // The fire-macro flag the family passes when it opens its mouse (M41, M43, M72).
     virtual int fireMacroFlag() const { return 0; }
+
+    // Changes the program holds that the device does not hold yet (the keyboard's edits
+    // before its write-all, what an M20-series mouse keeps aside until its commit); they are
+    // lost unless written. Window thread, while no request holds the store.
+    virtual bool holdsUnwrittenChanges() const { return false; }
+    // Device thread: writes them (the write-all, the commit); true when the device took them.
+    virtual bool writeUnwrittenChanges() { return true; }
+    // Device thread, for a device back after a replug: opens it and keeps the held changes in
+    // place of a read where the family can (the keyboard); otherwise reads it.
+    virtual bool reconnectKeepingChanges() { return ReadAll(); }
+    // Window thread: the device went away and took what it kept aside with it (the M20
+    // series); true when there was something to lose. Changes the program holds stay.
+    virtual bool loseChangesKeptInDevice() { return false; }
 };
 
 // A page's write as its family's session runs it: the coalescing key (a queued request of
@@ -65,6 +78,33 @@ public:
             return m_store.fireTabShown;
         else
             return 0;
+    }
+    bool holdsUnwrittenChanges() const override {
+        if constexpr (requires { m_store.holdsUnwrittenChanges(); })
+            return m_store.holdsUnwrittenChanges();
+        else
+            return false;
+    }
+    bool writeUnwrittenChanges() override {
+        if constexpr (requires { m_store.writeUnwrittenChanges(); })
+            return m_store.writeUnwrittenChanges();
+        else
+            return true;
+    }
+    bool reconnectKeepingChanges() override {
+        if constexpr (requires { m_store.reconnectKeepingChanges(); })
+            return m_store.reconnectKeepingChanges();
+        else
+            return m_store.ReadAll();
+    }
+    bool loseChangesKeptInDevice() override {
+        if constexpr (requires { m_store.forgetUnwrittenChanges(); }) {
+            const bool held = m_store.holdsUnwrittenChanges();
+            m_store.forgetUnwrittenChanges();
+            return held;
+        } else {
+            return false;
+        }
     }
     Store& store() const { return m_store; }
 

@@ -59,7 +59,38 @@ bool K30Store::ReadAll() {
     connected = (complete && !m_macroReadFailed) || openDevice();
     // Slots and entries in the order the keys use them, nothing left over from before.
     rebuildTables();
+    if (connected)
+        markWritten();
     return connected && complete && !m_macroReadFailed;
+}
+
+std::vector<uint8_t> K30Store::writtenForm() const {
+    std::vector<uint8_t> form;
+    for (int profile = 0; profile < 2; ++profile) {
+        const auto image = profileImage(profile);
+        form.insert(form.end(), image.begin(), image.end());
+        const auto& led = lighting[static_cast<size_t>(profile)];
+        form.insert(form.end(), led.begin(), led.end());
+    }
+    // A key given another macro may keep its slot: the slots' contents count too.
+    for (const auto& slot : macroSlots) {
+        form.insert(form.end(), slot->name.begin(), slot->name.end());
+        form.push_back(0);
+        form.insert(form.end(), slot->bytes.begin(), slot->bytes.end());
+        form.push_back(static_cast<uint8_t>(slot->bytes.size()));
+    }
+    return form;
+}
+
+bool K30Store::holdsUnwrittenChanges() const {
+    return !m_writtenForm.empty() && writtenForm() != m_writtenForm;
+}
+
+bool K30Store::reconnectKeepingChanges() {
+    if (m_profilesUnread || !openDevice())
+        return false;
+    connected = true;
+    return true;
 }
 
 bool K30Store::isMacroSlotCode(uint32_t code) {
@@ -259,6 +290,7 @@ K30FileResult K30Store::RunJob() {
         return K30FileResult::TransferFailed;
     }
     m_stagedLeft = false;  // the whole configuration replaced whatever was staged
+    markWritten();
     return K30FileResult::Done;
 }
 

@@ -95,6 +95,16 @@ public:
     // refused write left parts on the keyboard that could not be taken back: the reload
     // would make the keyboard play them.
     bool switchProfile(int profile);
+    // Window thread, while no job holds the store: edits made in the program since the keyboard
+    // was last read or written (keys, FN keys, lighting, the macros keys play) that it does
+    // not hold yet. False before the first complete read: nothing could be written then.
+    bool holdsUnwrittenChanges() const;
+    // After a replug, when the user keeps the edits: opens the keyboard without reading it,
+    // so the page takes the next edit and the write-all sends them all. False when it did
+    // not open.
+    bool reconnectKeepingChanges();
+    // The write-all for those edits; true when the keyboard took them.
+    bool writeUnwrittenChanges() { return RunJob() == K30FileResult::Done; }
     // The page's reset: imports the default-data file.
     K30FileResult resetToDefaults() { return importImage(defaultDataPath()); }
     // Saves the keyboard's device image to a file (exactly 2048 bytes).
@@ -141,6 +151,10 @@ private:
     // back, so nothing of the refused write is left to play. False when it could not be read.
     bool holdImage();
     void takeBackStagedWrites();
+    // What a write-all would send of the store, compared to tell unwritten edits.
+    std::vector<uint8_t> writtenForm() const;
+    // The store now equals what the keyboard holds.
+    void markWritten() { m_writtenForm = writtenForm(); }
 
     // Thread: these two only on the keyboard's device thread.
     std::vector<uint8_t> m_heldImage;  // what the keyboard held before the last write
@@ -150,6 +164,7 @@ private:
     K30StoreServices m_services;
     bool m_macroReadFailed = false;  // the last read-all met a macro slot it could not read
     bool m_profilesUnread = false;   // the last read-all did not get both key profiles
+    std::vector<uint8_t> m_writtenForm;  // the store as the keyboard held it last; empty: never read
 };
 
 // The text of a combination value: modifiers as "Ctrl+", "Shift+", "Alt+", "Win+" and the

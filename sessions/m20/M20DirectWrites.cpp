@@ -3,6 +3,7 @@
 #include "sessions/m20/M20Settings.h"
 
 void M20Settings::post(std::function<void()> write) {
+    ++m_changes;  // staged in the mouse until the next commit
     m_writer.post(std::move(write));
 }
 
@@ -87,9 +88,11 @@ void M20Settings::setDriverLedMode(int mode) {
         return;
     driver_record::setLedMode(driverRecord, mode);
     publishDriverDeviceCode(driverRecord);
+    ++m_changes;
 }
 
 void M20Settings::setDriverLightsOff(bool off) {
     driver_record::setLightsOff(driverRecord, off);
     publishDriverDeviceCode(driverRecord);
+    ++m_changes;
 }

@@ -68,15 +68,23 @@ M20JobResult M20Settings::RunJob(int job) {
 
 bool M20Settings::commit() {
     const Family f = family();
+    const uint64_t changesSeen = m_changes.load();  // the job drained every write made before
+    bool committed = false;
     if (m_traits.levelAndLightingRecord) {
         if (!connected)
             return false;
         const bool recordWritten = m_manager.writeDriverLighting(driverRecord);
-        const bool committed = m_manager.commitM20(f);
-        keepDriverRecord();
-        return recordWritten && committed;
+        committed = m_manager.commitM20(f) && recordWritten;
+        // The record file opens the mouse next time: it keeps only a record the mouse took.
+        // A refused record stays in the program, shown as not yet written.
+        if (committed)
+            keepDriverRecord();
+    } else {
+        committed = openDevice() && m_manager.commitM20(f);
     }
-    return openDevice() && m_manager.commitM20(f);
+    if (committed)
+        m_committedChanges = changesSeen;
+    return committed;
 }
 
 bool M20Settings::save() {

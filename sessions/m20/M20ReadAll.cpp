@@ -25,6 +25,7 @@ bool M20Settings::ReadAll() {
 
 bool M20Settings::readAllOnce() {
     const Family f = family();
+    const uint64_t changesSeen = m_changes.load();
     if (!openDevice()) {
         connected = false;
         return false;
@@ -74,6 +75,8 @@ bool M20Settings::readAllOnce() {
     if (m_traits.levelAndLightingRecord) {
         // The driver counts as connected only when everything could be read.
         connected = complete;
+        if (connected)
+            m_committedChanges = changesSeen;  // the store now shows what the mouse holds
         return connected;
     }
     const bool callbackSet = m_manager.m20<M20Export::Device_SetCallBack>(f, &M20Settings::OnDeviceChange,
@@ -85,5 +88,6 @@ bool M20Settings::readAllOnce() {
         return false;
     }
     connected = true;
+    m_committedChanges = changesSeen;  // the store now shows what the mouse holds
     return true;
 }

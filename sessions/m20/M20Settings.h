@@ -16,6 +16,7 @@
 //   user-interface thread through the injected bridge and only there changes the store.
 
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -131,6 +132,14 @@ public:
     void setDriverLedMode(int mode);
     void setDriverLightsOff(bool off);
 
+    // Changes the mouse keeps aside until the commit (every direct write, the driver's
+    // record) made since the last commit or read. User-interface thread.
+    bool holdsUnwrittenChanges() const { return m_changes.load() != m_committedChanges.load(); }
+    // The commit for them (job 0); true when the mouse took them.
+    bool writeUnwrittenChanges() { return RunJob(0).ok; }
+    // The mouse went away: what it kept aside is gone with it.
+    void forgetUnwrittenChanges() { m_committedChanges = m_changes.load(); }
+
     // ---- helpers ----
     Family family() const { return m_traits.family; }
     const M20FamilyTraits& traits() const { return m_traits; }
@@ -172,6 +181,10 @@ private:
     M20PostToUiThread m_post;
     M20DeviceEventHandler m_handler;
     bool m_readingBack = false;  // a job's read-back: a blank device is not reset again
+    // Changes made on the user-interface thread, and how many of them the mouse holds for
+    // good (set on the device thread by a commit or a read that saw them).
+    std::atomic<uint64_t> m_changes = 0;
+    std::atomic<uint64_t> m_committedChanges = 0;
     PackedMacroDeviceSync m_macroSync;
     // Last member: it is destroyed first, after running what is queued, while the rest of
     // the model (and the macro sync its writes use) still exists.

@@ -329,3 +329,49 @@ TEST_F(K30StoreTest, ValuesReadFromTheKeyboardAndMacrosEditedLaterReachTheNextWr
 }
 
 }  // namespace
+
+namespace {
+
+// Edits the program holds and the keyboard does not: every kind of edit counts until a
+// write-all the keyboard took, a refused write-all keeps them, and a replug can keep them
+// in place of a read.
+TEST_F(K30StoreTest, EditsCountAsUnwrittenUntilAWriteAllTheKeyboardTakes) {
+    EXPECT_FALSE(store().holdsUnwrittenChanges()) << "defaults before any read are no edits";
+    ASSERT_TRUE(store().ReadAll());
+    EXPECT_FALSE(store().holdsUnwrittenChanges()) << "a read shows what the keyboard holds";
+    store().currentProfile = 1;
+    EXPECT_FALSE(store().holdsUnwrittenChanges()) << "looking at the other profile is no edit";
+
+    const std::vector<std::pair<const char*, std::function<void()>>> edits{
+        {"a key", [&] { key(1, 3).code = 0x1E; }},
+        {"an FN key", [&] { fn(0, 0).code = 0x04; }},
+        {"the lighting", [&] { store().lighting[0][1] = static_cast<uint8_t>(store().lighting[0][1] ^ 1); }},
+        {"a macro slot's events", [&] {
+             store().findOrAddMacro(macro("slot"));
+             ASSERT_TRUE(store().RunJob() == K30FileResult::Done);
+             store().macroSlots[0]->bytes.assign(12, 0x05);
+         }},
+    };
+    for (const auto& [what, edit] : edits) {
+        SCOPED_TRACE(what);
+        edit();
+        EXPECT_TRUE(store().holdsUnwrittenChanges());
+        sim().failExport("Device_ReloadDevice");
+        EXPECT_EQ(store().RunJob(), K30FileResult::TransferFailed);
+        sim().failExport("");
+        EXPECT_TRUE(store().holdsUnwrittenChanges()) << "a refused write-all lost the edit";
+        EXPECT_EQ(store().RunJob(), K30FileResult::Done);
+        EXPECT_FALSE(store().holdsUnwrittenChanges());
+    }
+
+    key(0, 2).code = 0x1F;
+    store().connected = false;  // pulled out; back again, the user keeps the edit
+    ASSERT_TRUE(store().reconnectKeepingChanges());
+    EXPECT_TRUE(store().connected);
+    EXPECT_EQ(key(0, 2).code, 0x1Fu);
+    EXPECT_TRUE(store().holdsUnwrittenChanges());
+    ASSERT_TRUE(store().ReadAll());
+    EXPECT_FALSE(store().holdsUnwrittenChanges()) << "a read discards the edits";
+}
+
+}  // namespace

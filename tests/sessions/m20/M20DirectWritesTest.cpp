@@ -172,3 +172,55 @@ TEST_F(M20WritesTest, AWrittenLightingTellsThePageNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the mouse keeps aside until the commit counts as unwritten: a refused commit keeps
+// it so (and the driver's record file keeps the record the mouse last took), a commit the
+// mouse takes or a read ends it.
+TEST_F(M20WritesTest, ChangesStayUnwrittenUntilACommitTheMouseTakes) {
+    struct Change {
+        const char* what;
+        Family family;
+        std::function<void(M20Settings&)> make;
+    };
+    const Change changes[] = {
+        {"key mode", Family::M20, [](M20Settings& s) { s.keyMode = s.keyMode == 0 ? 1 : 0, s.writeKeyMode(); }},
+        {"level count", Family::M20, [](M20Settings& s) { s.chooseLevelCount(s.levels.levelCount == 4 ? 5 : 4); }},
+        {"fire", Family::M20, [](M20Settings& s) { s.fireTime = s.fireTime + 1, s.writeFire(); }},
+        {"key lists", Family::M20_Driver, [](M20Settings& s) { s.writeKeyLists(); }},
+        {"driver lighting mode", Family::M20_Driver,
+         [](M20Settings& s) { s.setDriverLedMode((s.driverRecord[1] & 7) == 5 ? 4 : 5); }},
+        {"driver lights off", Family::M20_Driver,
+         [](M20Settings& s) { s.setDriverLightsOff((s.driverRecord[1] & 8) == 0); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        M20Settings& s = makeModel(change.family);
+        ASSERT_TRUE(s.ReadAll());
+        ASSERT_TRUE(s.RunJob(0).ok);  // the record file holds what the mouse took
+        EXPECT_FALSE(s.holdsUnwrittenChanges());
+        const std::filesystem::path recordFile = macroFolder() / kDriverRecordFileName;
+        const std::vector<uint8_t> recordKept = testing_support::readBytes(recordFile);
+
+        change.make(s);
+        EXPECT_TRUE(s.holdsUnwrittenChanges());
+        sim().failExport(suffixed("WriteMCUDevice").c_str());
+        EXPECT_FALSE(s.RunJob(0).ok);
+        sim().failExport("");
+        EXPECT_TRUE(s.holdsUnwrittenChanges()) << "a refused commit counted as written";
+        EXPECT_EQ(testing_support::readBytes(recordFile), recordKept)
+            << "the record file took a record the mouse refused";
+
+        EXPECT_TRUE(s.RunJob(0).ok);
+        EXPECT_FALSE(s.holdsUnwrittenChanges());
+        change.make(s);
+        s.forgetUnwrittenChanges();  // the mouse was pulled out
+        EXPECT_FALSE(s.holdsUnwrittenChanges());
+        change.make(s);
+        ASSERT_TRUE(s.ReadAll());
+        EXPECT_FALSE(s.holdsUnwrittenChanges()) << "a read shows what the mouse holds";
+    }
+}
+
+}  // namespace
