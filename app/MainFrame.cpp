@@ -44,6 +44,8 @@ MainFrame::MainFrame(DesktopServices desktop) {
     m_macroFolder = storage.root;
     createMacroRoot(storage);
     m_programFolder = platform::programFolderPath();
+    m_askHeldChanges = desktop.askHeldChanges;
+    m_showMessage = desktop.showMessage;
     m_automation = std::make_unique<ProfileAutomation>(*this, std::move(desktop));
 }
 

@@ -135,6 +135,20 @@ private:
     intptr_t OnDeviceChange(uintptr_t event, intptr_t data);
     void HandleArrival();
     void RunRemovalProbe();
+    // A replugged keyboard with edits not written: asks, then writes them, keeps them or reads.
+    void AskAboutReplugged(Family family);
+    // A family went away: a mouse that kept changes aside until its commit lost them.
+    void NoticeLost(unsigned lostMessage);
+
+    // Changes a device does not hold yet (MainFrameHeldChanges.cpp)
+    std::vector<Family> FamiliesHoldingChanges() const;
+    HeldChangesChoice AskAboutHeldChanges(HeldChangesMoment moment, const std::vector<Family>& families);
+    void Tell(const std::string& text);
+    // Before the window closes: true when it may close now; otherwise it stays, or closes
+    // once the held changes are written.
+    bool MayCloseWithHeldChanges(int result);
+    // After requests that wrote held changes: closes, or says what could not be written.
+    void FinishHeldWrites();
 
     // Languages
     void ApplyLanguage(std::string_view fileName);
@@ -186,6 +200,12 @@ private:
     std::unique_ptr<ProfileAutomation> m_automation;
     bool m_exiting = false;
     StartRequest m_startRequest;
+    // The held changes being written before the window closes (with the close's result),
+    // and the families whose writes are to be checked when the requests end.
+    std::optional<int> m_closeWhenWritten;
+    AskHeldChanges m_askHeldChanges;                       // empty: HeldChangesQuestion
+    std::function<void(const std::string&)> m_showMessage;  // empty: WarrningMessage
+    std::vector<Family> m_heldWrites;
     bool m_arrivalDeferred = false;
     bool m_removalDeferred = false;
 };

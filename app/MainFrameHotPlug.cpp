@@ -62,6 +62,16 @@ void MainFrame::HandleArrival() {
         sessions::FamilyDevice* device = m_devices[i].get();
         if (!device || device->connected())
             continue;
+        const Family family = kAllFamilies[i];
+        // A mouse whose removal went unnoticed lost what it kept aside all the same.
+        if (device->loseChangesKeptInDevice())
+            uiPoster()([this, family] { Tell(changesLostWithDeviceText(family)); });
+        // Reading the keyboard would replace the edits it was unplugged with: the user says
+        // first, once the reads started here have ended.
+        if (device->holdsUnwrittenChanges()) {
+            uiPoster()([this, family] { AskAboutReplugged(family); });
+            continue;
+        }
         if (m_pages[i])
             m_pages[i]->storeRead();
         Submit(

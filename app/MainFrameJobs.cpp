@@ -179,8 +179,17 @@ void MainFrame::OnJobFinished(uintptr_t mark) {
     RunPostedWork();
     Broadcast("Update_Profile");
     if (m_closeAfterJobs) {
-        Close(*m_closeAfterJobs);
-        return;
+        // No request holds the stores now: changes a device does not hold yet are asked about.
+        const int result = *std::exchange(m_closeAfterJobs, std::nullopt);
+        m_closing = false;
+        RequestClose(result);
+        if (m_closing || isJobRunning())
+            return;
+    }
+    if (m_closeWhenWritten || !m_heldWrites.empty()) {
+        FinishHeldWrites();
+        if (m_closing || isJobRunning())
+            return;
     }
     // Hot-plug events that came in while the sessions used the pages run now.
     bool arrival = m_arrivalDeferred, removal = m_removalDeferred;
@@ -200,6 +209,9 @@ void MainFrame::RequestClose(int result) {
         ShowWindow(false, false);
         return;
     }
+    // While a request holds the stores the question waits for its end (OnJobFinished).
+    if (!m_closing && !isJobRunning() && !MayCloseWithHeldChanges(result))
+        return;
     m_closing = true;  // no more pages are built, no read starts
     if (isJobRunning()) {
         // The progress window stays up until the jobs end, but not longer than each busy
@@ -291,7 +303,9 @@ intptr_t MainFrame::HandleCustomMessage(unsigned msg, uintptr_t wParam, intptr_t
         handled = true;
         return 0;
     }
-    if (std::string_view notification = broadcastFor(msg); !notification.empty())
+    if (std::string_view notification = broadcastFor(msg); !notification.empty()) {
         Broadcast(notification);
+        NoticeLost(msg);
+    }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HeldChanges.h"
 #include "app/FamilyProfileSwitch.h"
 #include "pages/profiles/ProfilesScreenHost.h"
 #include "platform/Clock.h"
@@ -37,6 +38,9 @@ struct DesktopServices {
     // The message box (a preferences file that could not be written or had lines skipped);
     // empty: the program's own over the main window.
     std::function<void(const std::string& text)> showMessage;
+    // The question before changes a device does not hold yet are lost; empty: the program's
+    // own box over the main window.
+    AskHeldChanges askHeldChanges;
 };
 DesktopServices systemDesktopServices();
 

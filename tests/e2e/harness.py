@@ -138,6 +138,13 @@ class Program:
         # The close button is found while the probe still runs: a program ended by taskkill
         # never writes what it keeps for the next start.
         closer = self.find("closebtn") if self.process else None
+        if closer and self.process.poll() is None:
+            self.click(closer)
+            # Changes a device does not hold yet are asked about first: a journey's leftovers go.
+            try:
+                self.answer_held_changes("btn_discard", timeout=3.0)
+            except JourneyFailure:
+                pass  # taken by force below
         if self.probe:
             self.probe.stdin.close()
             try:
@@ -146,8 +153,7 @@ class Program:
                 self.probe.kill()
             self.probe = None
         if self.process:
-            if closer and self.process.poll() is None:
-                self.click(closer)
+            if closer:
                 try:
                     self.process.wait(20)
                 except subprocess.TimeoutExpired:
@@ -160,6 +166,25 @@ class Program:
                     self.process.kill()
             self.process = None
         tally_overlaps(self.state)
+
+    def answer_held_changes(self, button, timeout=10.0):
+        """Clicks `button` ("btn_write", "btn_discard" or "btn_stay") of the question about
+        changes a device does not hold yet, when it comes up within `timeout`; returns its text,
+        or None when no question came."""
+        box = None
+
+        def asked_or_ended():
+            nonlocal box
+            box = self.find(button, window="MessageBox")
+            return box or not self.running()
+
+        wait_until(asked_or_ended, timeout)
+        if not box:
+            return None
+        text = self.find("label_display", window="MessageBox")
+        self.click(box)
+        check(wait_until(lambda: self.find(button, window="MessageBox") is None, 10), "the question stays open")
+        return text.text if text else ""
 
     # ---- finding controls ----
 

@@ -26,7 +26,7 @@ def switch_profile_from_tray(p, profile):
 
 
 @journey("K30 faults: a refused write and the keyboard pulled out during one are reported and change "
-         "nothing; replugged, it reads again and takes the next write")
+         "nothing; replugged, it asks about the unwritten edit, writes it and takes the next write")
 def k30_faults(p):
     texts = english(p)
     choose_english(p)
@@ -71,9 +71,16 @@ def k30_faults(p):
     finally:
         p.simctl(CODE, "unplug-call", "0")
         p.simctl(CODE, "present", "1")
+    # Back again, the edit the keyboard never took is asked about before the keyboard is read
+    # over it; written now, it reaches the keyboard.
+    asked = p.answer_held_changes("btn_write", timeout=20)
+    check(asked is not None and "K30" in asked, f"the replug asked nothing about the unwritten key ({asked!r})")
+    check(wait_until(lambda: p.image(CODE)[profile_base(p) + KEY_D] == USAGE[target], 20),
+          "the edit written from the question did not reach the keyboard")
     p.wait_enabled(ROOT)
     profile = p.image(CODE)[ACTIVE] & 1
     check(p.find(f"profile{profile}").checked, "the page does not show the keyboard's profile after the replug")
-    # And it works on: the same change written now reaches the keyboard.
-    assign_key(p, KEY_D, target)
-    write_and_wait(p, lambda image: image[profile_base(p) + KEY_D] == USAGE[target])
+    # And it works on: another change written now reaches the keyboard.
+    other = "o" if target != "o" else "p"
+    assign_key(p, KEY_D, other)
+    write_and_wait(p, lambda image: image[profile_base(p) + KEY_D] == USAGE[other])

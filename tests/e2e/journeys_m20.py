@@ -225,7 +225,10 @@ def m20_faults(p):
         p.simctl(code, "unplug-call", "2")
         time.sleep(0.3)
         p.click(f"write_data_{code}")
-        answer_message(p, refused)
+        # The refusal, and that the mouse took the changes it kept aside with it (either first).
+        lost = english(p)["*797"].replace("%s", code)
+        said = [answer_message(p, [refused, lost]) for _ in range(2)]
+        check(sorted(said) == sorted([refused, lost]), f"{code}: the boxes said {said}")
         check(wait_until(lambda: not p.find(page_root(code)).enabled, 20), f"{code}: the page stays enabled "
               "without its mouse")
         check(led_mode(p, code) == before, f"{code}: the LED mode changed without a commit")

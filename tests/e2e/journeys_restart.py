@@ -46,6 +46,7 @@ def stop_program(p):
     """Ends the program from outside however it is shown (Exit from the tray when hidden)."""
     if p.running() and not p.find("device_combo"):
         choose_from_tray_menu(p, 0)  # the last item is Exit
+        p.answer_held_changes("btn_discard", timeout=3.0)
         wait_until(lambda: not p.running(), 15)
     p.stop()
 

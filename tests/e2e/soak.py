@@ -486,6 +486,7 @@ class Soak:
         self.note("close and start again")
         end = now() + 20
         while self.alive() and now() < end and any(w.cls == MAIN for w in self.windows()):
+            self.discard_held_changes()
             time.sleep(0.5)
         time.sleep(1)
         if not self.alive():
@@ -542,8 +543,18 @@ class Soak:
                     self.note(f"tray menu: {e}")
             end = now() + 20
             while self.alive() and now() < end:
+                self.discard_held_changes()
                 time.sleep(0.5)
         return not self.alive()
+
+    def discard_held_changes(self):
+        """Closing asks about changes a device does not hold yet: the walk's are let go."""
+        top = self.top_window()
+        if top is None or top.cls != "MessageBox":
+            return
+        discard = next((c for c in self.controls(top) if c.name == "btn_discard"), None)
+        if discard:
+            self.click_at(top, *discard.center)
 
     def growth(self):
         """Figures from the 5th minute (the 1st in runs under 10 minutes) to the end: medians

@@ -51,6 +51,25 @@ public:
     void setReadSucceeds(bool ok) { m_readSucceeds = ok; }
     void setConnected(bool c) { m_connected = c; }
 
+    // Changes the device does not hold yet: a write takes them when `writeSucceeds`; with
+    // `keptInDevice` (an M20-series mouse) they go with the device.
+    bool holdsUnwrittenChanges() const override { return held; }
+    bool writeUnwrittenChanges() override {
+        m_log.add("Write " + std::string(familyInfo(m_family).code));
+        if (writeSucceeds)
+            held = false;
+        return writeSucceeds;
+    }
+    bool reconnectKeepingChanges() override {
+        m_log.add("Reconnect " + std::string(familyInfo(m_family).code));
+        m_connected = true;
+        return true;
+    }
+    bool loseChangesKeptInDevice() override { return keptInDevice && held.exchange(false); }
+    std::atomic<bool> held = false;
+    std::atomic<bool> writeSucceeds = true;
+    bool keptInDevice = false;
+
 private:
     Family m_family;
     PageLog& m_log;
@@ -165,7 +184,11 @@ protected:
                 .tray = &tray,
                 .clock = &clock,
                 .preferencesFile = std::filesystem::path(stateFolder()) / "settings" / "Talvoran.ini",
-                .showMessage = [this](const std::string& text) { desktopMessages.push_back(text); }};
+                .showMessage = [this](const std::string& text) { desktopMessages.push_back(text); },
+                .askHeldChanges = [this](HeldChangesMoment moment, const std::string& text) {
+                    heldQuestions.emplace_back(moment, text);
+                    return heldAnswer;
+                }};
     }
 
     // The device side the main window makes for `family`: a TestDevice the test reaches
@@ -225,7 +248,10 @@ protected:
     platform::FakeForegroundSource foreground;
     platform::FakeTrayArea tray;
     platform::FakeClock clock;
-    std::vector<std::string> desktopMessages;  // what the preferences asked the message box to show
+    std::vector<std::string> desktopMessages;  // what the window asked the message box to show
+    // The held-changes questions asked, and the answer each gets.
+    std::vector<std::pair<HeldChangesMoment, std::string>> heldQuestions;
+    HeldChangesChoice heldAnswer = HeldChangesChoice::Stay;
     ui::headless::HeadlessWindowSystem system;
     PageLog log;
     std::array<TestPage*, 6> pages{};
