@@ -26,7 +26,7 @@ void MainFrame::Tell(const std::string& text) {
     if (m_showMessage)
         m_showMessage(text);
     else
-        WarrningMessage::Ask(this, text);
+        WarrningMessage::Tell(this, text);
 }
 
 bool MainFrame::MayCloseWithHeldChanges(int result) {

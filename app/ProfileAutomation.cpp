@@ -79,7 +79,7 @@ void ProfileAutomation::tell(const std::string& text) {
     if (m_services.showMessage)
         m_services.showMessage(text);
     else
-        WarrningMessage::Ask(&m_frame, text);
+        WarrningMessage::Tell(&m_frame, text);
 }
 
 void ProfileAutomation::applyPreferences() {

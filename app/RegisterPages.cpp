@@ -53,7 +53,7 @@ MousePageServices programServices(MainFrame& frame) {
     services.pickColour = [&frame](Argb& colour) { return ColorPicker::Pick(&frame, colour); };
     services.openAddress = [](const std::string& address) { platform::openWithShell(address); };
     services.websiteAddress = frame.automation().preferences().websiteAddress;
-    services.showMessage = [&frame](const std::string& text) { WarrningMessage::Ask(&frame, text); };
+    services.showMessage = [&frame](const std::string& text) { WarrningMessage::Tell(&frame, text); };
     services.debugOutput = [](const std::string& line) { platform::writeDebugOutput(line); };
     services.askConfigFile = [&frame](bool save) { return askImageFile(frame, save); };
     services.assignKey = [](KeyEditContext& context) {
@@ -68,7 +68,7 @@ MousePageServices programServices(MainFrame& frame) {
             {.family = shared.settings.family(),
              .owner = frame,
              .shared = shared,
-             .showMessage = [&frame](const std::string& text) { WarrningMessage::Ask(&frame, text); }});
+             .showMessage = [&frame](const std::string& text) { WarrningMessage::Tell(&frame, text); }});
     };
     return services;
 }
@@ -88,7 +88,7 @@ CreatedPage createKeyboardPage(MainFrame& frame) {
         ShowKeyboardMacroManager(&frame, K30Store::Instance(), dialogs);
     };
     services.askImageFile = [&frame](bool save) { return askImageFile(frame, save); };
-    services.showMessage = [&frame](const std::string& text) { WarrningMessage::Ask(&frame, text); };
+    services.showMessage = [&frame](const std::string& text) { WarrningMessage::Tell(&frame, text); };
     services.debugOutput = [](const std::string& line) { platform::writeDebugOutput(line); };
     auto* page = new CDialogKeySetting(K30Store::Instance(), frame, std::move(services));
     return {page, page};

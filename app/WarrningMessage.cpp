@@ -1,5 +1,13 @@
 #include "app/WarrningMessage.h"
 
+namespace {
+
+// Window thread only: the boxes open now, and the notices waiting for them to close.
+int g_openBoxes = 0;
+std::vector<std::pair<ui::WindowImplBase*, std::string>> g_waitingNotices;
+
+}  // namespace
+
 bool WarrningMessage::Ask(ui::WindowImplBase* owner, std::string_view text) {
     auto* box = new WarrningMessage(owner, text);
     if (!box->Create(owner, "MessageBox", ui::kStylePopup | ui::kStyleToolWindow, {0, 0, 0, 0})) {
@@ -7,7 +15,20 @@ bool WarrningMessage::Ask(ui::WindowImplBase* owner, std::string_view text) {
         return false;
     }
     // The box deletes itself when it closes.
-    return box->ShowModal() == 1;
+    ++g_openBoxes;
+    const bool ok = box->ShowModal() == 1;
+    if (--g_openBoxes == 0) {
+        for (auto& [waitingOwner, waitingText] : std::exchange(g_waitingNotices, {}))
+            Tell(waitingOwner, waitingText);
+    }
+    return ok;
+}
+
+void WarrningMessage::Tell(ui::WindowImplBase* owner, std::string_view text) {
+    if (g_openBoxes > 0)
+        g_waitingNotices.emplace_back(owner, std::string(text));
+    else
+        Ask(owner, text);
 }
 
 void WarrningMessage::BindControls() {

@@ -1,5 +1,7 @@
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -11,6 +13,9 @@ class WarrningMessage : public ui::WindowImplBase {
 public:
     // Shows `text` over `owner` and waits; true when the user chose OK.
     static bool Ask(ui::WindowImplBase* owner, std::string_view text);
+    // A notice that needs no answer: shown at once, or, while another box is open, right after
+    // it closes (boxes one at a time, in order, never stacked).
+    static void Tell(ui::WindowImplBase* owner, std::string_view text);
 
     std::string GetWindowClassName() const override { return "MessageBox"; }
     std::string GetSkinFile() const override { return "XML\\MessageBox.xml"; }

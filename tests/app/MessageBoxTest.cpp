@@ -38,6 +38,28 @@ TEST_F(MessageBoxTest, AnswersTrueOnlyForOk) {
     EXPECT_EQ(system.Find("MessageBox"), nullptr) << "each box is gone after it answered";
 }
 
+// A notice told while a box is open waits for it and then shows on its own: two boxes are
+// never open at once, and notices keep their order.
+TEST_F(MessageBoxTest, NoticesToldWhileABoxIsOpenFollowItOneAtATime) {
+    TestWindow& owner = Open(R"(<Button name="x"/>)");
+    std::vector<std::string> shown;
+    const auto answer = [&](ui::headless::HeadlessWindow& w) {
+        shown.push_back(w.Find("label_display")->GetText());
+        if (shown.size() == 1) {
+            WarrningMessage::Tell(&owner, "second");
+            WarrningMessage::Tell(&owner, "third");
+            EXPECT_EQ(shown.size(), 1u) << "a notice opened a box over the open one";
+        }
+        w.Click("btn_ok");
+    };
+    for (int i = 0; i < 3; ++i)
+        system.ScriptModal("MessageBox", answer);
+    WarrningMessage::Tell(&owner, "first");
+    EXPECT_EQ(shown, (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_FALSE(system.HasPendingScripts());
+    EXPECT_EQ(system.Find("MessageBox"), nullptr);
+}
+
 TEST_F(MessageBoxTest, EscapeAnswersLikeCancelWithResultTwo) {
     TestWindow& owner = Open(R"(<Button name="x"/>)");
     int result = 0;

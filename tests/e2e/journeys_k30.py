@@ -373,6 +373,32 @@ def unplug_and_replug(p):
 
 
 
+@journey("K30: an edit not yet written is asked about when the program closes: Stay keeps the window, "
+         "Write from the tray's Exit sends it to the keyboard and ends")
+def unwritten_edit_on_exit(p):
+    # Imported here: at load time it would register its journeys ahead of their turn.
+    from journeys_restart import choose_from_tray_menu, start_program
+    show_keyboard(p)
+    base = profile_base(p)
+    target = "u" if key_code(p, KEY_A) != USAGE["u"] else "v"
+    assign_key(p, KEY_A, target)
+    p.click("closebtn")
+    time.sleep(0.5)
+    shot_screen(p, "k30-held-changes-question.png")
+    asked = p.answer_held_changes("btn_stay")
+    check(asked is not None and "K30" in asked, f"closing with an unwritten key asked {asked!r}")
+    time.sleep(1.0)
+    check(p.running() and p.find("device_combo"), "Stay ended the program")
+    check(p.image(CODE)[base + KEY_A] != USAGE[target], "the key reached the keyboard without a write")
+
+    choose_from_tray_menu(p, 0)  # the last item is Exit
+    check(p.answer_held_changes("btn_write") is not None, "the tray's Exit asked nothing about the unwritten key")
+    check(wait_until(lambda: not p.running(), 30), "the program did not end after writing")
+    check(p.image(CODE)[base + KEY_A] == USAGE[target], "Write did not send the key to the keyboard")
+    p.stop()
+    start_program(p)
+
+
 @journey("K30: Russian, Simplified Chinese and Thai change the keyboard page's texts (screenshots)")
 def keyboard_languages(p):
     texts = {}

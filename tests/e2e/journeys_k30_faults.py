@@ -32,7 +32,8 @@ def k30_faults(p):
     choose_english(p)
     show_keyboard(p)
     before = p.image(CODE)
-    target = "m" if before[profile_base(p) + KEY_D] != USAGE["m"] else "n"
+    edited = profile_base(p)  # the profile shown, where the key is edited
+    target = "m" if before[edited + KEY_D] != USAGE["m"] else "n"
 
     # The keyboard refuses the macro slots, after the profiles went aside: the user is told,
     # and it keeps its old image.
@@ -75,7 +76,7 @@ def k30_faults(p):
     # over it; written now, it reaches the keyboard.
     asked = p.answer_held_changes("btn_write", timeout=20)
     check(asked is not None and "K30" in asked, f"the replug asked nothing about the unwritten key ({asked!r})")
-    check(wait_until(lambda: p.image(CODE)[profile_base(p) + KEY_D] == USAGE[target], 20),
+    check(wait_until(lambda: p.image(CODE)[edited + KEY_D] == USAGE[target], 20),
           "the edit written from the question did not reach the keyboard")
     p.wait_enabled(ROOT)
     profile = p.image(CODE)[ACTIVE] & 1

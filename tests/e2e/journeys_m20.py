@@ -251,6 +251,54 @@ def m20_faults(p):
         check(len(shown) == 1, f"{code}: after the replug the page shows the modes {shown}")
 
 
+LED_MODE_OPTIONS = ["rainbow", "random_leisure", "random_sleep", "random_sport", "DPI_color_breath",
+                    "DPI_light_on"]  # option k chooses mode k + 1
+
+
+def mode_the_mouse_lacks(p, code):
+    """A lighting option of the page for a mode the mouse does not hold, not chosen on the page."""
+    held = led_mode(p, code)
+    for k, base in enumerate(LED_MODE_OPTIONS):
+        option = p.find(f"result_LED_mode_{base}_{code}")
+        if k + 1 != held and option and option.shown and option.enabled and not option.checked:
+            return option
+    raise JourneyFailure(f"{code}: no lighting mode other than {held} to choose")
+
+
+@journey("M20 series: an import the mouse refuses is reported and changes nothing; the page takes the next change")
+def m20_refused_import(p):
+    refused = english(p)["*083"]
+    choose_english(p)
+    for code in M20_PAGES:
+        show_family(p, code)
+        open_tab(p, code, "led_Settings")
+        p.wait_enabled(page_root(code))
+        before = p.image(code)
+        path = os.path.join(p.work, f"refused {code}.bin")
+        with open(path, "wb") as f:
+            f.write(before)
+        p.simctl(code, "fail-export", f"Device_Set_Device_Data_{code}")
+        time.sleep(0.3)  # the library reads its control file ten times a second
+        try:
+            import_configuration(p, code, path)
+            answer_message(p, refused, shot=f"fault-{code}-refused-import.png")
+        finally:
+            p.simctl(code, "fail-export", "-")
+        check(p.running(), f"{code}: the program ended")
+        check(wait_until(lambda: p.find(page_root(code)).enabled, 20), f"{code}: the page stays disabled after "
+              "a refused import")
+        check(p.image(code) == before, f"{code}: a refused import changed the mouse")
+        # The next change reaches the mouse (the refusal's refresh shows the first tab).
+        open_tab(p, code, "led_Settings")
+        option = mode_the_mouse_lacks(p, code)
+        p.click(option)
+        check(wait_until(lambda: p.find(option.name).checked, 10), f"{code}: {option.name} is not chosen")
+        mode = led_mode(p, code)
+        commit(p, code)
+        check(wait_until(lambda: led_mode(p, code) != mode, 20), f"{code}: the change after a refused import "
+              "did not reach the mouse")
+
+
 # ---- a button through the key dialog ----
 
 KEY_TABLES = {"M20": 1856, "M20_Driver": 40704}  # (profile, key): kind, p1, p2

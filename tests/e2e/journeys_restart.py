@@ -152,11 +152,12 @@ def highlighted_band(g):
 
 
 def visible_menu(p):
-    """The program's shown pop-up windows other than its main window: the open menu."""
+    """The program's shown pop-up windows other than its main window and its boxes: the open menu."""
     shown = set(subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "talvoran.exe"],
                                capture_output=True, text=True).stdout.split())
     main = set(main_window(p) or [])
-    return [w for w in shown - main if geometry(w).get("HEIGHT", 0) > 20 and window_name(w) != "ReadProgress"]
+    return [w for w in shown - main
+            if geometry(w).get("HEIGHT", 0) > 20 and window_name(w) not in ("ReadProgress", "MessageBox")]
 
 
 def main_window(p):

@@ -302,6 +302,37 @@ TEST_F(KeyEditTest, AMacroFromTheFileListIsUploadedOnceAndPlayedByItsIndex) {
             << show(s.keyMaps[0][position]);
 }
 
+// The device refuses the new macro (its table is full): the user is told, the button keeps
+// the macro it played (another button still plays it, so it stayed on the device), and the
+// device's table is as it was.
+TEST_F(KeyEditTest, AMacroTheDeviceRefusesShows080AndTheButtonKeepsItsMacro) {
+    for (Family family : {Family::M41, Family::M43, Family::M72}) {
+        const std::string code(familyInfo(family).code);
+        SCOPED_TRACE(code);
+        messages.clear();
+        pageMacros.clear();
+        MouseSettings& s = readModel(family);
+        storeDeviceMacros(s, {"old", "next"});
+        pageMacros.push_back(std::make_unique<MacroRecord>(macro("burst")));
+        const int old = s.deviceMacros[0]->deviceIndex;
+        const KeyAssignment playsOld{16, static_cast<uint8_t>(old >> 8), static_cast<uint8_t>(old), 0, 3};
+        s.keyMaps[0][3] = playsOld;
+        s.keyMaps[0][4] = {16, static_cast<uint8_t>(old >> 8), static_cast<uint8_t>(old), 0, 4};
+        KeyEditContext context = contextFor(s, 0, 3);
+        control(family).failExport(("Device_Set_Macro_Data_" + code).c_str());
+        runDialog(context, [&](HeadlessWindow& w) {
+            w.Click("base_macro_setting_" + code);
+            pick(w, "result_macro_file_value_" + code, 0);
+            w.Click("btn_ok_" + code);
+        });
+        control(family).failExport("");
+        EXPECT_EQ(messages, std::vector<std::string>{ui::Text("*080")});
+        EXPECT_TRUE(sameBytes(s.keyMaps[0][3], bytesOf(16, playsOld.p1, playsOld.p2))) << show(s.keyMaps[0][3]);
+        EXPECT_EQ(deviceMacroNames(family), (std::vector<std::string>{"old", "next"}));
+        EXPECT_EQ(pageMacros[0]->deviceIndex, -1);
+    }
+}
+
 TEST_F(KeyEditTest, AMacroTooLargeForTheDeviceIsRefusedAndTheRecordKept) {
     MouseSettings& s = readModel(Family::M72);
     storeDeviceMacros(s, {});
