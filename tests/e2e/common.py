@@ -246,7 +246,8 @@ def answer_message(p, expected, shot=None):
         p.screenshot(os.path.join(p.work, "screenshots", shot))
     # Closed before judging it, so that a wrong text never leaves a modal box for the next journey.
     p.click("btn_ok", window="MessageBox")
-    check(wait_until(lambda: p.find("label_display", window="MessageBox") is None, 10),
+    # Gone, or followed by the next notice that waited for it.
+    check(wait_until(lambda: (b := p.find("label_display", window="MessageBox")) is None or b.text != box.text, 10),
           "the message box stays open")
     allowed = expected if isinstance(expected, list) else [expected]
     check(box.text in allowed, f"the message box said {box.text!r}, not one of {allowed}")
