@@ -151,8 +151,9 @@ public:
     // Waits until every queued direct write has reached the device (job threads, tests).
     void drainWrites() { m_writer.drain(); }
     size_t pendingWrites() const { return m_writer.pending(); }
-    // Queues other device work of the family (the fire key editor's writes) behind the writes.
-    void postDeviceWork(std::function<void()> work) { post(std::move(work)); }
+    // Queues other device work of the family (the fire key editor's writes, which the mouse
+    // keeps without a commit) behind the writes.
+    void postDeviceWork(std::function<void()> work) { m_writer.post(std::move(work)); }
     std::filesystem::path factoryFilePath(int k) const;
     // Opens the device (the driver with its record as device code).
     bool openDevice() const;

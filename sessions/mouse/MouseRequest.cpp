@@ -57,6 +57,37 @@ JobResult run(MouseSettings& s, const StripModes& r) {
     return result;
 }
 
+JobResult run(MouseSettings& s, const ReportRate& r) {
+    const int before = s.reportRate;
+    s.reportRate = r.rate;
+    JobResult result = s.RunJob(jobNumber(s.descriptor(), MouseJob::ReportRate));
+    if (refused(result, s)) {
+        int kept = before;
+        s.reportRate = s.manager().readReportRate(s.family(), kept) ? kept : before;
+    }
+    return result;
+}
+
+JobResult run(MouseSettings& s, const ButtonAssignment& r) {
+    JobResult result;
+    result.ran = true;
+    if (r.profile < 0 || r.profile >= s.keyProfileCount())
+        return result;
+    KeyMap& map = s.keyMaps[static_cast<size_t>(r.profile)];
+    if (r.position < 0 || r.position >= static_cast<int>(map.size()))
+        return result;  // no button at that position: nothing to send
+    KeyAssignment& button = map[static_cast<size_t>(r.position)];
+    const KeyAssignment before = button;
+    button = r.value;
+    button.position = before.position;
+    const KeyBytes bytes{button.kind, button.p1, button.p2, button.p3};
+    // Written to the profile the user changed, whichever is active when the request runs.
+    result.ok = s.manager().writeKeyAssignment(s.family(), r.profile, r.position, &bytes);
+    if (!result.ok && s.connected)
+        button = before;  // the mouse kept what it played
+    return result;
+}
+
 JobResult run(MouseSettings& s, const StoreJob& r) {
     return s.RunJob(r.job);
 }
@@ -77,6 +108,10 @@ std::string mouseRequestKey(const MouseRequest& request) {
                           },
                           [](const KeyMode&) { return std::string("key mode"); },
                           [](const StripModes&) { return std::string("strip modes"); },
+                          [](const ReportRate&) { return std::string("report rate"); },
+                          [](const ButtonAssignment& r) {
+                              return "button " + std::to_string(r.profile) + ":" + std::to_string(r.position);
+                          },
                           [](const StoreJob& r) { return "job " + std::to_string(r.job); },
                       },
                       request);
@@ -88,6 +123,16 @@ MouseRequest mouseRequestForJob(const MouseSettings& settings, int job) {
             return Lighting{settings.lighting.mode, settings.lighting.speed, settings.lighting.brightness};
         case MouseJob::KeyMode:
             return KeyMode{settings.keyMode};
+        case MouseJob::ReportRate:
+            return ReportRate{settings.reportRate};
+        case MouseJob::KeyAssignment:
+            if (settings.keyMode >= 0 && settings.keyMode < settings.keyProfileCount()) {
+                const KeyMap& map = settings.keyMaps[static_cast<size_t>(settings.keyMode)];
+                if (settings.pendingPosition >= 0 && settings.pendingPosition < static_cast<int>(map.size()))
+                    return ButtonAssignment{settings.keyMode, settings.pendingPosition,
+                                            map[static_cast<size_t>(settings.pendingPosition)]};
+            }
+            return StoreJob{job};
         default:
             return StoreJob{job};
     }

@@ -34,6 +34,18 @@ struct StripModes {
     std::array<uint8_t, 8> modeData{};
 };
 
+// The report rate; a mouse that takes it restarts.
+struct ReportRate {
+    int rate = 0;
+};
+
+// What one button of one key profile plays (the profile the page showed when the user chose).
+struct ButtonAssignment {
+    int profile = 0;
+    int position = 0;
+    KeyAssignment value{};
+};
+
 // A numbered job whose arguments the page left in the store.
 struct StoreJob {
     int job = 0;
@@ -42,6 +54,7 @@ struct StoreJob {
 }  // namespace mouse_request
 
 using MouseRequest = std::variant<mouse_request::Lighting, mouse_request::KeyMode, mouse_request::StripModes,
+                                  mouse_request::ReportRate, mouse_request::ButtonAssignment,
                                   mouse_request::StoreJob>;
 
 // The coalescing key: two queued requests of the same key change the same setting, and only

@@ -200,6 +200,9 @@ TEST_F(M20WritesTest, ChangesStayUnwrittenUntilACommitTheMouseTakes) {
         ASSERT_TRUE(s.ReadAll());
         ASSERT_TRUE(s.RunJob(0).ok);  // the record file holds what the mouse took
         EXPECT_FALSE(s.holdsUnwrittenChanges());
+        s.postDeviceWork([] {});  // the fire key editor's writes are kept without a commit
+        s.drainWrites();
+        EXPECT_FALSE(s.holdsUnwrittenChanges());
         const std::filesystem::path recordFile = macroFolder() / kDriverRecordFileName;
         const std::vector<uint8_t> recordKept = testing_support::readBytes(recordFile);
 

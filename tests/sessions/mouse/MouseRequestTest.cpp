@@ -97,3 +97,75 @@ TEST(MouseRequestKey, ChangesOfOneSettingShareAKeyAndDifferentSettingsDoNot) {
 }
 
 }  // namespace
+
+namespace {
+
+class MouseTypedRequestTest : public MouseModelTest, public ::testing::WithParamInterface<Family> {
+protected:
+    // The family's job number of `kind`.
+    static int jobOfKind(const MouseSettings& s, MouseJob kind) {
+        for (size_t job = 0; job < s.descriptor().jobs.size(); ++job)
+            if (s.descriptor().jobs[job] == kind)
+                return static_cast<int>(job);
+        ADD_FAILURE() << "no job of that kind";
+        return 0;
+    }
+};
+
+// A button change carries its profile, position and value: it reaches that button even when
+// the page has moved to another profile or changed the store before the request ran, and a
+// refused write leaves the button as the mouse plays it.
+TEST_P(MouseTypedRequestTest, AButtonChangeReachesTheProfileItWasMadeFor) {
+    MouseSettings& s = makeModel(GetParam());
+    ASSERT_TRUE(s.ReadAll());
+    ASSERT_GE(s.keyProfileCount(), 2);
+    s.keyMode = 0;
+    s.pendingPosition = 3;
+    const KeyAssignment was = s.keyMaps[0][3];
+    const KeyAssignment otherProfile = s.keyMaps[1][3];
+    s.keyMaps[0][3].kind = 1;
+    s.keyMaps[0][3].p1 = 4;  // middle click
+    s.keyMaps[0][3].p2 = s.keyMaps[0][3].p3 = 0;
+    const MouseRequest request = mouseRequestForJob(s, jobOfKind(s, MouseJob::KeyAssignment));
+    ASSERT_TRUE(std::holds_alternative<ButtonAssignment>(request));
+    s.keyMode = 1;  // the user went on to profile 2 before the request ran
+    s.keyMaps[0][3] = was;
+
+    EXPECT_TRUE(runMouseRequest(s, request).ok);
+    std::vector<KeyBytes> device;
+    ASSERT_TRUE(manager().readKeyAssignments(GetParam(), 0, 4, device));
+    EXPECT_EQ(device[3], (KeyBytes{1, 4, 0, 0}));
+    ASSERT_TRUE(manager().readKeyAssignments(GetParam(), 1, 4, device));
+    EXPECT_EQ(device[3], (KeyBytes{otherProfile.kind, otherProfile.p1, otherProfile.p2, otherProfile.p3}));
+    EXPECT_EQ(s.keyMaps[0][3].p1, 4);
+
+    sim().failExport(suffixed("Devcie_Set_Macro_Key").c_str());
+    const JobResult refused = runMouseRequest(s, ButtonAssignment{0, 3, {1, 2, 0, 0, 3}});
+    sim().failExport("");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(s.keyMaps[0][3].p1, 4) << "the store shows the refused button";
+}
+
+TEST_P(MouseTypedRequestTest, AReportRateRequestCarriesItsRateAndARefusalLeavesTheMousesRate) {
+    MouseSettings& s = makeModel(GetParam());
+    ASSERT_TRUE(s.ReadAll());
+    const int kept = s.reportRate;
+    const int wanted = kept == 1 ? 2 : 1;
+    s.reportRate = wanted;
+    const MouseRequest request = mouseRequestForJob(s, jobOfKind(s, MouseJob::ReportRate));
+    s.reportRate = kept;  // the store changed again before the request ran
+    sim().failExport(suffixed("Devcie_Set_Report_Rate").c_str());
+    EXPECT_FALSE(runMouseRequest(s, request).ok);
+    sim().failExport("");
+    EXPECT_EQ(s.reportRate, kept);
+    EXPECT_EQ(mouseRequestKey(request), mouseRequestKey(ReportRate{kept}));
+    ASSERT_TRUE(std::holds_alternative<ReportRate>(request));
+    EXPECT_EQ(std::get<ReportRate>(request).rate, wanted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, MouseTypedRequestTest, ::testing::Values(Family::M72, Family::M41, Family::M43),
+                         [](const ::testing::TestParamInfo<Family>& info) {
+                             return std::string(familyInfo(info.param).code);
+                         });
+
+}  // namespace
