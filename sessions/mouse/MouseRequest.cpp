@@ -88,6 +88,31 @@ JobResult run(MouseSettings& s, const ButtonAssignment& r) {
     return result;
 }
 
+JobResult run(MouseSettings& s, const Levels& r) {
+    const LevelTable before = s.levels;
+    s.levels = r.table;
+    s.pendingDpiLevel = r.level;
+    JobResult result = s.RunJob(jobNumber(s.descriptor(), MouseJob::Levels));
+    if (refused(result, s)) {
+        LevelTable kept = before;
+        s.levels = s.manager().readLevels(s.family(), kept) ? kept : before;
+    }
+    return result;
+}
+
+JobResult run(MouseSettings& s, const FireSlotEdit& r) {
+    if (r.slot < 0 || r.slot > 2)
+        return {};
+    s.fireBoxes[static_cast<size_t>(r.slot)] = r.boxes;
+    const auto kind = static_cast<MouseJob>(static_cast<int>(MouseJob::FireSlot1) + r.slot);
+    return s.RunJob(jobNumber(s.descriptor(), kind));
+}
+
+JobResult run(MouseSettings& s, const RandomTime& r) {
+    s.randomTime = r.time;
+    return s.RunJob(jobNumber(s.descriptor(), MouseJob::RandomTime));
+}
+
 JobResult run(MouseSettings& s, const StoreJob& r) {
     return s.RunJob(r.job);
 }
@@ -109,6 +134,9 @@ std::string mouseRequestKey(const MouseRequest& request) {
                           [](const KeyMode&) { return std::string("key mode"); },
                           [](const StripModes&) { return std::string("strip modes"); },
                           [](const ReportRate&) { return std::string("report rate"); },
+                          [](const Levels& r) { return "levels " + std::to_string(r.level); },
+                          [](const FireSlotEdit& r) { return "fire slot " + std::to_string(r.slot); },
+                          [](const RandomTime&) { return std::string("random time"); },
                           [](const ButtonAssignment& r) {
                               return "button " + std::to_string(r.profile) + ":" + std::to_string(r.position);
                           },
@@ -125,6 +153,17 @@ MouseRequest mouseRequestForJob(const MouseSettings& settings, int job) {
             return KeyMode{settings.keyMode};
         case MouseJob::ReportRate:
             return ReportRate{settings.reportRate};
+        case MouseJob::Levels:
+            return Levels{settings.levels, settings.pendingDpiLevel};
+        case MouseJob::FireSlot1:
+        case MouseJob::FireSlot2:
+        case MouseJob::FireSlot3: {
+            const int slot = static_cast<int>(mouseJobOf(settings.descriptor(), job)) -
+                             static_cast<int>(MouseJob::FireSlot1);
+            return FireSlotEdit{slot, settings.fireBoxes[static_cast<size_t>(slot)]};
+        }
+        case MouseJob::RandomTime:
+            return RandomTime{settings.randomTime};
         case MouseJob::KeyAssignment:
             if (settings.keyMode >= 0 && settings.keyMode < settings.keyProfileCount()) {
                 const KeyMap& map = settings.keyMaps[static_cast<size_t>(settings.keyMode)];

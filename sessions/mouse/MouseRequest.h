@@ -46,6 +46,24 @@ struct ButtonAssignment {
     KeyAssignment value{};
 };
 
+// The sensitivity levels: current level and count, and `level` (1..7) written as well; -1
+// for the count and current level only.
+struct Levels {
+    LevelTable table;
+    int level = -1;
+};
+
+// A fire slot (0..2) as the page's boxes held it.
+struct FireSlotEdit {
+    int slot = 0;
+    FireSlotBoxes boxes;
+};
+
+// M72: the random time added to macro delays.
+struct RandomTime {
+    int time = 0;
+};
+
 // A numbered job whose arguments the page left in the store.
 struct StoreJob {
     int job = 0;
@@ -55,6 +73,7 @@ struct StoreJob {
 
 using MouseRequest = std::variant<mouse_request::Lighting, mouse_request::KeyMode, mouse_request::StripModes,
                                   mouse_request::ReportRate, mouse_request::ButtonAssignment,
+                                  mouse_request::Levels, mouse_request::FireSlotEdit, mouse_request::RandomTime,
                                   mouse_request::StoreJob>;
 
 // The coalescing key: two queued requests of the same key change the same setting, and only

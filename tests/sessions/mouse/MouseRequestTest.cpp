@@ -163,6 +163,32 @@ TEST_P(MouseTypedRequestTest, AReportRateRequestCarriesItsRateAndARefusalLeavesT
     EXPECT_EQ(std::get<ReportRate>(request).rate, wanted);
 }
 
+// The levels a request carries reach the mouse even when the store changed again before it ran;
+// a refusal leaves the store with the levels the mouse kept.
+TEST_P(MouseTypedRequestTest, ALevelsRequestCarriesItsTable) {
+    MouseSettings& s = makeModel(GetParam());
+    ASSERT_TRUE(s.ReadAll());
+    ASSERT_FALSE(s.levels.levels.empty());
+    const LevelTable kept = s.levels;
+    const int wanted = kept.levels[0].code == 8 ? 9 : 8;
+    s.levels.levels[0].code = wanted;
+    s.pendingDpiLevel = 1;
+    const MouseRequest request = mouseRequestForJob(s, jobOfKind(s, MouseJob::Levels));
+    s.levels = kept;
+    s.pendingDpiLevel = -1;
+
+    EXPECT_TRUE(runMouseRequest(s, request).ok);
+    LevelTable device;
+    ASSERT_TRUE(manager().readLevels(GetParam(), device));
+    EXPECT_EQ(device.levels[0].code, wanted);
+
+    const MouseRequest back = Levels{kept, 1};
+    sim().failExport(suffixed("Device_Set_CPI_Value").c_str());
+    EXPECT_FALSE(runMouseRequest(s, back).ok);
+    sim().failExport("");
+    EXPECT_EQ(s.levels.levels[0].code, wanted) << "the store shows the refused level";
+}
+
 INSTANTIATE_TEST_SUITE_P(Families, MouseTypedRequestTest, ::testing::Values(Family::M72, Family::M41, Family::M43),
                          [](const ::testing::TestParamInfo<Family>& info) {
                              return std::string(familyInfo(info.param).code);
