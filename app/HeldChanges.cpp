@@ -18,7 +18,8 @@ std::string namesOf(const std::vector<Family>& families) {
 }  // namespace
 
 std::string heldChangesQuestion(HeldChangesMoment moment, const std::vector<Family>& families) {
-    return ui::fillText(ui::Text(moment == HeldChangesMoment::Closing ? "*793" : "*798"), {namesOf(families)});
+    return ui::fillText(ui::Text(moment == HeldChangesMoment::Closing ? "*793" : "*798"),
+                        {namesOf(families)});
 }
 
 std::string heldChangesStayText(HeldChangesMoment moment) {

@@ -203,7 +203,7 @@ private:
     // The held changes being written before the window closes (with the close's result),
     // and the families whose writes are to be checked when the requests end.
     std::optional<int> m_closeWhenWritten;
-    AskHeldChanges m_askHeldChanges;                       // empty: HeldChangesQuestion
+    AskHeldChanges m_askHeldChanges;                        // empty: HeldChangesQuestion
     std::function<void(const std::string&)> m_showMessage;  // empty: WarrningMessage
     std::vector<Family> m_heldWrites;
     bool m_arrivalDeferred = false;

@@ -15,7 +15,8 @@ std::vector<Family> MainFrame::FamiliesHoldingChanges() const {
     return families;
 }
 
-HeldChangesChoice MainFrame::AskAboutHeldChanges(HeldChangesMoment moment, const std::vector<Family>& families) {
+HeldChangesChoice MainFrame::AskAboutHeldChanges(HeldChangesMoment moment,
+                                                 const std::vector<Family>& families) {
     const std::string text = heldChangesQuestion(moment, families);
     if (m_askHeldChanges)
         return m_askHeldChanges(moment, text);

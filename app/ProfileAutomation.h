@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/HeldChanges.h"
 #include "app/FamilyProfileSwitch.h"
+#include "app/HeldChanges.h"
 #include "pages/profiles/ProfilesScreenHost.h"
 #include "platform/Clock.h"
 #include "platform/ForegroundSource.h"

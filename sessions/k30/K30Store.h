@@ -162,8 +162,8 @@ private:
 
     DLLFunctionManager& m_manager;
     K30StoreServices m_services;
-    bool m_macroReadFailed = false;  // the last read-all met a macro slot it could not read
-    bool m_profilesUnread = false;   // the last read-all did not get both key profiles
+    bool m_macroReadFailed = false;      // the last read-all met a macro slot it could not read
+    bool m_profilesUnread = false;       // the last read-all did not get both key profiles
     std::vector<uint8_t> m_writtenForm;  // the store as the keyboard held it last; empty: never read
 };
 

@@ -71,10 +71,10 @@ struct StoreJob {
 
 }  // namespace mouse_request
 
-using MouseRequest = std::variant<mouse_request::Lighting, mouse_request::KeyMode, mouse_request::StripModes,
-                                  mouse_request::ReportRate, mouse_request::ButtonAssignment,
-                                  mouse_request::Levels, mouse_request::FireSlotEdit, mouse_request::RandomTime,
-                                  mouse_request::StoreJob>;
+using MouseRequest =
+    std::variant<mouse_request::Lighting, mouse_request::KeyMode, mouse_request::StripModes,
+                 mouse_request::ReportRate, mouse_request::ButtonAssignment, mouse_request::Levels,
+                 mouse_request::FireSlotEdit, mouse_request::RandomTime, mouse_request::StoreJob>;
 
 // The coalescing key: two queued requests of the same key change the same setting, and only
 // the later one needs to run.

@@ -61,7 +61,13 @@ TEST_F(HeldChangesTest, ClosingAsksAndWritesDiscardsOrStays) {
         {"stay", true, HeldChangesChoice::Stay, true, false, {}, false},
         {"discard", true, HeldChangesChoice::Discard, true, true, {}, false},
         {"write", true, HeldChangesChoice::Write, true, true, {"Write K30", "Write M20_Driver"}, false},
-        {"write refused", true, HeldChangesChoice::Write, false, false, {"Write K30", "Write M20_Driver"}, true},
+        {"write refused",
+         true,
+         HeldChangesChoice::Write,
+         false,
+         false,
+         {"Write K30", "Write M20_Driver"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -78,7 +84,8 @@ TEST_F(HeldChangesTest, ClosingAsksAndWritesDiscardsOrStays) {
         EXPECT_EQ(heldQuestions.size(), c.held ? 1u : 0u);
         if (!heldQuestions.empty()) {
             EXPECT_EQ(heldQuestions[0].first, HeldChangesMoment::Closing);
-            EXPECT_NE(heldQuestions[0].second.find("K30, M20_Driver"), std::string::npos) << heldQuestions[0].second;
+            EXPECT_NE(heldQuestions[0].second.find("K30, M20_Driver"), std::string::npos)
+                << heldQuestions[0].second;
         }
         EXPECT_EQ(SortedCalls(), c.calls);
         EXPECT_EQ(WindowOpen(), !c.closes);

@@ -185,10 +185,11 @@ protected:
                 .clock = &clock,
                 .preferencesFile = std::filesystem::path(stateFolder()) / "settings" / "Talvoran.ini",
                 .showMessage = [this](const std::string& text) { desktopMessages.push_back(text); },
-                .askHeldChanges = [this](HeldChangesMoment moment, const std::string& text) {
-                    heldQuestions.emplace_back(moment, text);
-                    return heldAnswer;
-                }};
+                .askHeldChanges =
+                    [this](HeldChangesMoment moment, const std::string& text) {
+                        heldQuestions.emplace_back(moment, text);
+                        return heldAnswer;
+                    }};
     }
 
     // The device side the main window makes for `family`: a TestDevice the test reaches

@@ -301,9 +301,16 @@ TEST_F(KeyboardPageTest, UnpluggingDisablesTheBodyAndKeepsTheKeyImages) {
     ASSERT_TRUE(host().Click("write_data_K30"));
     EXPECT_EQ(sent(), std::vector<std::string>{}) << "a disabled page takes no clicks";
 
-    // Plugged back in, the keyboard is read again and the page comes back.
+    // Plugged back in, the user is asked about the edit the keyboard never took; let go, the
+    // keyboard is read again and the page comes back.
+    std::string asked;
+    system.ScriptModal("MessageBox", [&](ui::headless::HeadlessWindow& w) {
+        asked = w.Find("label_display")->GetText();
+        w.Click("btn_discard");
+    });
     sim().setPresent(true);
     sendDeviceChange(platform::kDeviceArrival);
+    EXPECT_NE(asked.find("K30"), std::string::npos) << asked;
     EXPECT_TRUE(store->connected);
     EXPECT_TRUE(bodyEnabled());
     EXPECT_TRUE(find(K30Store::keyName(kKeyA))->IsEnabled());

@@ -327,7 +327,8 @@ TEST_F(KeyEditTest, AMacroTheDeviceRefusesShows080AndTheButtonKeepsItsMacro) {
         });
         control(family).failExport("");
         EXPECT_EQ(messages, std::vector<std::string>{ui::Text("*080")});
-        EXPECT_TRUE(sameBytes(s.keyMaps[0][3], bytesOf(16, playsOld.p1, playsOld.p2))) << show(s.keyMaps[0][3]);
+        EXPECT_TRUE(sameBytes(s.keyMaps[0][3], bytesOf(16, playsOld.p1, playsOld.p2)))
+            << show(s.keyMaps[0][3]);
         EXPECT_EQ(deviceMacroNames(family), (std::vector<std::string>{"old", "next"}));
         EXPECT_EQ(pageMacros[0]->deviceIndex, -1);
     }

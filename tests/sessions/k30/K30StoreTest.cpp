@@ -346,7 +346,8 @@ TEST_F(K30StoreTest, EditsCountAsUnwrittenUntilAWriteAllTheKeyboardTakes) {
         {"a key", [&] { key(1, 3).code = 0x1E; }},
         {"an FN key", [&] { fn(0, 0).code = 0x04; }},
         {"the lighting", [&] { store().lighting[0][1] = static_cast<uint8_t>(store().lighting[0][1] ^ 1); }},
-        {"a macro slot's events", [&] {
+        {"a macro slot's events",
+         [&] {
              store().findOrAddMacro(macro("slot"));
              ASSERT_TRUE(store().RunJob() == K30FileResult::Done);
              store().macroSlots[0]->bytes.assign(12, 0x05);

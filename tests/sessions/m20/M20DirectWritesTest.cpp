@@ -185,8 +185,10 @@ TEST_F(M20WritesTest, ChangesStayUnwrittenUntilACommitTheMouseTakes) {
         std::function<void(M20Settings&)> make;
     };
     const Change changes[] = {
-        {"key mode", Family::M20, [](M20Settings& s) { s.keyMode = s.keyMode == 0 ? 1 : 0, s.writeKeyMode(); }},
-        {"level count", Family::M20, [](M20Settings& s) { s.chooseLevelCount(s.levels.levelCount == 4 ? 5 : 4); }},
+        {"key mode", Family::M20,
+         [](M20Settings& s) { s.keyMode = s.keyMode == 0 ? 1 : 0, s.writeKeyMode(); }},
+        {"level count", Family::M20,
+         [](M20Settings& s) { s.chooseLevelCount(s.levels.levelCount == 4 ? 5 : 4); }},
         {"fire", Family::M20, [](M20Settings& s) { s.fireTime = s.fireTime + 1, s.writeFire(); }},
         {"key lists", Family::M20_Driver, [](M20Settings& s) { s.writeKeyLists(); }},
         {"driver lighting mode", Family::M20_Driver,

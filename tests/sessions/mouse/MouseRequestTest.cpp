@@ -189,7 +189,8 @@ TEST_P(MouseTypedRequestTest, ALevelsRequestCarriesItsTable) {
     EXPECT_EQ(s.levels.levels[0].code, wanted) << "the store shows the refused level";
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, MouseTypedRequestTest, ::testing::Values(Family::M72, Family::M41, Family::M43),
+INSTANTIATE_TEST_SUITE_P(Families, MouseTypedRequestTest,
+                         ::testing::Values(Family::M72, Family::M41, Family::M43),
                          [](const ::testing::TestParamInfo<Family>& info) {
                              return std::string(familyInfo(info.param).code);
                          });
