@@ -2,6 +2,8 @@
 // and how each one runs on the device thread.
 #include "sessions/mouse/MouseRequest.h"
 
+#include <utility>
+
 namespace {
 
 using namespace mouse_request;
@@ -24,6 +26,20 @@ bool refused(const JobResult& result, const MouseSettings& settings) {
     return result.ran && !result.ok && result.message == JobMessage::None && settings.connected;
 }
 
+// Sets `field` to `value` and runs the job of `kind`. When the mouse refuses, `field` takes
+// what `readBack` reads from the mouse, or what it held before when that read fails too.
+template <class T, class ReadBack>
+JobResult writeField(MouseSettings& s, T& field, T value, MouseJob kind, ReadBack readBack) {
+    const T before = field;
+    field = std::move(value);
+    JobResult result = s.RunJob(jobNumber(s.descriptor(), kind));
+    if (refused(result, s)) {
+        T kept = before;
+        field = readBack(kept) ? kept : before;
+    }
+    return result;
+}
+
 JobResult run(MouseSettings& s, const Lighting& r) {
     const BreathLighting before = s.lighting;
     if (r.mode)
@@ -39,14 +55,8 @@ JobResult run(MouseSettings& s, const Lighting& r) {
 }
 
 JobResult run(MouseSettings& s, const KeyMode& r) {
-    const int before = s.keyMode;
-    s.keyMode = r.mode;
-    JobResult result = s.RunJob(jobNumber(s.descriptor(), MouseJob::KeyMode));
-    if (refused(result, s)) {
-        int kept = before;
-        s.keyMode = s.manager().readKeyMode(s.family(), kept) ? kept : before;
-    }
-    return result;
+    return writeField(s, s.keyMode, r.mode, MouseJob::KeyMode,
+                      [&s](int& kept) { return s.manager().readKeyMode(s.family(), kept); });
 }
 
 JobResult run(MouseSettings& s, const StripModes& r) {
@@ -58,14 +68,8 @@ JobResult run(MouseSettings& s, const StripModes& r) {
 }
 
 JobResult run(MouseSettings& s, const ReportRate& r) {
-    const int before = s.reportRate;
-    s.reportRate = r.rate;
-    JobResult result = s.RunJob(jobNumber(s.descriptor(), MouseJob::ReportRate));
-    if (refused(result, s)) {
-        int kept = before;
-        s.reportRate = s.manager().readReportRate(s.family(), kept) ? kept : before;
-    }
-    return result;
+    return writeField(s, s.reportRate, r.rate, MouseJob::ReportRate,
+                      [&s](int& kept) { return s.manager().readReportRate(s.family(), kept); });
 }
 
 JobResult run(MouseSettings& s, const ButtonAssignment& r) {
@@ -89,15 +93,9 @@ JobResult run(MouseSettings& s, const ButtonAssignment& r) {
 }
 
 JobResult run(MouseSettings& s, const Levels& r) {
-    const LevelTable before = s.levels;
-    s.levels = r.table;
     s.pendingDpiLevel = r.level;
-    JobResult result = s.RunJob(jobNumber(s.descriptor(), MouseJob::Levels));
-    if (refused(result, s)) {
-        LevelTable kept = before;
-        s.levels = s.manager().readLevels(s.family(), kept) ? kept : before;
-    }
-    return result;
+    return writeField(s, s.levels, r.table, MouseJob::Levels,
+                      [&s](LevelTable& kept) { return s.manager().readLevels(s.family(), kept); });
 }
 
 JobResult run(MouseSettings& s, const FireSlotEdit& r) {
