@@ -32,7 +32,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import COMBO_ORDER  # noqa: E402
-from harness import Program  # noqa: E402
+from harness import FOCUSED, Program  # noqa: E402
 
 # ui::AccessibleRole values as "?controls" reports them.
 BUTTON, RADIO, CHECK, SLIDER, COMBO, LIST, LIST_ITEM, TREE, TREE_ITEM, EDIT, TABS = 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13
@@ -350,10 +350,19 @@ class Soak:
 
     def key(self, top, controls, pick):
         key = KEYS[min(int(pick * len(KEYS)), len(KEYS) - 1)]
+        # Tab can bring the focus to the close button; pressing it would end the run the way
+        # the walk only closes on purpose (restart and final close).
+        if key in ("space", "Return") and top.cls == MAIN and self.close_button_focused():
+            key = "Tab"
         # Without a window manager keys reach the window under the pointer.
         self.point(top, *top.center)
         self.xdotool("key", key)
         self.note(f"{top.cls}: key {key}")
+
+    def close_button_focused(self):
+        fields = self.ask(CLOSE_BUTTON)
+        parts = fields[0].split() if fields else []
+        return len(parts) == 5 and bool(int(parts[4]) & FOCUSED)
 
     def type_into(self, top, edits, pick, extra):
         c = self.choose(edits, pick)
