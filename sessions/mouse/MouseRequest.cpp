@@ -111,6 +111,19 @@ JobResult run(MouseSettings& s, const RandomTime& r) {
     return s.RunJob(jobNumber(s.descriptor(), MouseJob::RandomTime));
 }
 
+JobResult run(MouseSettings& s, const ConfigTransfer& r) {
+    s.configPath = r.file;
+    return s.RunJob(r.job);
+}
+
+JobResult run(MouseSettings& s, const StripEntryEdit& r) {
+    if (r.index < 0 || r.index >= contract::kStripEntries)
+        return {};
+    s.lightStrip.strip.entries[static_cast<size_t>(r.index)] = r.entry;
+    s.lightStrip.currentEntry = r.index;
+    return s.RunJob(jobNumber(s.descriptor(), MouseJob::StripEntry));
+}
+
 JobResult run(MouseSettings& s, const StoreJob& r) {
     return s.RunJob(r.job);
 }
@@ -135,6 +148,8 @@ std::string mouseRequestKey(const MouseRequest& request) {
                           [](const Levels& r) { return "levels " + std::to_string(r.level); },
                           [](const FireSlotEdit& r) { return "fire slot " + std::to_string(r.slot); },
                           [](const RandomTime&) { return std::string("random time"); },
+                          [](const ConfigTransfer&) { return std::string(); },
+                          [](const StripEntryEdit& r) { return "strip entry " + std::to_string(r.index); },
                           [](const ButtonAssignment& r) {
                               return "button " + std::to_string(r.profile) + ":" + std::to_string(r.position);
                           },
@@ -162,6 +177,16 @@ MouseRequest mouseRequestForJob(const MouseSettings& settings, int job) {
         }
         case MouseJob::RandomTime:
             return RandomTime{settings.randomTime};
+        case MouseJob::Save:
+        case MouseJob::Import:
+        case MouseJob::ResetFromConfigPath:
+            return ConfigTransfer{job, settings.configPath};
+        case MouseJob::StripEntry: {
+            const int index = settings.lightStrip.currentEntry;
+            if (index < 0 || index >= contract::kStripEntries)
+                return StoreJob{job};
+            return StripEntryEdit{index, settings.lightStrip.strip.entries[static_cast<size_t>(index)]};
+        }
         case MouseJob::KeyAssignment:
             if (settings.keyMode >= 0 && settings.keyMode < settings.keyProfileCount()) {
                 const KeyMap& map = settings.keyMaps[static_cast<size_t>(settings.keyMode)];

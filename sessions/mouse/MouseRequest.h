@@ -8,6 +8,8 @@
 // the page left in the store. The page's job numbers stay at the page's edge:
 // `mouseRequestForJob` turns one into a request.
 
+#include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <variant>
@@ -64,6 +66,19 @@ struct RandomTime {
     int time = 0;
 };
 
+// A configuration file moved to or from the mouse: save, import, or the M43's reset from the
+// file the page chose. Each names its own file, so none gives way to a later one.
+struct ConfigTransfer {
+    int job = 0;
+    std::filesystem::path file;
+};
+
+// M41 light strip: one entry as the strip editor left it.
+struct StripEntryEdit {
+    int index = 0;
+    std::array<uint8_t, 3> entry{};
+};
+
 // A numbered job whose arguments the page left in the store.
 struct StoreJob {
     int job = 0;
@@ -74,10 +89,11 @@ struct StoreJob {
 using MouseRequest =
     std::variant<mouse_request::Lighting, mouse_request::KeyMode, mouse_request::StripModes,
                  mouse_request::ReportRate, mouse_request::ButtonAssignment, mouse_request::Levels,
-                 mouse_request::FireSlotEdit, mouse_request::RandomTime, mouse_request::StoreJob>;
+                 mouse_request::FireSlotEdit, mouse_request::RandomTime, mouse_request::ConfigTransfer,
+                 mouse_request::StripEntryEdit, mouse_request::StoreJob>;
 
 // The coalescing key: two queued requests of the same key change the same setting, and only
-// the later one needs to run.
+// the later one needs to run; empty for a request that never gives way.
 std::string mouseRequestKey(const MouseRequest& request);
 
 // The request a job number stands for, with what the store holds now (window thread).

@@ -94,6 +94,10 @@ TEST(MouseRequestKey, ChangesOfOneSettingShareAKeyAndDifferentSettingsDoNot) {
     EXPECT_EQ(mouseRequestKey(KeyMode{0}), mouseRequestKey(KeyMode{1}));
     EXPECT_EQ(mouseRequestKey(StoreJob{2}), mouseRequestKey(StoreJob{2}));
     EXPECT_NE(mouseRequestKey(StoreJob{2}), mouseRequestKey(StoreJob{3}));
+    // Each file transfer names its own file: a second save never replaces the first.
+    EXPECT_TRUE(mouseRequestKey(ConfigTransfer{7, "a.bin"}).empty());
+    EXPECT_NE(mouseRequestKey(StripEntryEdit{3, {}}), mouseRequestKey(StripEntryEdit{5, {}}));
+    EXPECT_EQ(mouseRequestKey(StripEntryEdit{3, {1, 2, 3}}), mouseRequestKey(StripEntryEdit{3, {}}));
 }
 
 }  // namespace
@@ -187,6 +191,20 @@ TEST_P(MouseTypedRequestTest, ALevelsRequestCarriesItsTable) {
     EXPECT_FALSE(runMouseRequest(s, back).ok);
     sim().failExport("");
     EXPECT_EQ(s.levels.levels[0].code, wanted) << "the store shows the refused level";
+}
+
+// A save carries its file: the page choosing another file before it ran changes nothing.
+TEST_P(MouseTypedRequestTest, ASaveWritesTheFileItWasAskedFor) {
+    MouseSettings& s = makeModel(GetParam());
+    ASSERT_TRUE(s.ReadAll());
+    const std::filesystem::path asked = std::filesystem::path(stateFolder()) / "asked.bin";
+    const std::filesystem::path later = std::filesystem::path(stateFolder()) / "later.bin";
+    s.configPath = asked;
+    const MouseRequest request = mouseRequestForJob(s, jobOfKind(s, MouseJob::Save));
+    s.configPath = later;
+    EXPECT_TRUE(runMouseRequest(s, request).ok);
+    EXPECT_TRUE(std::filesystem::exists(asked));
+    EXPECT_FALSE(std::filesystem::exists(later));
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, MouseTypedRequestTest,
