@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "sessions/core/FamilySessions.h"
+
 namespace {
 
 using namespace mouse_request;
@@ -159,7 +161,16 @@ std::string mouseRequestKey(const MouseRequest& request) {
 }
 
 MouseRequest mouseRequestForJob(const MouseSettings& settings, int job) {
-    switch (mouseJobOf(settings.descriptor(), job)) {
+    const MouseJob kind = mouseJobOf(settings.descriptor(), job);
+    // The file the page just chose: no request of the family writes it.
+    if (kind == MouseJob::Save || kind == MouseJob::Import || kind == MouseJob::ResetFromConfigPath)
+        return ConfigTransfer{job, settings.configPath};
+    // Everything else is the store's, which a running request of the family (a read after an
+    // arrival) may be filling: it is taken now only while the family's session is idle;
+    // otherwise the job reads it when it runs, after the work ahead of it.
+    if (sessions::familySession(settings.family()).busy())
+        return StoreJob{job};
+    switch (kind) {
         case MouseJob::Lighting:
             return Lighting{settings.lighting.mode, settings.lighting.speed, settings.lighting.brightness};
         case MouseJob::KeyMode:
@@ -177,10 +188,6 @@ MouseRequest mouseRequestForJob(const MouseSettings& settings, int job) {
         }
         case MouseJob::RandomTime:
             return RandomTime{settings.randomTime};
-        case MouseJob::Save:
-        case MouseJob::Import:
-        case MouseJob::ResetFromConfigPath:
-            return ConfigTransfer{job, settings.configPath};
         case MouseJob::StripEntry: {
             const int index = settings.lightStrip.currentEntry;
             if (index < 0 || index >= contract::kStripEntries)
